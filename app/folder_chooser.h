@@ -1,0 +1,25 @@
+#pragma once
+#include <windows.h>
+#include <shlobj.h>
+
+struct CandidateList;
+struct FolderCandidate;
+
+// The drop-down list of folders: the candidates, then a folder picked in the
+// folder browser once there is one, and always last the browse entry.
+struct FolderChooser {
+    int candidateCount;
+    int customFolderListed;
+    BROWSEINFOA browseInfo;
+
+    void fillBrowseInfo(HWND dialog, char *displayName);
+    void fill(HWND dialog, const CandidateList &candidates, char *scratch, size_t scratchSize);
+    void notify(HWND dialog, int code, char *scratch, size_t scratchSize);
+    int browseEntryIndex() const { return candidateCount + customFolderListed; }
+};
+
+extern FolderChooser folderChooser;
+extern const char browseEntryText[];
+
+bool chooserEntryText(char *field, size_t capacity, const FolderCandidate &candidate);
+bool finishBrowsedFolder(char *path, size_t capacity);

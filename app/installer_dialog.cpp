@@ -1,0 +1,95 @@
+#include "installer_dialog.h"
+#include "folder_chooser.h"
+#include "install_failure.h"
+#include "installer_state.h"
+#include "text_field.h"
+#include "discovery/candidate_list.h"
+#include "discovery/folder_discovery.h"
+#include "payload/exclusion_list.h"
+#include "payload/payload_extraction.h"
+#include "resources/resource_ids.h"
+
+HINSTANCE appInstance;
+int installFinished;
+char installFolder[400];
+char workPath[400];
+const char installerTitle[] = "Tarnwick Plugins : Installation";
+
+static void onInitDialog(HWND dialog)
+{
+    installFinished = 0;
+    folderChooser.fillBrowseInfo(dialog, workPath);
+    discoverPluginFolders(candidateList);
+    folderChooser.fill(dialog, candidateList, workPath, sizeof workPath);
+    SetWindowTextA(dialog, installerTitle);
+}
+
+// The selected entry's text, refused when it would not fit the field.
+static bool readChosenFolder(HWND dialog)
+{
+    int selected = (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCURSEL, 0, 0);
+    if (selected < 0)
+        return false;
+    LRESULT length = SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXTLEN, selected, 0);
+    if (length < 0 || length >= (LRESULT)sizeof installFolder)
+        return false;
+    return SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, selected, (LPARAM)installFolder) >= 0;
+}
+
+static void runInstallCommand(HWND dialog)
+{
+    if (!readChosenFolder(dialog))
+        return;
+    // Entering the folder is the test that it exists; one missing level is
+    // created. The browse entry's text names no folder and fails both.
+    if (!SetCurrentDirectoryA(installFolder) && !CreateDirectoryA(installFolder, nullptr))
+        return;
+
+    // Recorded afresh for every attempt, so a retry cannot fill the table.
+    exclusionList.clear();
+
+    PayloadJob job = {appInstance, installFolder, &exclusionList, {}};
+    if (!extractPayload(job)) {
+        // Stay in the choosing state: the user can close the editor that
+        // holds a file, or pick another folder, and install again.
+        showInstallFailure(dialog, job.failure, installFolder);
+        return;
+    }
+
+    installFinished = 1;
+    MoveWindow(GetDlgItem(dialog, IDC_FOLDER_CHOOSER), 16, 1000, 50, 10, TRUE);
+    InvalidateRect(dialog, nullptr, TRUE);
+}
+
+static INT_PTR onCommand(HWND dialog, int id, int code)
+{
+    switch (id) {
+    case IDOK:
+        if (installFinished)
+            break;
+        runInstallCommand(dialog);
+        return 0;
+    case IDCANCEL:
+        break;
+    case IDC_FOLDER_CHOOSER:
+        folderChooser.notify(dialog, code, workPath, sizeof workPath);
+        return 0;
+    default:
+        return 0;
+    }
+    EndDialog(dialog, 0);
+    return 1;
+}
+
+INT_PTR CALLBACK installerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        onInitDialog(dialog);
+        return 0;  // the system sets no focus of its own
+    case WM_COMMAND:
+        return onCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+    }
+    return 0;
+}

@@ -1,0 +1,8 @@
+# The -posix compilers: googletest needs std::mutex, which the win32-thread ones lack.
+set(CMAKE_C_COMPILER ${TARNWICK_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TARNWICK_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${TARNWICK_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${TARNWICK_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

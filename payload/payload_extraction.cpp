@@ -1,0 +1,71 @@
+#include "payload_extraction.h"
+#include "exclusion_list.h"
+#include "payload_file.h"
+#include "preset_block.h"
+#include "resource_name.h"
+#include "app/text_field.h"
+#include "resources/resource_ids.h"
+
+static void recordFailure(PayloadJob &job, const char *item, bool inRegistry, unsigned long error)
+{
+    if (job.failure.failedItems++ == 0) {
+        textCopy(job.failure.itemName, item);
+        job.failure.inRegistry = inRegistry;
+        job.failure.error = error;
+    }
+}
+
+BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR param)
+{
+    PayloadJob &job = *(PayloadJob *)param;
+    if (IS_INTRESOURCE(name))
+        return TRUE;  // payload items are named; a numbered one is not ours
+
+    // A resource that cannot be had stops the enumeration.
+    HRSRC found = FindResourceA(module, name, type);
+    DWORD size = found ? SizeofResource(module, found) : 0;
+    HGLOBAL loaded = size ? LoadResource(module, found) : nullptr;
+    const BYTE *bytes = loaded ? (const BYTE *)LockResource(loaded) : nullptr;
+    if (!bytes) {
+        DWORD error = GetLastError();
+        recordFailure(job, name, false, error ? error : ERROR_RESOURCE_DATA_NOT_FOUND);
+        return FALSE;
+    }
+
+    char fileName[400];
+    if (!textCopy(fileName, name)) {
+        recordFailure(job, name, false, ERROR_FILENAME_EXCED_RANGE);
+        return TRUE;
+    }
+    normalizeResourceName(fileName);
+
+    if (job.exclusions->excludes(fileName))
+        return TRUE;
+
+    if (const PresetKind *kind = findPresetKind(fileName)) {
+        LONG status = installPresetBlock(*kind, bytes, size);
+        if (status != ERROR_SUCCESS)
+            recordFailure(job, fileName, true, (unsigned long)status);
+        return TRUE;
+    }
+
+    // Never cut a target path into another path: refuse it instead.
+    char targetPath[500];
+    unsigned long error = ERROR_FILENAME_EXCED_RANGE;
+    if (textCopy(targetPath, job.folder) && textAppend(targetPath, fileName))
+        error = writeFileReplacing(targetPath, bytes, size);
+    if (error)
+        recordFailure(job, fileName, false, error);
+    return TRUE;
+}
+
+bool extractPayload(PayloadJob &job)
+{
+    job.failure.itemName[0] = 0;
+    job.failure.inRegistry = 0;
+    job.failure.error = 0;
+    job.failure.failedItems = 0;
+    EnumResourceNamesA(job.module, MAKEINTRESOURCEA(PAYLOAD_RESOURCE_TYPE), installPayloadResource,
+                       (LONG_PTR)&job);
+    return job.failure.failedItems == 0;
+}

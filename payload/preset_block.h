@@ -1,0 +1,19 @@
+#pragma once
+#include <windows.h>
+
+// Preset blocks for two of the maker's other products travel in the payload
+// and become binary registry values, one per fixed-size record.
+struct PresetKind {
+    const char *marker;  // in the normalised resource name
+    const char *subkey;  // under HKCU and HKLM
+    const char *stem;    // value name before the record number
+    DWORD recordSize;
+    int records;
+};
+
+extern const PresetKind presetKinds[3];
+
+const PresetKind *findPresetKind(const char *normalizedName);
+bool presetValueName(char *field, size_t capacity, const PresetKind &kind, int record);
+LONG writeValueBothHives(const char *valueName, const char *subkey, const BYTE *data, DWORD size);
+LONG installPresetBlock(const PresetKind &kind, const BYTE *bytes, DWORD size);

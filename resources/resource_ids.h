@@ -1,0 +1,15 @@
+// Ids shared by the resource script and the code.
+#pragma once
+
+#define IDC_FOLDER_CHOOSER 1033
+#define IDC_FOCUS_SINK 1034
+
+#define PAYLOAD_RESOURCE_TYPE 3000
+
+#define IDB_BACKGROUND 222
+#define IDB_EXIT_BUTTON 203
+#define IDB_INSTALL_BUTTON 219
+#define IDB_FINISH_BUTTON 220
+#define IDB_LOGO 213
+#define IDB_SELECTOR_STRIP 128
+#define IDCUR_HAND 120

@@ -1,0 +1,220 @@
+#include "test_support.h"
+#include <stdlib.h>
+#include <string.h>
+
+std::string environmentText(const char *name)
+{
+    char value[2048];
+    DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    return n && n < sizeof value ? std::string(value, n) : std::string();
+}
+
+std::string windowsPathOf(const std::string &unixPath)
+{
+    std::string path = "Z:" + unixPath;
+    for (char &c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+std::string setupExePath()
+{
+    std::string unixPath = environmentText("TARNWICK_SETUP_EXE");
+    return unixPath.empty() ? std::string() : windowsPathOf(unixPath);
+}
+
+TempFolder::TempFolder(const char *tag)
+{
+    char base[MAX_PATH];
+    GetTempPathA(sizeof base, base);
+    static unsigned serial;
+    for (;;) {
+        char name[64];
+        wsprintfA(name, "%s%lu_%lu_%u\\", tag, GetCurrentProcessId(), GetTickCount(), ++serial);
+        path_ = std::string(base) + name;
+        if (CreateDirectoryA(path_.c_str(), nullptr))
+            break;
+    }
+}
+
+TempFolder::~TempFolder() { deleteTree(path_); }
+
+bool deleteTree(const std::string &path)
+{
+    std::string folder = path;
+    if (!folder.empty() && folder.back() == '\\')
+        folder.pop_back();
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!strcmp(found.cFileName, ".") || !strcmp(found.cFileName, ".."))
+                continue;
+            std::string child = folder + "\\" + found.cFileName;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                deleteTree(child);
+            } else {
+                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    return RemoveDirectoryA(folder.c_str()) != 0;
+}
+
+bool makeFolders(const std::string &path)
+{
+    for (size_t i = 3; i <= path.size(); i++)
+        if (i == path.size() || path[i] == '\\')
+            CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+    return folderExists(path);
+}
+
+bool folderExists(const std::string &path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool fileExists(const std::string &path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool readWholeFile(const std::string &path, std::string &content)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD size = GetFileSize(file, nullptr);
+    content.assign(size, '\0');
+    DWORD read = 0;
+    BOOL ok = size == 0 || ReadFile(file, &content[0], size, &read, nullptr);
+    CloseHandle(file);
+    return ok && read == size;
+}
+
+bool writeWholeFile(const std::string &path, const std::string &content)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = content.empty() || WriteFile(file, content.data(), (DWORD)content.size(), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == content.size();
+}
+
+std::string resourceBytes(HMODULE module, const char *name, LPCSTR type)
+{
+    HRSRC found = FindResourceA(module, name, type);
+    if (!found)
+        return std::string();
+    HGLOBAL loaded = LoadResource(module, found);
+    const char *bytes = loaded ? (const char *)LockResource(loaded) : nullptr;
+    return bytes ? std::string(bytes, SizeofResource(module, found)) : std::string();
+}
+
+StartedProgram::~StartedProgram()
+{
+    if (info.hProcess)
+        CloseHandle(info.hProcess);
+    if (info.hThread)
+        CloseHandle(info.hThread);
+}
+
+DWORD StartedProgram::waitExit(DWORD milliseconds)
+{
+    if (!started || WaitForSingleObject(info.hProcess, milliseconds) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info.hProcess, &code);
+    return code;
+}
+
+void StartedProgram::kill()
+{
+    if (started && waitExit(0) == STILL_ACTIVE) {
+        TerminateProcess(info.hProcess, 99);
+        WaitForSingleObject(info.hProcess, 5000);
+    }
+}
+
+bool startProgram(StartedProgram &program, const std::string &exe, const std::string &arguments,
+                  const std::string &folder)
+{
+    std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    program.started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                     folder.empty() ? nullptr : folder.c_str(), &startup, &program.info) != 0;
+    return program.started;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    const char *title;
+    HWND owner;
+    const char *className;
+    HWND found;
+};
+
+static BOOL CALLBACK matchWindow(HWND window, LPARAM param)
+{
+    WindowSearch &search = *(WindowSearch *)param;
+    char text[256];
+    if (search.title) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid != search.processId || !GetWindowTextA(window, text, sizeof text) || strcmp(text, search.title))
+            return TRUE;
+    } else {
+        if (GetWindow(window, GW_OWNER) != search.owner || !GetClassNameA(window, text, sizeof text) ||
+            strcmp(text, search.className))
+            return TRUE;
+    }
+    search.found = window;
+    return FALSE;
+}
+
+static HWND pollWindows(WindowSearch &search, DWORD milliseconds)
+{
+    DWORD start = GetTickCount();
+    do {
+        search.found = nullptr;
+        EnumWindows(matchWindow, (LPARAM)&search);
+        if (search.found && IsWindowVisible(search.found))
+            return search.found;
+        Sleep(20);
+    } while (GetTickCount() - start < milliseconds);
+    return nullptr;
+}
+
+HWND waitForWindow(DWORD processId, const char *title, DWORD milliseconds)
+{
+    WindowSearch search = {processId, title, nullptr, nullptr, nullptr};
+    return pollWindows(search, milliseconds);
+}
+
+HWND waitForOwnedWindow(HWND owner, const char *className, DWORD milliseconds)
+{
+    WindowSearch search = {0, nullptr, owner, className, nullptr};
+    return pollWindows(search, milliseconds);
+}
+
+void pumpMessages(DWORD milliseconds)
+{
+    DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < milliseconds);
+}

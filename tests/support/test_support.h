@@ -1,0 +1,57 @@
+// Helpers shared by the tests: real folders, files and processes under Wine.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// A Unix path from the environment as a Windows path through Wine's Z: drive.
+std::string windowsPathOf(const std::string &unixPath);
+std::string environmentText(const char *name);
+
+// The product executable this test build belongs to (Windows path).
+std::string setupExePath();
+
+// A new empty folder under the system's temporary folder, removed with its
+// content when the object goes away. path() ends with a backslash.
+class TempFolder {
+public:
+    explicit TempFolder(const char *tag = "tw");
+    ~TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+    const std::string &path() const { return path_; }
+    std::string sub(const std::string &relative) const { return path_ + relative; }
+
+private:
+    std::string path_;
+};
+
+bool deleteTree(const std::string &path);
+bool makeFolders(const std::string &path);  // every missing level
+bool folderExists(const std::string &path);
+bool fileExists(const std::string &path);
+bool readWholeFile(const std::string &path, std::string &content);
+bool writeWholeFile(const std::string &path, const std::string &content);
+
+// A resource of this test executable (or another module) as bytes.
+std::string resourceBytes(HMODULE module, const char *name, LPCSTR type);
+
+// A started program; the handle is closed (the process is not killed) on
+// destruction unless kill() was called.
+struct StartedProgram {
+    PROCESS_INFORMATION info{};
+    bool started = false;
+    ~StartedProgram();
+    DWORD waitExit(DWORD milliseconds);  // exit code, or STILL_ACTIVE
+    void kill();
+};
+bool startProgram(StartedProgram &program, const std::string &exe, const std::string &arguments = "",
+                  const std::string &folder = "");
+
+// A top-level window of the given process with that title, polled until the
+// time is up.
+HWND waitForWindow(DWORD processId, const char *title, DWORD milliseconds);
+// A top-level window of the given class owned by `owner`, polled likewise.
+HWND waitForOwnedWindow(HWND owner, const char *className, DWORD milliseconds);
+
+// Runs the messages of this thread for a while (posted notifications, paint).
+void pumpMessages(DWORD milliseconds);

@@ -1,0 +1,15 @@
+#!/bin/bash
+# Installs what building and testing need, from Debian's packages, when it is
+# missing. 64-bit Wine only: this machine cannot run 32-bit code.
+set -e
+packages="cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 fonts-liberation
+          xvfb xauth googletest xdotool python3 imagemagick"
+missing=
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends $missing >/dev/null
