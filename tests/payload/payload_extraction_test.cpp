@@ -1,0 +1,150 @@
+#include "payload/exclusion_list.h"
+#include "payload/payload_extraction.h"
+#include "support/test_support.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const shippedNames[][2] = {
+    {"GLIMMEROCK__DEMO.8BF", "GlimmerockDemo.8bf"},
+    {"TEXTURES03.8TX", "Textures03.8tx"},
+    {"TEXTURES04.8TX", "Textures04.8tx"},
+};
+
+std::string payloadBytes(const char *name)
+{
+    return resourceBytes(GetModuleHandleA(nullptr), name, MAKEINTRESOURCEA(3000));
+}
+
+struct Extraction : ::testing::Test {
+    TempFolder folder;
+    ExclusionList exclusions;
+    PayloadJob job{};
+
+    void SetUp() override
+    {
+        exclusions.clear();
+        job.module = GetModuleHandleA(nullptr);
+        job.folder = folder.path().c_str();
+        job.exclusions = &exclusions;
+    }
+    std::string installed(const char *file)
+    {
+        std::string content;
+        return readWholeFile(folder.sub(file), content) ? content : std::string("<missing>");
+    }
+};
+
+TEST_F(Extraction, WritesEveryResourceUnderItsNormalisedName)
+{
+    EXPECT_TRUE(extractPayload(job));
+    EXPECT_EQ(0, job.failure.failedItems);
+    for (auto &item : shippedNames) {
+        std::string expected = payloadBytes(item[0]);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(expected, installed(item[1])) << item[1];
+    }
+}
+
+TEST_F(Extraction, ExcludedComponentIsSkippedCaseSensitively)
+{
+    exclusions.add("glimmerock");  // lower case: excludes nothing
+    EXPECT_TRUE(extractPayload(job));
+    EXPECT_TRUE(fileExists(folder.sub("GlimmerockDemo.8bf")));
+
+    DeleteFileA(folder.sub("GlimmerockDemo.8bf").c_str());
+    exclusions.add("Glimmerock");
+    EXPECT_TRUE(extractPayload(job));
+    EXPECT_FALSE(fileExists(folder.sub("GlimmerockDemo.8bf")));
+    EXPECT_TRUE(fileExists(folder.sub("Textures03.8tx")));
+    EXPECT_TRUE(fileExists(folder.sub("Textures04.8tx")));
+}
+
+TEST_F(Extraction, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
+{
+    ASSERT_TRUE(writeWholeFile(folder.sub("Textures03.8tx"), std::string(100000, 'o')));
+    EXPECT_TRUE(extractPayload(job));
+    EXPECT_EQ(payloadBytes("TEXTURES03.8TX"), installed("Textures03.8tx"));
+
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(folder.sub("*.tw~").c_str(), &found);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, search);
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+}
+
+// A running editor holds the plug-in open: the old file stays whole, the
+// failure is reported, and the other files are still written.
+TEST_F(Extraction, FileHeldOpenKeepsItsContentAndIsReported)
+{
+    const std::string old = "the plug-in the editor has loaded";
+    ASSERT_TRUE(writeWholeFile(folder.sub("GlimmerockDemo.8bf"), old));
+    HANDLE held = CreateFileA(folder.sub("GlimmerockDemo.8bf").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+
+    EXPECT_FALSE(extractPayload(job));
+    CloseHandle(held);
+
+    EXPECT_EQ(old, installed("GlimmerockDemo.8bf"));
+    EXPECT_EQ(1, job.failure.failedItems);
+    EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.itemName);
+    EXPECT_NE(0u, job.failure.error);
+    EXPECT_FALSE(job.failure.inRegistry);
+    EXPECT_EQ(payloadBytes("TEXTURES04.8TX"), installed("Textures04.8tx"));
+    EXPECT_FALSE(fileExists(folder.sub("GlimmerockDemo.8bf.tw~")));
+}
+
+TEST_F(Extraction, FolderThatCannotTakeFilesReportsEveryItem)
+{
+    ASSERT_TRUE(writeWholeFile(folder.sub("plain file"), "x"));
+    std::string below = folder.sub("plain file\\");  // a file's "subfolder"
+    job.folder = below.c_str();
+
+    EXPECT_FALSE(extractPayload(job));
+    EXPECT_EQ(3, job.failure.failedItems);
+    EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.itemName);
+    EXPECT_EQ((unsigned long)ERROR_PATH_NOT_FOUND, job.failure.error);
+}
+
+// A target path that does not fit its 500-byte field is refused, never cut
+// into another path.
+TEST_F(Extraction, OverlongTargetPathIsRefusedWhole)
+{
+    std::string longFolder = folder.path() + std::string(480, 'd') + "\\";
+    job.folder = longFolder.c_str();
+    EXPECT_FALSE(extractPayload(job));
+    EXPECT_EQ(3, job.failure.failedItems);
+    EXPECT_EQ((unsigned long)ERROR_FILENAME_EXCED_RANGE, job.failure.error);
+    EXPECT_FALSE(fileExists(longFolder.substr(0, 499)));
+}
+
+TEST(ExclusionListTable, HoldsTwentyPatternsOnceEach)
+{
+    ExclusionList list;
+    list.clear();
+    list.add("");
+    EXPECT_EQ(0, list.patterns[0][0]);
+    list.add("Glimmerock");
+    list.add("Glimmerock");  // a retried install records it again
+    EXPECT_STREQ("", list.patterns[1]);
+    char name[8] = "P00";
+    for (int i = 1; i < 20; i++) {
+        name[1] = (char)('0' + i / 10);
+        name[2] = (char)('0' + i % 10);
+        list.add(name);
+    }
+    list.add("Textures");  // the 21st is dropped
+    EXPECT_STREQ("P19", list.patterns[19]);
+    EXPECT_TRUE(list.excludes("GlimmerockDemo.8bf"));
+    EXPECT_TRUE(list.excludes("xP07y"));
+    EXPECT_FALSE(list.excludes("Textures03.8tx"));
+
+    std::string longPattern(600, 'q');
+    ExclusionList other;
+    other.clear();
+    other.add(longPattern.c_str());
+    EXPECT_EQ(399u, strlen(other.patterns[0]));
+}
+
+} // namespace
