@@ -1,0 +1,167 @@
+#include "app/folder_chooser.h"
+#include "app/text_field.h"
+#include "discovery/candidate_list.h"
+#include "resources/resource_ids.h"
+#include "support/test_support.h"
+#include "window_watcher.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+INT_PTR CALLBACK plainDialog(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+struct Chooser : ::testing::Test {
+    HWND dialog = nullptr;
+    FolderChooser chooser{};
+    CandidateList candidates;
+    char scratch[400];
+
+    void SetUp() override
+    {
+        dialog = CreateDialogParamA(GetModuleHandleA(nullptr), "main", nullptr, plainDialog, 0);
+        ASSERT_NE(nullptr, dialog);
+        chooser.fillBrowseInfo(dialog, scratch);
+    }
+    void TearDown() override { DestroyWindow(dialog); }
+
+    void addCandidate(const char *path, int appendMakerFolder)
+    {
+        int n = candidates.count();
+        textCopy(candidates.entries[n].folderPath, path);
+        candidates.entries[n].appendMakerFolder = appendMakerFolder;
+    }
+    std::vector<std::string> entries()
+    {
+        std::vector<std::string> texts;
+        int count = (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < count; i++) {
+            char text[512];
+            SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, i, (LPARAM)text);
+            texts.push_back(text);
+        }
+        return texts;
+    }
+    int selected() { return (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCURSEL, 0, 0); }
+    void choose(int index, int code = CBN_SELCHANGE)
+    {
+        SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL, index, 0);
+        chooser.notify(dialog, code, scratch, sizeof scratch);
+    }
+    // Chooses the browse entry and answers the folder browser with `command`.
+    int browse(WORD command)
+    {
+        WindowWatcher watcher(dialog, command);
+        choose(chooser.browseEntryIndex());
+        return watcher.seen();
+    }
+};
+
+TEST_F(Chooser, ListsCandidatesWithTheMakerFolderThenBrowse)
+{
+    addCandidate("C:\\Editors\\One\\Plug-Ins\\", 1);
+    addCandidate("C:\\Program Files\\Igrafx\\Plug-Ins\\", 0);
+    addCandidate("D:\\Three\\", 1);
+    chooser.fill(dialog, candidates, scratch, sizeof scratch);
+
+    std::vector<std::string> expected = {
+        "C:\\Editors\\One\\Plug-Ins\\Tarnwick\\",
+        "C:\\Program Files\\Igrafx\\Plug-Ins\\",
+        "D:\\Three\\Tarnwick\\",
+        "******** BROWSE ********",
+    };
+    EXPECT_EQ(expected, entries());
+    EXPECT_EQ(3, chooser.candidateCount);
+    EXPECT_EQ(0, chooser.customFolderListed);
+    EXPECT_EQ(0, selected());
+}
+
+TEST_F(Chooser, WithoutCandidatesOnlyBrowseIsListedAndSelected)
+{
+    chooser.fill(dialog, candidates, scratch, sizeof scratch);
+    EXPECT_EQ(std::vector<std::string>{"******** BROWSE ********"}, entries());
+    EXPECT_EQ(0, selected());
+    EXPECT_EQ(0, chooser.browseEntryIndex());
+}
+
+// A path that leaves no room for the maker's folder is not listed at all.
+TEST_F(Chooser, EntryThatWouldNotFitIsLeftOut)
+{
+    std::string longPath = "C:\\" + std::string(392, 'p') + "\\";  // 396 characters
+    addCandidate(longPath.c_str(), 1);
+    addCandidate("C:\\Fits\\", 1);
+    chooser.fill(dialog, candidates, scratch, sizeof scratch);
+    EXPECT_EQ((std::vector<std::string>{"C:\\Fits\\Tarnwick\\", "******** BROWSE ********"}), entries());
+    EXPECT_EQ(1, chooser.candidateCount);
+}
+
+TEST_F(Chooser, BrowsedFolderIsInsertedOnceAndReplacedInPlace)
+{
+    addCandidate("C:\\One\\", 1);
+    chooser.fill(dialog, candidates, scratch, sizeof scratch);
+
+    EXPECT_EQ(1, browse(IDOK));  // the browser answers OK with the desktop
+    std::vector<std::string> listed = entries();
+    ASSERT_EQ(3u, listed.size());
+    std::string picked = listed[1];
+    EXPECT_EQ('\\', picked.back());
+    EXPECT_TRUE(folderExists(picked)) << picked;
+    EXPECT_EQ(std::string::npos, picked.find("Tarnwick"));
+    EXPECT_EQ("******** BROWSE ********", listed[2]);
+    EXPECT_EQ(1, selected());
+    EXPECT_EQ(1, chooser.customFolderListed);
+
+    EXPECT_EQ(1, browse(IDOK));  // again: replaced, not added
+    EXPECT_EQ(3u, entries().size());
+    EXPECT_EQ(1, selected());
+
+    WindowWatcher watcher(dialog, IDCANCEL);
+    choose(1);  // the custom entry itself opens no browser
+    EXPECT_EQ(0, watcher.seen());
+    EXPECT_EQ(1, selected());
+}
+
+TEST_F(Chooser, CancelledBrowseSelectsTheFirstEntryAndKeepsTheCustomOne)
+{
+    addCandidate("C:\\One\\", 1);
+    addCandidate("C:\\Two\\", 1);
+    chooser.fill(dialog, candidates, scratch, sizeof scratch);
+    EXPECT_EQ(1, browse(IDOK));
+    EXPECT_EQ(2, selected());
+
+    EXPECT_EQ(1, browse(IDCANCEL));
+    EXPECT_EQ(0, selected());
+    EXPECT_EQ(4u, entries().size());
+    EXPECT_EQ(1, chooser.customFolderListed);
+}
+
+TEST_F(Chooser, OtherNotificationsOpenNothing)
+{
+    chooser.fill(dialog, candidates, scratch, sizeof scratch);
+    WindowWatcher watcher(dialog, IDCANCEL);
+    for (int code : {CBN_SELENDCANCEL, CBN_DROPDOWN, CBN_SELENDOK})
+        choose(0, code);
+    pumpMessages(100);
+    EXPECT_EQ(0, watcher.seen());
+    EXPECT_EQ(0, selected());
+}
+
+TEST(BrowsedFolder, EndsWithOneBackslash)
+{
+    struct Case { const char *path; bool listed; const char *text; } cases[] = {
+        {"C:\\Users\\me\\Plug-Ins", true, "C:\\Users\\me\\Plug-Ins\\"},
+        {"C:\\", true, "C:\\"},
+        {"", false, ""},
+    };
+    for (const Case &c : cases) {
+        char field[400];
+        textCopy(field, c.path);
+        EXPECT_EQ(c.listed, finishBrowsedFolder(field, sizeof field)) << c.path;
+        if (c.listed)
+            EXPECT_STREQ(c.text, field);
+    }
+    char full[8] = "C:\\abcd";
+    EXPECT_FALSE(finishBrowsedFolder(full, sizeof full));
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "app/install_failure.h"
+#include "app/text_field.h"
+#include "app/installer_dialog.h"
+#include "app/installer_state.h"
+#include "payload/payload_extraction.h"
+#include "resources/resource_ids.h"
+#include "support/test_support.h"
+#include "window_watcher.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Dialog : ::testing::Test {
+    HWND dialog = nullptr;
+    TempFolder base;
+
+    void SetUp() override
+    {
+        appInstance = GetModuleHandleA(nullptr);
+        dialog = CreateDialogParamA(appInstance, "main", nullptr, installerDialogProc, 0);
+        ASSERT_NE(nullptr, dialog);
+    }
+    void TearDown() override { DestroyWindow(dialog); }
+
+    void chooseFolder(const std::string &folder)
+    {
+        SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_INSERTSTRING, 0, (LPARAM)folder.c_str());
+        SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL, 0, 0);
+    }
+    // IDOK as the dialog manager delivers it; returns whether it closed.
+    INT_PTR pressOk() { return installerDialogProc(dialog, WM_COMMAND, IDOK, 0); }
+    std::string payload(const char *name)
+    {
+        return resourceBytes(appInstance, name, MAKEINTRESOURCEA(PAYLOAD_RESOURCE_TYPE));
+    }
+};
+
+TEST_F(Dialog, StartsChoosingWithTitleAndBrowseEntry)
+{
+    char title[64];
+    GetWindowTextA(dialog, title, sizeof title);
+    EXPECT_STREQ("Tarnwick Plugins : Installation", title);
+    EXPECT_EQ(0, installFinished);
+    int count = (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCOUNT, 0, 0);
+    char last[64];
+    SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, count - 1, (LPARAM)last);
+    EXPECT_STREQ("******** BROWSE ********", last);
+    EXPECT_EQ(0, (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCURSEL, 0, 0));
+}
+
+TEST_F(Dialog, InstallCreatesTheLastLevelWritesThePayloadAndFinishes)
+{
+    std::string target = base.sub("Plug-Ins\\Tarnwick\\");
+    ASSERT_TRUE(makeFolders(base.sub("Plug-Ins")));
+    chooseFolder(target);
+
+    EXPECT_EQ(0, pressOk());
+    EXPECT_EQ(1, installFinished);
+    EXPECT_STREQ(target.c_str(), installFolder);
+    std::string content;
+    EXPECT_TRUE(readWholeFile(target + "GlimmerockDemo.8bf", content));
+    EXPECT_EQ(payload("GLIMMEROCK__DEMO.8BF"), content);
+    EXPECT_TRUE(readWholeFile(target + "Textures03.8tx", content));
+    EXPECT_EQ(payload("TEXTURES03.8TX"), content);
+
+    RECT box;
+    GetWindowRect(GetDlgItem(dialog, IDC_FOLDER_CHOOSER), &box);
+    MapWindowPoints(nullptr, dialog, (POINT *)&box, 2);
+    EXPECT_EQ(16, box.left);
+    EXPECT_EQ(1000, box.top);
+    EXPECT_EQ(50, box.right - box.left);
+
+    // Finished: IDOK closes, and nothing is written again.
+    DeleteFileA((target + "Textures03.8tx").c_str());
+    EXPECT_EQ(1, pressOk());
+    EXPECT_FALSE(fileExists(target + "Textures03.8tx"));
+}
+
+// A folder whose parent is missing, or the browse entry's text: nothing
+// happens, no message, and the user can choose again.
+TEST_F(Dialog, FolderThatCannotBeMadeDoesNothing)
+{
+    WindowWatcher watcher(dialog, IDOK);
+    chooseFolder(base.sub("missing\\deeper\\"));
+    EXPECT_EQ(0, pressOk());
+    SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL,
+                        SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCOUNT, 0, 0) - 1, 0);
+    EXPECT_EQ(0, pressOk());
+    pumpMessages(100);
+    EXPECT_EQ(0, installFinished);
+    EXPECT_FALSE(folderExists(base.sub("missing")));
+    EXPECT_EQ(0, watcher.seen());
+}
+
+TEST_F(Dialog, HeldFileIsReportedAndTheInstallCanBeRetried)
+{
+    std::string target = base.path();
+    std::string held = target + "GlimmerockDemo.8bf";
+    ASSERT_TRUE(writeWholeFile(held, "loaded by an editor"));
+    HANDLE handle = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, handle);
+    chooseFolder(target);
+    {
+        WindowWatcher watcher(dialog, IDOK);
+        EXPECT_EQ(0, pressOk());
+        ASSERT_EQ(1, watcher.seen());
+        EXPECT_EQ("Tarnwick Plugins : Installation", watcher.title());
+        EXPECT_NE(std::string::npos, watcher.text().find("GlimmerockDemo.8bf")) << watcher.text();
+        EXPECT_NE(std::string::npos, watcher.text().find(target)) << watcher.text();
+        EXPECT_NE(std::string::npos, watcher.text().find("close any image editor")) << watcher.text();
+    }
+    EXPECT_EQ(0, installFinished);
+    CloseHandle(handle);
+    std::string content;
+    EXPECT_TRUE(readWholeFile(held, content));
+    EXPECT_EQ("loaded by an editor", content);
+
+    EXPECT_EQ(0, pressOk());  // the editor was closed: try again
+    EXPECT_EQ(1, installFinished);
+    EXPECT_TRUE(readWholeFile(held, content));
+    EXPECT_EQ(payload("GLIMMEROCK__DEMO.8BF"), content);
+}
+
+TEST_F(Dialog, EscapeClosesInBothStates)
+{
+    EXPECT_EQ(1, installerDialogProc(dialog, WM_COMMAND, IDCANCEL, 0));
+    installFinished = 1;
+    EXPECT_EQ(1, installerDialogProc(dialog, WM_COMMAND, IDCANCEL, 0));
+    EXPECT_EQ(0, installerDialogProc(dialog, WM_COMMAND, MAKEWPARAM(IDC_FOCUS_SINK, BN_CLICKED), 0));
+}
+
+TEST(InstallFailureText, NamesItemFolderReasonAndRemedy)
+{
+    PayloadFailure failure{};
+    textCopy(failure.itemName, "GlimmerockDemo.8bf");
+    failure.error = ERROR_SHARING_VIOLATION;
+    failure.failedItems = 3;
+    char text[1600];
+    EXPECT_TRUE(installFailureText(text, sizeof text, failure, "C:\\Plug-Ins\\Tarnwick\\"));
+    std::string message = text;
+    for (const char *part : {"GlimmerockDemo.8bf", "C:\\Plug-Ins\\Tarnwick\\", "(2 more items",
+                             "close any image editor", "choose another folder"})
+        EXPECT_NE(std::string::npos, message.find(part)) << part << " in " << message;
+    EXPECT_NE(std::string::npos, message.find("\r\n\r\n"));
+
+    failure.inRegistry = 1;
+    failure.failedItems = 1;
+    installFailureText(text, sizeof text, failure, "C:\\x\\");
+    message = text;
+    EXPECT_NE(std::string::npos, message.find("into the registry"));
+    EXPECT_EQ(std::string::npos, message.find("C:\\x\\"));
+    EXPECT_EQ(std::string::npos, message.find("more item"));
+
+    char small[40];
+    EXPECT_FALSE(installFailureText(small, sizeof small, failure, "C:\\x\\"));
+    EXPECT_EQ(39u, strlen(small));
+}
+
+} // namespace
