@@ -12,13 +12,17 @@ if [ ! -d "$WINEPREFIX/drive_c" ]; then
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
     /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 fi
+# A Wine session left from a run without a display would keep the installer
+# off the screen: start afresh.
+/usr/lib/wine/wineserver64 -k 2>/dev/null || true
+/usr/lib/wine/wineserver64 -w
 if [ -n "$DISPLAY" ]; then
     exec /usr/lib/wine/wine64 "$exe"
 fi
 shot=$PWD/build/screenshot.png
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     /usr/lib/wine/wine64 "$1" &
-    for i in $(seq 1 100); do
+    for i in $(seq 1 300); do
         sleep 0.2
         id=$(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null | head -n 1)
         [ -n "$id" ] && break
