@@ -20,8 +20,7 @@ std::string windowsPathOf(const std::string &unixPath)
 
 std::string setupExePath()
 {
-    std::string unixPath = environmentText("TARNWICK_SETUP_EXE");
-    return unixPath.empty() ? std::string() : windowsPathOf(unixPath);
+    return windowsPathOf(TARNWICK_SETUP_EXE_PATH);
 }
 
 TempFolder::TempFolder(const char *tag)

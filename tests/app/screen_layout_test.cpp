@@ -1,0 +1,49 @@
+#include "app/screen_layout.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Expected {
+    int width, height;
+    int promptY, chooserY, chooserWidth, buttonRowY;
+    RECT statusLine;
+    int exitX, installX, finishX;
+};
+
+TEST(ScreenLayout, FollowsTheBackgroundSize)
+{
+    const Expected cases[] = {
+        {500, 292, 206, 232, 469, 271, {20, 273, 355, 293}, 437, 375, 435},
+        {600, 400, 314, 340, 569, 379, {20, 381, 455, 401}, 537, 475, 535},
+    };
+    for (const Expected &e : cases) {
+        ScreenLayout l = computeScreenLayout(e.width, e.height);
+        SCOPED_TRACE(e.width);
+        EXPECT_EQ(16, l.margin);
+        EXPECT_EQ(20, l.prompt.x);
+        EXPECT_EQ(e.promptY, l.prompt.y);
+        EXPECT_EQ(e.chooserY, l.chooserY);
+        EXPECT_EQ(e.chooserWidth, l.chooserWidth);
+        EXPECT_EQ(e.buttonRowY, l.buttonRowY);
+        EXPECT_EQ(e.statusLine.left, l.statusLine.left);
+        EXPECT_EQ(e.statusLine.top, l.statusLine.top);
+        EXPECT_EQ(e.statusLine.right, l.statusLine.right);
+        EXPECT_EQ(e.statusLine.bottom, l.statusLine.bottom);
+        EXPECT_EQ(e.exitX, l.exitButton.x);
+        EXPECT_EQ(e.installX, l.installButton.x);
+        EXPECT_EQ(e.finishX, l.finishButton.x);
+        for (POINT p : {l.exitButton, l.installButton, l.finishButton})
+            EXPECT_EQ(e.buttonRowY, p.y);
+        // These do not move with the background.
+        EXPECT_EQ(300, l.link.x);
+        EXPECT_EQ(20, l.link.y);
+        EXPECT_EQ(6, l.logo.x);
+        EXPECT_EQ(6, l.logo.y);
+        EXPECT_EQ(310, l.selector.x);
+        EXPECT_EQ(100, l.selector.y);
+        EXPECT_EQ(274, l.finishedTextX);
+        EXPECT_EQ(132, l.finishedTextY[2]);
+    }
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// Drives a running installer from the test process, as a user would: finds
+// its window, reads and picks folder chooser entries, answers the folder
+// browser, installs and closes.
+#pragma once
+#include "test_support.h"
+#include <string>
+#include <vector>
+
+class InstallerDriver {
+public:
+    ~InstallerDriver();
+    bool start(const std::string &exe);  // and wait for the window
+    HWND window() const { return window_; }
+    HWND chooser() const { return chooser_; }
+    StartedProgram &program() { return program_; }
+
+    std::vector<std::string> chooserEntries() const;
+    int selectedEntry() const;
+    // Picks the browse entry and answers the folder browser with OK, which
+    // gives the desktop; returns the listed folder, or "" on failure.
+    std::string browseToDesktop();
+    // Sends the install command and waits until the chooser has moved out
+    // of view (the finished screen) or the time is up.
+    bool installAndWaitFinished(DWORD milliseconds = 30000);
+    bool chooserOutOfView() const;
+    DWORD closeAndWait(WORD command = IDCANCEL);  // exit code
+
+private:
+    StartedProgram program_;
+    HWND window_ = nullptr;
+    HWND chooser_ = nullptr;
+};
+
+// Polls until the condition holds or the time is up.
+template <class Condition> bool waitUntil(Condition condition, DWORD milliseconds)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > milliseconds)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
