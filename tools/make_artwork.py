@@ -3,11 +3,852 @@
 
 usage: make_artwork.py [RESOURCES_DIR]
 
-Deterministic: running it again gives the same bytes.
+Writes background.bmp (222), exit.bmp (203), install.bmp (219),
+finish.bmp (220), logo.bmp (213), selector.bmp (128), hand.cur (120) and
+main_icon.ico. Standard library only; running it again gives the same bytes.
+
+The pictures are drawn with a small anti-aliasing rasteriser: shapes are
+sampled on a sub-pixel grid and the coverage blends a colour onto the canvas.
+Large lettering uses a hand-made stroke font, the button words a hand-made
+pixel font, so no font file is needed.
 """
+import math
 import os
 import struct
 import sys
+
+# ---------------------------------------------------------------- palette
+
+NAVY_DEEP = (9, 22, 54)
+NAVY = (18, 44, 102)
+BLUE = (36, 84, 168)
+BLUE_LIGHT = (92, 146, 222)
+ICE = (196, 220, 250)
+GOLD_LIGHT = (255, 228, 150)
+GOLD = (242, 192, 72)
+GOLD_DEEP = (190, 128, 26)
+PAPER_TOP = (250, 251, 253)
+PAPER_BOTTOM = (232, 237, 245)
+NEAR_WHITE = (254, 254, 254)
+TRANSPARENT = (255, 255, 255)
+
+# Screen geometry of the 500 x 292 background (where the program draws).
+WIDTH, HEIGHT = 500, 292
+PANEL_BOTTOM = 192          # brand panel: upper-left block
+PANEL_TOP_RIGHT = 262       # its right edge leans: x at the top ...
+PANEL_BOTTOM_RIGHT = 238    # ... and x at the bottom
+STRIP_TOP = 264             # dark strip with the status line and buttons
+SELECTOR_AT = (310, 100)
+LOGO_AT = (6, 6)
+BUTTON_ROW = 271
+EXIT_AT, INSTALL_AT, FINISH_AT = (437, BUTTON_ROW), (375, BUTTON_ROW), (435, BUTTON_ROW)
+
+
+def mix(a, b, t):
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t)
+
+
+def clamp01(t):
+    return 0.0 if t < 0 else 1.0 if t > 1 else t
+
+
+def smooth(t):
+    t = clamp01(t)
+    return t * t * (3 - 2 * t)
+
+
+# ---------------------------------------------------------------- canvas
+
+
+class Canvas:
+    """RGB picture with float channels; rows top-down."""
+
+    def __init__(self, width, height, fill=(0, 0, 0)):
+        self.width = width
+        self.height = height
+        self.rows = [[tuple(map(float, fill)) for _ in range(width)] for _ in range(height)]
+
+    def get(self, x, y):
+        return self.rows[y][x]
+
+    def put(self, x, y, color):
+        self.rows[y][x] = color
+
+    def blend(self, x, y, color, alpha):
+        if 0 <= x < self.width and 0 <= y < self.height and alpha > 0:
+            self.rows[y][x] = mix(self.rows[y][x], color, alpha if alpha < 1 else 1.0)
+
+    def shade(self, fn):
+        """Every pixel from fn(x, y)."""
+        for y in range(self.height):
+            row = self.rows[y]
+            for x in range(self.width):
+                row[x] = fn(x, y)
+
+    def crop(self, x0, y0, width, height):
+        out = Canvas(width, height)
+        for y in range(height):
+            out.rows[y] = list(self.rows[y0 + y][x0:x0 + width])
+        return out
+
+    def bytes_rgb(self):
+        """(r, g, b) integer rows, rounded and clamped."""
+        def q(v):
+            v = int(v + 0.5)
+            return 0 if v < 0 else 255 if v > 255 else v
+        return [[(q(c[0]), q(c[1]), q(c[2])) for c in row] for row in self.rows]
+
+
+class Mask:
+    """Coverage of shapes over a canvas region, sampled SS x SS per pixel.
+
+    Coordinates are canvas pixels; pixel (x, y) covers [x, x+1) x [y, y+1).
+    Shapes set samples to 1 (or clear them with value 0, to cut holes).
+    """
+
+    def __init__(self, x0, y0, width, height, ss=4):
+        self.x0, self.y0 = int(x0), int(y0)
+        self.width, self.height = int(width), int(height)
+        self.ss = ss
+        self.sw = self.width * ss
+        self.sh = self.height * ss
+        self.bits = bytearray(self.sw * self.sh)
+
+    # sample i lies at x0 + (i + 0.5) / ss
+    def _first(self, v, origin):
+        return int(math.ceil((v - origin) * self.ss - 0.5))
+
+    def _span(self, lo, hi, origin, count):
+        i0 = max(0, self._first(lo, origin))
+        i1 = min(count, self._first(hi, origin))
+        return i0, i1
+
+    def _pos(self, i, origin):
+        return origin + (i + 0.5) / self.ss
+
+    def capsule(self, ax, ay, bx, by, r, cap_a=True, cap_b=True, clip=None, value=1):
+        """A stroke from a to b of radius r; an end without cap is cut square."""
+        dx, dy = bx - ax, by - ay
+        l2 = dx * dx + dy * dy
+        r2 = r * r
+        j0, j1 = self._span(min(ay, by) - r, max(ay, by) + r, self.y0, self.sh)
+        i0, i1 = self._span(min(ax, bx) - r, max(ax, bx) + r, self.x0, self.sw)
+        if clip is not None:
+            c0, c1 = self._span(clip[0], clip[1], self.y0, self.sh)
+            j0, j1 = max(j0, c0), min(j1, c1)
+        bits, sw = self.bits, self.sw
+        for j in range(j0, j1):
+            sy = self._pos(j, self.y0)
+            base = j * sw
+            for i in range(i0, i1):
+                sx = self._pos(i, self.x0)
+                t = ((sx - ax) * dx + (sy - ay) * dy) / l2 if l2 else 0.0
+                if t < 0:
+                    if not cap_a:
+                        continue
+                    t = 0.0
+                elif t > 1:
+                    if not cap_b:
+                        continue
+                    t = 1.0
+                px = ax + t * dx - sx
+                py = ay + t * dy - sy
+                if px * px + py * py <= r2:
+                    bits[base + i] = value
+
+    def polyline(self, pts, r, caps=False, clip=None, value=1):
+        """Round joins inside; the two ends square unless caps."""
+        n = len(pts) - 1
+        for k in range(n):
+            (ax, ay), (bx, by) = pts[k], pts[k + 1]
+            self.capsule(ax, ay, bx, by, r, caps or k > 0, caps or k < n - 1, clip, value)
+
+    def polygon(self, pts, value=1):
+        """Even-odd fill."""
+        n = len(pts)
+        ys = [p[1] for p in pts]
+        j0, j1 = self._span(min(ys), max(ys), self.y0, self.sh)
+        fill = bytes([value])
+        for j in range(j0, j1):
+            sy = self._pos(j, self.y0)
+            xs = []
+            for k in range(n):
+                x1, y1 = pts[k]
+                x2, y2 = pts[(k + 1) % n]
+                if (y1 <= sy < y2) or (y2 <= sy < y1):
+                    xs.append(x1 + (sy - y1) * (x2 - x1) / (y2 - y1))
+            xs.sort()
+            base = j * self.sw
+            for k in range(0, len(xs) - 1, 2):
+                i0, i1 = self._span(xs[k], xs[k + 1], self.x0, self.sw)
+                if i1 > i0:
+                    self.bits[base + i0:base + i1] = fill * (i1 - i0)
+
+    def ellipse(self, cx, cy, rx, ry, value=1):
+        j0, j1 = self._span(cy - ry, cy + ry, self.y0, self.sh)
+        fill = bytes([value])
+        for j in range(j0, j1):
+            t = (self._pos(j, self.y0) - cy) / ry
+            if t * t >= 1:
+                continue
+            half = rx * math.sqrt(1 - t * t)
+            i0, i1 = self._span(cx - half, cx + half, self.x0, self.sw)
+            if i1 > i0:
+                base = j * self.sw
+                self.bits[base + i0:base + i1] = fill * (i1 - i0)
+
+    def rounded_rect(self, x0, y0, x1, y1, radius, value=1):
+        self.polygon(rounded_rect_points(x0, y0, x1, y1, radius), value)
+
+    def coverage(self):
+        """Yields (x, y, alpha) for every pixel with some coverage."""
+        s, sw, bits = self.ss, self.sw, self.bits
+        area = float(s * s)
+        for y in range(self.height):
+            rows = [(y * s + k) * sw for k in range(s)]
+            for x in range(self.width):
+                c = 0
+                for base in rows:
+                    c += bits.count(1, base + x * s, base + x * s + s)
+                if c:
+                    yield self.x0 + x, self.y0 + y, c / area
+
+    def paint(self, canvas, color, opacity=1.0):
+        """color: an (r, g, b) or a function (x, y) -> (r, g, b); opacity: a
+        number or a function (x, y) -> number."""
+        fn = color if callable(color) else None
+        op = opacity if callable(opacity) else None
+        for x, y, a in self.coverage():
+            canvas.blend(x, y, fn(x, y) if fn else color, a * (op(x, y) if op else opacity))
+
+
+def rounded_rect_points(x0, y0, x1, y1, radius, steps=8):
+    pts = []
+    corners = ((x1 - radius, y0 + radius, -90), (x1 - radius, y1 - radius, 0),
+               (x0 + radius, y1 - radius, 90), (x0 + radius, y0 + radius, 180))
+    for cx, cy, start in corners:
+        for k in range(steps + 1):
+            a = math.radians(start + 90.0 * k / steps)
+            pts.append((cx + radius * math.cos(a), cy + radius * math.sin(a)))
+    return pts
+
+
+def arc_points(cx, cy, rx, ry, a0, a1, step_px=1.2):
+    """Points of an arc; angles in degrees, counter-clockwise with y up."""
+    length = abs(math.radians(a1 - a0)) * max(rx, ry)
+    n = max(2, int(length / step_px) + 1)
+    pts = []
+    for k in range(n + 1):
+        a = math.radians(a0 + (a1 - a0) * k / n)
+        pts.append((cx + rx * math.cos(a), cy - ry * math.sin(a)))
+    return pts
+
+
+# ---------------------------------------------------------------- stroke font
+# Geometric sans drawn with strokes. Units: cap height 100, x-height 72,
+# baseline 0, y up. Each glyph is (advance, strokes) for a stroke half-width
+# h; strokes are ("line", points), ("arc", cx, cy, rx, ry, a0, a1),
+# ("dot", cx, cy, r) or a clipped line ("clip", points, ymin, ymax).
+
+CAP, XH, ASC, DESC = 100.0, 72.0, 104.0, -30.0
+
+
+def _bowl(cx, h, a0=0, a1=360, cy=XH / 2, r=XH / 2):
+    return ("arc", cx, cy, r - h, r - h, a0, a1)
+
+
+def _arch(x_left, x_right, h, top=XH):
+    """n-shoulder between two stem centre lines; returns arc and the right
+    stem's upper end."""
+    rr = (x_right - x_left) / 2
+    cy = top - h - rr
+    return ("arc", x_left + rr, cy, rr, rr, 180, 0), cy
+
+
+def _ess(cx, half_width, height, h):
+    """An S of two stacked bowls meeting on the spine, the lower one a
+    little larger."""
+    mid = height * 0.52
+    ry_up = (height - h - mid) / 2
+    ry_lo = (mid - h) / 2
+    rx = half_width - h
+    return [("arc", cx, height - h - ry_up, rx - 1, ry_up, 32, 270),
+            ("arc", cx, h + ry_lo, rx, ry_lo, 90, -148)]
+
+
+def glyph(ch, h):
+    if ch == " ":
+        return 30, []
+    if ch == "T":
+        return 64, [("line", [(0, CAP - h), (64, CAP - h)]), ("line", [(32, 0), (32, CAP - h)])]
+    if ch == "I":
+        return 2 * h, [("line", [(h, 0), (h, CAP)])]
+    if ch == "L":
+        return 54, [("line", [(h, 0), (h, CAP)]), ("line", [(0, h), (54, h)])]
+    if ch == "P":
+        rb = (58 - 2 * h) / 2
+        x1 = 64 - h - rb
+        top, bot = CAP - h, CAP - h - 2 * rb
+        return 64, [("line", [(h, 0), (h, CAP)]), ("line", [(0, top), (x1, top)]),
+                    ("arc", x1, top - rb, rb, rb, 90, -90), ("line", [(x1, bot), (h, bot)])]
+    if ch == "U":
+        rb = 36 - h
+        return 72, [("line", [(h, CAP), (h, 36)]), ("arc", 36, 36, rb, rb, 180, 360),
+                    ("line", [(72 - h, CAP), (72 - h, 36)])]
+    if ch == "N":
+        return 76, [("line", [(h, 0), (h, CAP)]), ("line", [(76 - h, 0), (76 - h, CAP)]),
+                    ("clip", [(h * 0.6, CAP + 20), (76 - h * 0.6, -20)], 0, CAP)]
+    if ch == "G":
+        r = CAP / 2 - h
+        return 100, [("arc", 50, 50, r, r, 42, 360), ("line", [(52, 44), (100, 44)]),
+                     ("line", [(100 - h, 44 + h), (100 - h, 30)])]
+    if ch == "S":
+        return 60, _ess(30, 28, CAP, h)
+    if ch == "a":
+        return 72, [_bowl(36, h), ("line", [(72 - h, 0), (72 - h, XH)])]
+    if ch == "p":
+        return 72, [_bowl(36, h), ("line", [(h, XH), (h, DESC)])]
+    if ch == "o":
+        return 72, [_bowl(36, h)]
+    if ch == "c":
+        return 66, [_bowl(36, h, 44, 316)]
+    if ch == "e":
+        return 70, [("arc", 36, 36, 36 - h, 36 - h, 0, 318), ("line", [(h, 36), (72 - h, 36)])]
+    if ch == "g":
+        return 72, [_bowl(36, h), ("line", [(72 - h, XH), (72 - h, 4)]),
+                    ("arc", 36, 4, 36 - h, 34 + DESC / 2 + h, 0, -150)]
+    if ch in "nmr":
+        if ch == "r":
+            arc, _ = _arch(h, 58 - h, h)
+            arc = arc[:5] + (180, 62)
+            return 44, [("line", [(h, 0), (h, XH)]), arc]
+        width = 64 if ch != "m" else 104
+        strokes = [("line", [(h, 0), (h, XH)])]
+        xs = [h, width - h] if ch != "m" else [h, width / 2, width - h]
+        for k in range(len(xs) - 1):
+            arc, cy = _arch(xs[k], xs[k + 1], h)
+            strokes += [arc, ("line", [(xs[k + 1], cy), (xs[k + 1], 0)])]
+        return width, strokes
+    if ch == "u":
+        rb = 32 - h
+        return 64, [("line", [(h, XH), (h, rb + h)]), ("arc", 32, rb + h, rb, rb, 180, 360),
+                    ("line", [(64 - h, XH), (64 - h, 0)])]
+    if ch == "i":
+        return 2 * h, [("line", [(h, 0), (h, XH)]), ("dot", h, XH + 14 + h, h * 1.1)]
+    if ch == "l":
+        return 2 * h, [("line", [(h, 0), (h, ASC)])]
+    if ch == "t":
+        return 38, [("line", [(14, 0), (14, 96)]), ("line", [(0, XH - h), (38, XH - h)])]
+    if ch == "f":
+        rr = 16
+        return 40, [("line", [(h + 6, 0), (h + 6, ASC - h - rr)]),
+                    ("arc", h + 6 + rr, ASC - h - rr, rr, rr, 180, 60),
+                    ("line", [(0, XH - h), (38, XH - h)])]
+    if ch == "k":
+        return 58, [("line", [(h, 0), (h, ASC)]),
+                    ("clip", [(h, 18), (66, XH + 40)], 0, XH),
+                    ("clip", [(20, 34), (62, -14)], 0, XH)]
+    if ch == "w":
+        pts = [(0, XH + 16), (22, 0), (47, XH - 6), (72, 0), (94, XH + 16)]
+        return 94, [("clip", pts, 0, XH)]
+    if ch == "s":
+        return 48, _ess(24, 24, XH, h)
+    if ch == "-":
+        return 40, [("line", [(0, 38), (40, 38)])]
+    raise KeyError(ch)
+
+
+KERN = {("T", "a"): -12, ("T", "r"): -8, ("r", "n"): -4, ("w", "i"): -4, ("P", "L"): -6,
+        ("L", "U"): -6, ("e", "r"): -2, ("c", "k"): -2}
+
+
+def layout(text, xheight, stroke, tracking):
+    """Places the glyphs of text for an x-height and a stroke width in whole
+    pixels. Each glyph starts on a pixel edge, so with a whole-pixel stroke
+    the left stems fill whole columns: hinting by construction. Returns the scale, the
+    stroke half-width in font units and (strokes, pen) for every glyph."""
+    scale = xheight / XH
+    h = stroke / 2.0 / scale
+    out = []
+    pen = 0.0
+    for k, ch in enumerate(text):
+        advance, strokes = glyph(ch, h)
+        out.append((strokes, float(round(pen * scale))))
+        pen += advance + tracking
+        if k + 1 < len(text):
+            pen += KERN.get((ch, text[k + 1]), 0)
+    return scale, h, out, (pen - tracking) * scale
+
+
+def draw_text(canvas, text, x, baseline, xheight, stroke, color, tracking=14.0):
+    """Stroke-font text with its left edge at x and its baseline at the
+    bottom edge of pixel row baseline - 1."""
+    scale, h, placed, width = layout(text, xheight, stroke, tracking)
+    r = h * scale
+    top = int(baseline - ASC * scale - stroke) - 2
+    bottom = int(baseline - DESC * scale) + 3
+    mask = Mask(int(x) - 2, top, int(width) + 8, bottom - top, ss=5)
+    for strokes, pen in placed:
+        def P(px, py, pen=pen):
+            return x + pen + px * scale, baseline - py * scale
+
+        for s in strokes:
+            kind = s[0]
+            if kind == "line":
+                mask.polyline([P(*p) for p in s[1]], r)
+            elif kind == "clip":
+                mask.polyline([P(*p) for p in s[1]], r,
+                              clip=(baseline - s[3] * scale, baseline - s[2] * scale))
+            elif kind == "arc":
+                _, cx, cy, rx, ry, a0, a1 = s
+                ox, oy = P(cx, cy)
+                mask.polyline(arc_points(ox, oy, rx * scale, ry * scale, a0, a1), r)
+            elif kind == "dot":
+                ox, oy = P(s[1], s[2])
+                mask.ellipse(ox, oy, s[3] * scale, s[3] * scale)
+    mask.paint(canvas, color)
+
+
+# ---------------------------------------------------------------- pixel font
+# Bold 8-pixel capitals for the button words; '#' is ink. Rows: 0 to 7 down to
+# the baseline (x-height from row 2).
+
+PIXEL_GLYPHS = {
+    "I": ["####", ".##.", ".##.", ".##.", ".##.", ".##.", ".##.", "####"],
+    "E": ["######", "##....", "##....", "#####.", "##....", "##....", "##....", "######"],
+    "F": ["######", "##....", "##....", "#####.", "##....", "##....", "##....", "##...."],
+    "n": [".......", ".......", "##.###.", "###.###", "##...##", "##...##", "##...##", "##...##"],
+    "h": ["##.....", "##.....", "##.###.", "###.###", "##...##", "##...##", "##...##", "##...##"],
+    "s": [".....", ".....", ".####", "##...", "####.", ".####", "...##", "####."],
+    "t": [".....", ".##..", "#####", ".##..", ".##..", ".##..", ".##..", "..###"],
+    "a": ["......", "......", ".####.", "....##", ".#####", "##..##", "##..##", ".#####"],
+    "l": ["##", "##", "##", "##", "##", "##", "##", "##"],
+    "i": ["##", "..", "##", "##", "##", "##", "##", "##"],
+    "x": ["......", "......", "##..##", "##..##", ".####.", ".####.", "##..##", "##..##"],
+}
+
+
+def pixel_text_width(text):
+    return sum(len(PIXEL_GLYPHS[c][0]) for c in text) + len(text) - 1
+
+
+def pixel_text(canvas, text, x, top, color):
+    for ch in text:
+        rows = PIXEL_GLYPHS[ch]
+        for dy, row in enumerate(rows):
+            for dx, c in enumerate(row):
+                if c == "#":
+                    canvas.blend(x + dx, top + dy, color, 1.0)
+        x += len(rows[0]) + 1
+
+
+# ---------------------------------------------------------------- background
+
+
+def panel_right(y):
+    """x of the brand panel's leaning right edge at row y."""
+    return PANEL_TOP_RIGHT + (PANEL_BOTTOM_RIGHT - PANEL_TOP_RIGHT) * y / PANEL_BOTTOM
+
+
+def paper(x, y):
+    return mix(PAPER_TOP, PAPER_BOTTOM, smooth(y / STRIP_TOP))
+
+
+def panel_color(x, y):
+    # deep navy, lit from the lower right where the crystal sits
+    d = math.hypot((x - 210) / 1.15, y - 150) / 260.0
+    c = mix(BLUE, NAVY_DEEP, smooth(d))
+    # a faint diagonal sheen
+    s = math.exp(-((x * 0.55 + y - 150) / 40.0) ** 2)
+    return mix(c, BLUE_LIGHT, 0.08 * s)
+
+
+def strip_color(x, y):
+    t = (y - STRIP_TOP) / (HEIGHT - STRIP_TOP)
+    return mix(NAVY, NAVY_DEEP, smooth(t))
+
+
+def clip_to_panel(mask):
+    """Clears what lies outside the brand panel."""
+    far = 1000
+    mask.polygon([(PANEL_TOP_RIGHT, -1), (far, -1), (far, far), (-1, far), (-1, PANEL_BOTTOM),
+                  (PANEL_BOTTOM_RIGHT, PANEL_BOTTOM)], value=0)
+
+
+def prism(canvas, bx, by, width, height, tip, angle):
+    """One hexagonal crystal standing at (bx, by), turned by angle degrees
+    (clockwise); three body faces and three tip faces, lit from the left."""
+    a = math.radians(angle)
+    ca, sa = math.cos(a), math.sin(a)
+
+    def P(x, y):  # local: x across, y up from the base centre
+        return bx + x * ca + y * sa, by - y * ca + x * sa
+
+    q = width / 4.0
+    top = height
+    bevel = width * 0.10
+    xs = (-2 * q, -q, q, 2 * q)
+    tops = (top, top - bevel, top - bevel, top)
+    apex = P(0, top + tip)
+    faces = [
+        # body: left, front, right
+        ([P(xs[0], -20), P(xs[0], tops[0]), P(xs[1], tops[1]), P(xs[1], -20)], (150, 196, 248), (60, 110, 200)),
+        ([P(xs[1], -20), P(xs[1], tops[1]), P(xs[2], tops[2]), P(xs[2], -20)], (84, 140, 226), (28, 66, 156)),
+        ([P(xs[2], -20), P(xs[2], tops[2]), P(xs[3], tops[3]), P(xs[3], -20)], (40, 82, 172), (14, 36, 100)),
+        # tip: left, front, right
+        ([P(xs[0], tops[0]), apex, P(xs[1], tops[1])], (236, 246, 255), (176, 212, 252)),
+        ([P(xs[1], tops[1]), apex, P(xs[2], tops[2])], (170, 208, 252), (110, 160, 236)),
+        ([P(xs[2], tops[2]), apex, P(xs[3], tops[3])], (80, 132, 220), (46, 92, 190)),
+    ]
+    y_top, y_bottom = apex[1], by
+
+    for pts, light, dark in faces:
+        m = Mask(0, 0, PANEL_TOP_RIGHT + 2, PANEL_BOTTOM, ss=5)
+        m.polygon(pts)
+        clip_to_panel(m)
+
+        def shade(x, y, light=light, dark=dark):
+            return mix(light, dark, smooth((y - y_top) / max(1.0, y_bottom - y_top)))
+        m.paint(canvas, shade, 0.92)
+    edges = [[P(xs[0], -20), P(xs[0], tops[0]), apex, P(xs[3], tops[3]), P(xs[3], -20)],
+             [P(xs[1], -20), P(xs[1], tops[1]), apex],
+             [P(xs[0], tops[0]), P(xs[1], tops[1]), P(xs[2], tops[2]), P(xs[3], tops[3])],
+             [P(xs[2], -20), P(xs[2], tops[2]), apex]]
+    for k, pts in enumerate(edges):
+        m = Mask(0, 0, PANEL_TOP_RIGHT + 2, PANEL_BOTTOM, ss=5)
+        m.polyline(pts, 0.4)
+        clip_to_panel(m)
+        m.paint(canvas, ICE, 0.55 if k < 2 else 0.35)
+    return apex
+
+
+def crystal(canvas):
+    """A cluster of crystals in the panel's lower right: the product's
+    glimmering rock. Returns the tips, for the sparkles."""
+    tips = []
+    tips.append(prism(canvas, 220, 204, 22, 64, 18, 12))
+    tips.append(prism(canvas, 168, 204, 18, 38, 14, -18))
+    tips.append(prism(canvas, 196, 208, 34, 96, 28, -4))
+    tips.append(prism(canvas, 182, 202, 13, 22, 10, -34))
+    # the cluster fades into the panel's foot
+    for y in range(PANEL_BOTTOM - 26, PANEL_BOTTOM):
+        t = smooth((y - (PANEL_BOTTOM - 26)) / 26.0) * 0.55
+        for x in range(120, PANEL_TOP_RIGHT):
+            if x < panel_right(y):
+                canvas.blend(x, y, panel_color(x, y), t)
+    return tips
+
+
+def glow(canvas, cx, cy, radius, color, strength):
+    """Soft round light fading to nothing at radius."""
+    for y in range(int(cy - radius) - 1, int(cy + radius) + 2):
+        for x in range(int(cx - radius) - 1, int(cx + radius) + 2):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / radius
+            if d < 1:
+                canvas.blend(x, y, color, strength * (1 - d) ** 2)
+
+
+def sparkle(canvas, cx, cy, size, color, opacity=1.0):
+    """Four-pointed star with a soft glow."""
+    glow(canvas, cx, cy, size * 1.4, color, 0.35 * opacity)
+    m = Mask(cx - size - 2, cy - size - 2, 2 * size + 5, 2 * size + 5, ss=6)
+    w = size * 0.16
+    m.polygon([(cx, cy - size), (cx + w, cy - w), (cx + size, cy), (cx + w, cy + w),
+               (cx, cy + size), (cx - w, cy + w), (cx - size, cy), (cx - w, cy - w)])
+    m.paint(canvas, color, opacity)
+
+
+def gold_at(top, bottom):
+    def fn(x, y):
+        return mix(GOLD_LIGHT, GOLD, smooth((y - top) / max(1, bottom - top)))
+    return fn
+
+
+def draw_background():
+    c = Canvas(WIDTH, HEIGHT)
+
+    def base(x, y):
+        if y >= STRIP_TOP:
+            return strip_color(x, y)
+        return paper(x, y)
+    c.shade(base)
+
+    # soft shadow of the panel on the paper, then the panel itself
+    for y in range(PANEL_BOTTOM + 6):
+        for x in range(0, PANEL_TOP_RIGHT + 8):
+            dx = x - panel_right(min(y, PANEL_BOTTOM))
+            dy = y - PANEL_BOTTOM
+            d = max(dx, dy) if not (dx > 0 and dy > 0) else math.hypot(dx, dy)
+            if d > 0 and d < 6:
+                c.blend(x, y, (120, 132, 156), 0.22 * (1 - d / 6) ** 2)
+    panel = Mask(0, 0, PANEL_TOP_RIGHT + 2, PANEL_BOTTOM)
+    panel.polygon([(0, 0), (PANEL_TOP_RIGHT, 0), (PANEL_BOTTOM_RIGHT, PANEL_BOTTOM), (0, PANEL_BOTTOM)])
+    panel.paint(c, panel_color)
+
+    tips = crystal(c)
+
+    # gold rule along the panel's leaning edge and its foot
+    rule = Mask(0, 0, PANEL_TOP_RIGHT + 4, PANEL_BOTTOM + 3, ss=5)
+    rule.polyline([(PANEL_TOP_RIGHT - 0.9, -2), (PANEL_BOTTOM_RIGHT - 0.9, PANEL_BOTTOM - 0.9), (-2, PANEL_BOTTOM - 0.9)], 0.9)
+    rule.paint(c, gold_at(0, PANEL_BOTTOM), 0.95)
+
+    # lettering: maker, product, what this is
+    draw_text(c, "Tarnwick", 22, 100, 20, 4, (250, 252, 255), tracking=10)
+    draw_text(c, "PLUGINS", 24, 118, 9 * XH / CAP, 2, gold_at(109, 118), tracking=40)
+    for x in range(24, 140):
+        c.blend(x, 130, GOLD, 0.7 * (1 - smooth((x - 60) / 80.0)))
+    draw_text(c, "Glimmerock", 23, 156, 11, 2, ICE, tracking=10)
+    draw_text(c, "filter plug-in setup", 24, 172, 6, 1.2, (150, 178, 222), tracking=18)
+
+    sparkle(c, tips[2][0], tips[2][1], 10, GOLD_LIGHT)
+    sparkle(c, tips[0][0], tips[0][1], 5, GOLD_LIGHT, 0.9)
+    sparkle(c, tips[1][0], tips[1][1], 4, GOLD_LIGHT, 0.8)
+    sparkle(c, 236, 30, 3, ICE, 0.7)
+    sparkle(c, 150, 44, 2, ICE, 0.5)
+
+    # strip: gold hairline with a dark edge under it
+    for x in range(WIDTH):
+        c.put(x, STRIP_TOP, mix(GOLD_DEEP, GOLD, 0.5))
+        c.put(x, STRIP_TOP + 1, mix(c.get(x, STRIP_TOP + 1), NAVY_DEEP, 0.5))
+    return c
+
+
+# ---------------------------------------------------------------- buttons
+
+
+def button(background, at, width, word, face_top, face_bottom, border, ink, shine):
+    """A rounded button of height 19 on the given background; pure white
+    outside it (transparent), never inside."""
+    height = 19
+    x0, y0 = at
+    under = background.crop(x0, y0, width, height)
+    pic = Canvas(width, height, TRANSPARENT)
+    outline = Mask(0, 0, width, height, ss=6)
+    outline.rounded_rect(0, 0, width, height, 4.5)
+    inner = Mask(0, 0, width, height, ss=6)
+    inner.rounded_rect(1, 1, width - 1, height - 1, 3.5)
+    inner_cov = {(x, y): a for x, y, a in inner.coverage()}
+    for x, y, a in outline.coverage():
+        face = mix(face_top, face_bottom, smooth((y - 1) / (height - 2)))
+        if y <= 8:  # glassy upper half
+            face = mix(face, (255, 255, 255), shine * (1 - y / 9.0))
+        col = mix(border, face, inner_cov.get((x, y), 0.0))
+        pic.put(x, y, mix(under.get(x, y), col, a))
+    # top inner highlight
+    for x in range(3, width - 3):
+        pic.put(x, 1, mix(pic.get(x, 1), (255, 255, 255), 0.45))
+    tw = pixel_text_width(word)
+    tx = (width - tw) // 2
+    pixel_text(pic, word, tx, 5, ink)
+    return pic, outline
+
+
+def keep_white_outside(pic, inside):
+    """Pure white is the transparent colour: every pixel outside the shape
+    becomes pure white, and a white-looking pixel inside becomes 0xFEFEFE."""
+    for y in range(pic.height):
+        for x in range(pic.width):
+            r, g, b = pic.get(x, y)
+            if (x, y) not in inside:
+                pic.put(x, y, TRANSPARENT)
+            elif r >= 254.5 and g >= 254.5 and b >= 254.5:
+                pic.put(x, y, NEAR_WHITE)
+
+
+def draw_buttons(background):
+    gold = dict(face_top=(255, 214, 110), face_bottom=(222, 156, 40), border=(120, 78, 10),
+                ink=(36, 28, 10), shine=0.35)
+    steel = dict(face_top=(88, 130, 206), face_bottom=(34, 70, 150), border=(6, 18, 50),
+                 ink=NEAR_WHITE, shine=0.25)
+    pics = {}
+    for name, at, width, word, style in (("install", INSTALL_AT, 60, "Install", gold),
+                                         ("exit", EXIT_AT, 58, "Exit", steel),
+                                         ("finish", FINISH_AT, 60, "Finish", gold)):
+        pic, outline = button(background, at, width, word, **style)
+        keep_white_outside(pic, {(x, y) for x, y, a in outline.coverage()})
+        pics[name] = pic
+    return pics
+
+
+# ---------------------------------------------------------------- logo and icon
+
+
+def mark(size, under=None):
+    """The maker's mark: a blue tile with a gold T. Returns the picture and
+    its coverage (for transparency); under is what the tile is blended on."""
+    s = size / 40.0
+    pic = Canvas(size, size, TRANSPARENT)
+    tile = Mask(0, 0, size, size, ss=6)
+    tile.rounded_rect(0.5 * s, 0.5 * s, size - 0.5 * s, size - 0.5 * s, 8 * s)
+    inner = Mask(0, 0, size, size, ss=6)
+    inner.rounded_rect(1.6 * s, 1.6 * s, size - 1.6 * s, size - 1.6 * s, 7 * s)
+    inner_cov = {(x, y): a for x, y, a in inner.coverage()}
+    cov = {}
+    for x, y, a in tile.coverage():
+        t = (y + 0.5) / size
+        face = mix((58, 112, 204), (14, 36, 92), smooth(t))
+        # glass: a lighter dome over the upper half
+        dome = (x + 0.5 - size / 2) ** 2 / (size * 0.62) ** 2 + (y + 0.5 + size * 0.25) ** 2 / (size * 0.68) ** 2
+        if dome < 1:
+            face = mix(face, (255, 255, 255), 0.16 * (1 - dome) ** 0.5)
+        col = mix(mix(GOLD_DEEP, GOLD, 0.5), face, inner_cov.get((x, y), 0.0))
+        base = under.get(x, y) if under else None
+        pic.put(x, y, mix(base, col, a) if base else col)
+        cov[(x, y)] = a
+    # the T, on whole pixels at every size, with a soft shadow
+    left = round(9 * s)
+    top = round(9 * s)
+    bar = top + max(2, round(6 * s))
+    stem = 2 * max(1, round(4 * s))
+    x0, x1 = (size - stem) // 2, (size + stem) // 2
+    bottom = round(32 * s)
+    t_shape = [(left, top), (size - left, top), (size - left, bar), (x1, bar), (x1, bottom),
+               (x0, bottom), (x0, bar), (left, bar)]
+    off = max(1, round(s))
+    shadow = Mask(0, 0, size, size, ss=6)
+    shadow.polygon([(x + off, y + off) for x, y in t_shape])
+    shadow.paint(pic, (4, 12, 36), 0.5)
+    t = Mask(0, 0, size, size, ss=6)
+    t.polygon(t_shape)
+    t.paint(pic, gold_at(top, bottom))
+    return pic, cov
+
+
+def draw_logo(background):
+    under = background.crop(LOGO_AT[0], LOGO_AT[1], 40, 40)
+    pic, cov = mark(40, under)
+    keep_white_outside(pic, cov)
+    return pic
+
+
+def icon_entry(size):
+    """32-bit image with alpha, plus the AND mask older systems read."""
+    pic, cov = mark(size)
+    px = pic.bytes_rgb()
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    xor = bytearray()
+    for y in range(size - 1, -1, -1):
+        for x in range(size):
+            r, g, b = px[y][x]
+            a = int(cov.get((x, y), 0.0) * 255 + 0.5)
+            xor += bytes((b, g, r, a)) if a else b"\0\0\0\0"
+    row_bytes = ((size + 31) // 32) * 4
+    andmask = bytearray()
+    for y in range(size - 1, -1, -1):
+        row = bytearray(row_bytes)
+        for x in range(size):
+            if cov.get((x, y), 0.0) < 0.5:
+                row[x // 8] |= 0x80 >> (x % 8)
+        andmask += row
+    return header + bytes(xor) + bytes(andmask)
+
+
+def write_icon(path, sizes=(48, 32, 16)):
+    images = [icon_entry(s) for s in sizes]
+    out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
+    offset = 6 + 16 * len(images)
+    for s, img in zip(sizes, images):
+        out += struct.pack("<BBBBHHII", s, s, 0, 0, 1, 32, len(img), offset)
+        offset += len(img)
+    for img in images:
+        out += img
+    write_file(path, bytes(out))
+
+
+# ---------------------------------------------------------------- selector strip
+
+
+def check_frame(under, pressed, checked):
+    """One 13 x 13 check box frame over the background it is copied onto."""
+    pic = Canvas(13, 13)
+    for y in range(13):
+        for x in range(13):
+            pic.put(x, y, under.get(x, y))
+    outer = Mask(0, 0, 13, 13, ss=6)
+    outer.rounded_rect(0, 0, 13, 13, 2.4)
+    inner = Mask(0, 0, 13, 13, ss=6)
+    inner.rounded_rect(1, 1, 12, 12, 1.5)
+    inner_cov = {(x, y): a for x, y, a in inner.coverage()}
+    border = (54, 84, 150) if not pressed else (22, 48, 110)
+    top, bottom = ((236, 240, 247), (254, 254, 254)) if not pressed else ((176, 196, 228), (214, 226, 244))
+    for x, y, a in outer.coverage():
+        face = mix(top, bottom, smooth((y - 1) / 10.0))
+        pic.put(x, y, mix(pic.get(x, y), mix(border, face, inner_cov.get((x, y), 0.0)), a))
+    if checked:
+        m = Mask(0, 0, 13, 13, ss=6)
+        m.polyline([(3.2, 6.6), (5.4, 9.0), (9.9, 3.6)], 1.05, caps=True)
+        m.paint(pic, NAVY if not pressed else NAVY_DEEP)
+    return pic
+
+
+def draw_selector_strip(background):
+    under = background.crop(SELECTOR_AT[0], SELECTOR_AT[1], 13, 13)
+    strip = Canvas(52, 13)
+    for n, (pressed, checked) in enumerate(((False, False), (True, False), (False, True), (True, True))):
+        frame = check_frame(under, pressed, checked)
+        for y in range(13):
+            for x in range(13):
+                strip.put(n * 13 + x, y, frame.get(x, y))
+    return strip
+
+
+# ---------------------------------------------------------------- cursor
+# 'X' black, '.' white, ' ' transparent; the index fingertip's top is the hot
+# spot (13, 10).
+
+HAND = [
+    "     XX          ",
+    "    X..X         ",
+    "    X..X         ",
+    "    X..X         ",
+    "    X..X         ",
+    "    X..XXX       ",
+    "    X..X..XXX    ",
+    "    X..X..X..XXX ",
+    "    X..X..X..X..X",
+    "    X..X..X..X..X",
+    " XX X..X..X..X..X",
+    "X..XX..X..X..X..X",
+    "X...X...........X",
+    " X..............X",
+    " X..............X",
+    "  X.............X",
+    "  X............X ",
+    "   X...........X ",
+    "   X..........X  ",
+    "    X.........X  ",
+    "    X.........X  ",
+    "    XXXXXXXXXXX  ",
+]
+HAND_ORIGIN = (8, 10)  # puts the fingertip, HAND[0][5], on the hot spot
+HOT_SPOT = (13, 10)
+
+
+def cursor_bytes():
+    size = 32
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, 0, 0, 0, 0, 0)
+    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    xor_rows, and_rows = [], []
+    for y in range(size):
+        xr, ar = bytearray(4), bytearray(4)
+        for x in range(size):
+            hy, hx = y - HAND_ORIGIN[1], x - HAND_ORIGIN[0]
+            c = " "
+            if 0 <= hy < len(HAND) and 0 <= hx < len(HAND[hy]):
+                c = HAND[hy][hx]
+            if c == " ":
+                ar[x // 8] |= 0x80 >> (x % 8)
+            elif c == ".":
+                xr[x // 8] |= 0x80 >> (x % 8)
+        xor_rows.append(bytes(xr))
+        and_rows.append(bytes(ar))
+    image = header + palette + b"".join(reversed(xor_rows)) + b"".join(reversed(and_rows))
+    out = struct.pack("<HHH", 0, 2, 1)
+    out += struct.pack("<BBBBHHII", size, size, 2, 0, HOT_SPOT[0], HOT_SPOT[1], len(image), 22)
+    return out + image
+
+
+# ---------------------------------------------------------------- files
 
 
 def bmp_rows_24(pixels, width, height):
@@ -22,62 +863,27 @@ def bmp_rows_24(pixels, width, height):
     return bytes(out)
 
 
-def icon_image(size):
-    """A gold-on-blue 'T' tile: the maker's mark."""
-    px = [[(0, 0, 0)] * size for _ in range(size)]
-    mask = [[1] * size for _ in range(size)]
-    r = size // 6
-    for y in range(size):
-        for x in range(size):
-            # rounded square
-            dx = max(r - x, x - (size - 1 - r), 0)
-            dy = max(r - y, y - (size - 1 - r), 0)
-            if dx * dx + dy * dy > r * r:
-                continue
-            mask[y][x] = 0
-            t = y / (size - 1)
-            px[y][x] = (int(24 + 30 * t), int(60 + 50 * t), int(140 + 70 * t))
-    bar = max(2, size // 6)
-    top = size // 4
-    for y in range(top, top + bar):
-        for x in range(size // 5, size - size // 5):
-            px[y][x] = (240, 196, 64)
-    for y in range(top, size - size // 5):
-        for x in range(size // 2 - bar // 2, size // 2 - bar // 2 + bar):
-            px[y][x] = (240, 196, 64)
-    return px, mask
+def bmp_bytes(canvas):
+    data = bmp_rows_24(canvas.bytes_rgb(), canvas.width, canvas.height)
+    info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
+    return head + info + data
 
 
-def ico_entry(size):
-    px, mask = icon_image(size)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 24, 0, 0, 0, 0, 0, 0)
-    xor = bmp_rows_24(px, size, size)
-    row_bytes = ((size + 31) // 32) * 4
-    andmask = bytearray()
-    for y in range(size - 1, -1, -1):
-        row = bytearray(row_bytes)
-        for x in range(size):
-            if mask[y][x]:
-                row[x // 8] |= 0x80 >> (x % 8)
-        andmask += row
-    return header + xor + bytes(andmask)
-
-
-def write_icon(path, sizes=(32, 16)):
-    images = [ico_entry(s) for s in sizes]
-    out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
-    offset = 6 + 16 * len(images)
-    for s, img in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", s, s, 0, 0, 1, 24, len(img), offset)
-        offset += len(img)
-    for img in images:
-        out += img
+def write_file(path, data):
     with open(path, "wb") as f:
-        f.write(out)
+        f.write(data)
 
 
 def main():
     outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    background = draw_background()
+    write_file(os.path.join(outdir, "background.bmp"), bmp_bytes(background))
+    for name, pic in draw_buttons(background).items():
+        write_file(os.path.join(outdir, name + ".bmp"), bmp_bytes(pic))
+    write_file(os.path.join(outdir, "logo.bmp"), bmp_bytes(draw_logo(background)))
+    write_file(os.path.join(outdir, "selector.bmp"), bmp_bytes(draw_selector_strip(background)))
+    write_file(os.path.join(outdir, "hand.cur"), cursor_bytes())
     write_icon(os.path.join(outdir, "main_icon.ico"))
 
 
