@@ -1,4 +1,8 @@
 #include "candidate_list.h"
+#include "path_text.h"
+#include "app/text_field.h"
+#include <windows.h>
+#include <string.h>
 
 CandidateList candidateList;
 const char makerFolderName[] = "Tarnwick\\";
@@ -19,12 +23,48 @@ int CandidateList::count() const
     return n;
 }
 
-void CandidateList::add(char *folder)
+// A proposal that already names the maker's subfolder of a plug-in folder
+// stands for that plug-in folder: the text ends at the backslash before the
+// first "tarn", when there is one.
+static void cutMakerFolder(char *text)
 {
-    (void)folder;  // admission rules come with folder discovery
+    char *found = strstr(text, "tarn");
+    if (found && found > text && found[-1] == '\\')
+        *found = 0;
 }
 
-void addCandidateFolder(char *folder)
+// A folder whose chooser entry would not fit is not admitted.
+bool candidateFitsChooser(const char *path, int appendMakerFolder)
 {
-    candidateList.add(folder);
+    size_t field = sizeof FolderCandidate::folderPath;
+    size_t length = textLength(path, field);
+    if (appendMakerFolder)
+        length += textLength(makerFolderName, field);
+    return length < field;
+}
+
+void CandidateList::add(char *folder, size_t folderCapacity)
+{
+    if (!probeExistingFolder(folder, folderCapacity))
+        return;
+    lowerAscii(folder);
+    cutMakerFolder(folder);
+    int appendMakerFolder = strstr(folder, "igrafx") ? 0 : 1;
+    if (!ensureTrailingBackslash(folder, folderCapacity) || !candidateFitsChooser(folder, appendMakerFolder))
+        return;
+    capitalizeWords(folder, folderCapacity);
+
+    int used = count();
+    for (int i = 0; i < used; i++)
+        if (lstrcmpA(entries[i].folderPath, folder) == 0)
+            return;
+    if (used == capacity)
+        return;
+    textCopy(entries[used].folderPath, folder);
+    entries[used].appendMakerFolder = appendMakerFolder;
+}
+
+void addCandidateFolder(char *folder, size_t capacity)
+{
+    candidateList.add(folder, capacity);
 }

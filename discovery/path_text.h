@@ -1,0 +1,40 @@
+// Text operations on paths, shared by the finders and the admission. Each
+// works in place on a text field of the given capacity and never writes
+// past it; a text without a NUL inside its field counts as the whole field.
+#pragma once
+#include <stddef.h>
+
+// Appends a backslash unless the text already ends with one (an empty text
+// is left alone). False when the backslash did not fit.
+bool ensureTrailingBackslash(char *text, size_t capacity);
+
+// Drops everything before the first letter; a text longer than 390
+// characters is first cut to 390. A text without a letter becomes empty.
+char *stripLeadingNonLetters(char *text, size_t capacity);
+
+// Ends the text just after the last `c`, looking from the second-to-last
+// character back to the second; the first and last are never considered.
+char *cutAfterLastChar(char *text, size_t capacity, char c);
+
+// Copies `base` into the text when given, then a backslash if needed and
+// `tail`. False when the whole path did not fit.
+bool joinPath(char *text, size_t capacity, const char *tail, const char *base);
+
+// Capitalises the first character and every ASCII letter that follows a
+// non-letter.
+char *capitalizeWords(char *text, size_t capacity);
+
+// The existence test of a proposed folder: tried as given (without one
+// trailing backslash), then shorter by one character at a time back to the
+// backslash before its last component. On success the text is the folder
+// that was entered (and the process's current folder).
+bool probeExistingFolder(char *text, size_t capacity);
+
+// A text that begins with a drive letter position and a colon.
+bool hasDriveColon(const char *text);
+
+template <size_t N> inline char *stripLeadingNonLetters(char (&text)[N]) { return stripLeadingNonLetters(text, N); }
+template <size_t N> inline bool joinPath(char (&text)[N], const char *tail, const char *base)
+{
+    return joinPath(text, N, tail, base);
+}

@@ -1,0 +1,85 @@
+#include "registry_reader.h"
+
+ValueReader valueReader;
+
+// Characters of a name, its NUL included.
+static DWORD nameRoom(size_t capacity)
+{
+    return capacity < registryNameCapacity ? (DWORD)capacity : (DWORD)registryNameCapacity;
+}
+
+// Bytes of data, leaving the field room for the NUL that ends them.
+static DWORD dataRoom(size_t capacity)
+{
+    return capacity > registryDataCapacity ? (DWORD)registryDataCapacity : (DWORD)(capacity - 1);
+}
+
+// String data ends at the bytes the registry gave, inside the field; other
+// types read as empty.
+static void endStringData(char *data, DWORD type, DWORD size)
+{
+    data[type == REG_SZ ? size : 0] = 0;
+}
+
+LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity)
+{
+    if (capacity == 0)
+        return ERROR_INSUFFICIENT_BUFFER;
+    text[0] = 0;
+    HKEY key;
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    DWORD type = REG_NONE;
+    DWORD size = dataRoom(capacity);
+    status = RegQueryValueExA(key, valueName, nullptr, &type, (BYTE *)text, &size);
+    RegCloseKey(key);
+    if (status == ERROR_SUCCESS)
+        endStringData(text, type, size);
+    else
+        text[0] = 0;
+    return status;
+}
+
+LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index)
+{
+    if (capacity == 0)
+        return ERROR_INSUFFICIENT_BUFFER;
+    HKEY key;
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    DWORD length = nameRoom(capacity);
+    status = RegEnumKeyExA(key, (DWORD)index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        name[0] = 0;
+    return status;
+}
+
+LONG ValueReader::readValueAt(HKEY hive, const char *keyPath, char *name, size_t nameCapacity, char *data,
+                              size_t dataCapacity)
+{
+    LONG status = ERROR_INSUFFICIENT_BUFFER;
+    if (nameCapacity && dataCapacity) {
+        HKEY key;
+        status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+        if (status == ERROR_SUCCESS) {
+            DWORD type = REG_NONE;
+            DWORD nameLength = nameRoom(nameCapacity);
+            DWORD size = dataRoom(dataCapacity);
+            status = RegEnumValueA(key, (DWORD)valueIndex, name, &nameLength, nullptr, &type, (BYTE *)data, &size);
+            RegCloseKey(key);
+            if (status == ERROR_SUCCESS)
+                endStringData(data, type, size);
+        }
+    }
+    if (status != ERROR_SUCCESS) {
+        if (nameCapacity && dataCapacity)
+            name[0] = data[0] = 0;
+        valueIndex = 0;
+        return status;
+    }
+    valueIndex++;
+    return ERROR_SUCCESS;
+}

@@ -1,0 +1,31 @@
+// Reads of single registry values and subkey names. Each read opens its key
+// by the full path from the hive and closes it again before returning, so
+// no handle is held from one read to the next.
+#pragma once
+#include <windows.h>
+#include <stddef.h>
+
+// What a read may take from the registry: 255 characters of a name with its
+// NUL, 256 bytes of data. The fields given are larger (400 bytes), so data
+// that fills its 256 bytes without a NUL is still ended inside the field.
+enum { registryNameCapacity = 256, registryDataCapacity = 256 };
+
+// The named value (empty name: the default value) as a string. 0 on
+// success; a value that is not REG_SZ reads as an empty text. On failure
+// the text is emptied and the status of the open or the read is returned.
+LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity);
+
+// The name of the subkey at `index`; 0 on success.
+LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index);
+
+// Reads a key's values one after the other: each successful read moves on
+// to the next value, a failed one (no more values, no key, a name or data
+// too long) starts over at the first.
+struct ValueReader {
+    int valueIndex;
+
+    LONG readValueAt(HKEY hive, const char *keyPath, char *name, size_t nameCapacity, char *data,
+                     size_t dataCapacity);
+};
+
+extern ValueReader valueReader;

@@ -1,0 +1,111 @@
+#include "vendor_scan.h"
+#include "candidate_list.h"
+#include "path_text.h"
+#include "registry_reader.h"
+#include "app/text_field.h"
+#include <string.h>
+
+bool KeyPathStack::push(char *keyPath, size_t capacity, const char *subkeyName, int &subkeyIndex)
+{
+    if (deepestLevel >= deepestUsable)
+        return false;
+    size_t length = textLength(keyPath, capacity);
+    if (length + 1 + strlen(subkeyName) >= capacity)
+        return false;
+    deepestLevel++;
+    savedIndex[deepestLevel] = subkeyIndex;
+    savedLength[deepestLevel] = (int)length;
+    textAppendChar(keyPath, capacity, '\\');
+    textAppend(keyPath, capacity, subkeyName);
+    subkeyIndex = 0;
+    return true;
+}
+
+int KeyPathStack::pop(char *keyPath, size_t capacity)
+{
+    if (deepestLevel < 0)
+        return -1;
+    textTruncate(keyPath, capacity, (size_t)savedLength[deepestLevel]);
+    return savedIndex[deepestLevel--];
+}
+
+// Value names that point at a plug-in folder even under a key that does not.
+static bool namesPluginFolder(const char *loweredName)
+{
+    static const char *const words[] = {"plug", "directory1", "directory2", "directory3"};
+    for (const char *word : words)
+        if (strstr(loweredName, word))
+            return true;
+    return false;
+}
+
+static void examineValue(const char *keyPath, char *valueName, char *data, size_t dataCapacity,
+                         const char *pattern, CandidateList &target)
+{
+    if (!data[0])
+        return;
+    stripLeadingNonLetters(data, dataCapacity);
+    if (!hasDriveColon(data))
+        return;
+    char loweredPath[400];
+    textCopy(loweredPath, keyPath);
+    lowerAscii(loweredPath);
+    if (!strstr(loweredPath, pattern))
+        return;
+    if (strstr(loweredPath, "plug") || namesPluginFolder(lowerAscii(valueName)))
+        target.add(data, dataCapacity);
+}
+
+// One hive: a key's values, then each of its subkeys in turn, each subtree
+// finished before the next sibling is started.
+static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *pattern, CandidateList &target)
+{
+    KeyPathStack stack;
+    char valueName[400];
+    char valueData[400];
+    char subkeyName[400] = "";
+    int subkeyIndex = 0;
+    for (;;) {
+        // Ends at the last value, and also at a key that is missing or
+        // unreadable and at a value too long to read.
+        while (valueReader.readValueAt(hive, keyPath, valueName, sizeof valueName, valueData,
+                                       sizeof valueData) == ERROR_SUCCESS)
+            examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, target);
+
+        for (;;) {
+            if (readSubkeyAt(hive, keyPath, subkeyName, sizeof subkeyName, subkeyIndex) == ERROR_SUCCESS) {
+                if (stack.push(keyPath, capacity, subkeyName, subkeyIndex))
+                    break;
+                // Too deep, or its path would not fit: passed over like a
+                // key without values and subkeys.
+                subkeyIndex++;
+                continue;
+            }
+            int parentIndex = stack.pop(keyPath, capacity);
+            if (parentIndex < 0)
+                return;
+            subkeyIndex = parentIndex + 1;
+        }
+    }
+}
+
+struct ScanPass {
+    HKEY hive;
+    const char *prefix;
+};
+
+static const ScanPass scanPasses[3] = {
+    {HKEY_CURRENT_USER, ""},
+    {HKEY_LOCAL_MACHINE, ""},
+    {HKEY_USERS, ".default\\"},
+};
+
+void scanVendorKey(const char *root, const char *vendor, const char *pattern, CandidateList &target)
+{
+    for (const ScanPass &pass : scanPasses) {
+        char keyPath[400];
+        if (textCopy(keyPath, pass.prefix) && textAppend(keyPath, root) && textAppendChar(keyPath, '\\') &&
+            textAppend(keyPath, vendor))
+            scanHive(pass.hive, keyPath, sizeof keyPath, pattern, target);
+    }
+}

@@ -1,0 +1,141 @@
+#include "discovery/candidate_list.h"
+#include "discovery_test_paths.h"
+#include "support/test_support.h"
+#include <gtest/gtest.h>
+#include <string.h>
+
+// Admission of proposals against real folders under a temporary folder.
+class Admission : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *folders[] = {
+            "Photoshop 7.0\\Plug-Ins\\Tarnwick",
+            "JASC",
+            "iGrafx\\Plug-Ins",
+            "iGrafx\\Tarnwick",
+            "Plug\\Tarnwick iGrafx",
+            "MyTarn\\Tarnish",
+            "Tarnwick Plugins",
+            "Foo\\Ba",
+        };
+        for (const char *folder : folders)
+            ASSERT_TRUE(makeFolders(base.sub(folder)));
+        ASSERT_TRUE(writeWholeFile(base.sub("JASC\\PSP.EXE"), "MZ"));
+    }
+    void TearDown() override { SetCurrentDirectoryA("C:\\"); }
+
+    // Proposes a copy of the text, in a field of the size the finders use.
+    void propose(const std::string &text)
+    {
+        char field[400];
+        ASSERT_LT(text.size(), sizeof field);
+        memcpy(field, text.c_str(), text.size() + 1);
+        list.add(field);
+    }
+    std::string canonical(const char *relative) const { return canonicalFolder(base.sub(relative)); }
+
+    TempFolder base{"ad"};
+    CandidateList list;
+};
+
+TEST_F(Admission, ProposalsBecomeCanonicalFolders)
+{
+    struct Case { std::string proposed; std::string path; int appendMakerFolder; } cases[] = {
+        {lowerCopy(base.sub("photoshop 7.0\\plug-ins")), canonical("Photoshop 7.0\\Plug-Ins"), 1},
+        {base.sub("Photoshop 7.0\\Plug-Ins\\Tarnwick\\"), canonical("Photoshop 7.0\\Plug-Ins"), 1},
+        {base.sub("Photoshop 7.0\\Plug-Ins\\Tarnwick\\Missing"), canonical("Photoshop 7.0\\Plug-Ins"), 1},
+        {base.sub("JASC\\PSP.EXE"), canonical("Jasc"), 1},
+        {base.sub("iGrafx\\Plug-Ins"), canonical("Igrafx\\Plug-Ins"), 0},
+        {base.sub("IGRAFX\\TARNWICK"), canonical("Igrafx"), 0},
+        // "igrafx" counts only where it stands after the cut.
+        {base.sub("Plug\\Tarnwick iGrafx"), canonical("Plug"), 1},
+        // The first "tarn" does not follow a backslash: no cut at all.
+        {base.sub("MyTarn\\Tarnish"), canonical("Mytarn\\Tarnish"), 1},
+        {base.sub("Tarnwick Plugins"), canonicalFolder(base.path()), 1},
+        {base.sub("Foo\\Bar"), canonical("Foo\\Ba"), 1},
+    };
+    for (const Case &c : cases) {
+        list.reset();
+        propose(c.proposed);
+        ASSERT_EQ(1, list.count()) << c.proposed;
+        EXPECT_STREQ(c.path.c_str(), list.entries[0].folderPath) << c.proposed;
+        EXPECT_EQ(c.appendMakerFolder, list.entries[0].appendMakerFolder) << c.proposed;
+    }
+}
+
+TEST_F(Admission, RejectsShortTextsAndMissingFolders)
+{
+    const std::string rejected[] = {
+        "", "C", "C:", "C:\\", "C:\\\\", "abc", "   ",
+        base.sub("Missing\\Deeper"),
+        base.sub("Nope\\\\"),
+    };
+    for (const std::string &text : rejected)
+        propose(text);
+    EXPECT_EQ(0, list.count());
+}
+
+TEST_F(Admission, VariantsOfAListedFolderAreDuplicates)
+{
+    propose(base.sub("Photoshop 7.0\\Plug-Ins"));
+    const std::string variants[] = {
+        lowerCopy(base.sub("PHOTOSHOP 7.0\\PLUG-INS")),
+        base.sub("Photoshop 7.0\\Plug-Ins\\"),
+        base.sub("Photoshop 7.0\\Plug-Ins\\Tarnwick\\"),
+        base.sub("photoshop 7.0\\plug-ins\\tarnwick"),
+    };
+    for (const std::string &variant : variants)
+        propose(variant);
+    propose(base.sub("iGrafx\\Plug-Ins"));
+    propose(base.sub("IGRAFX\\plug-ins\\"));
+    ASSERT_EQ(2, list.count());
+    EXPECT_STREQ(canonical("Photoshop 7.0\\Plug-Ins").c_str(), list.entries[0].folderPath);
+    EXPECT_EQ(1, list.entries[0].appendMakerFolder);
+    EXPECT_EQ(0, list.entries[1].appendMakerFolder);
+}
+
+TEST_F(Admission, TheTwentyFirstFolderIsDropped)
+{
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 21; n++) {
+        std::string folder = base.sub("f" + std::to_string(100 + n));
+        ASSERT_TRUE(makeFolders(folder));
+        expected.push_back(canonicalFolder(folder));
+        propose(folder);
+    }
+    expected.pop_back();
+    EXPECT_EQ(expected, listedFolders(list));
+    // A duplicate of a listed folder changes nothing either.
+    propose(base.sub("f101\\"));
+    EXPECT_EQ(expected, listedFolders(list));
+}
+
+TEST_F(Admission, ProposalWithoutNulStaysInItsField)
+{
+    struct {
+        char field[400];
+        char guard[8];
+    } t;
+    memset(&t, '#', sizeof t);
+    memcpy(t.field, base.path().c_str(), base.path().size());
+    list.add(t.field);
+    EXPECT_EQ(std::string(8, '#'), std::string(t.guard, 8));
+    // Ended inside the field and trimmed back to the folder before the '#'s.
+    ASSERT_EQ(1, list.count());
+    EXPECT_STREQ(canonicalFolder(base.path()).c_str(), list.entries[0].folderPath);
+}
+
+TEST(ChooserFit, PathAndMakerFolderMustFitTheField)
+{
+    struct Case { size_t length; int appendMakerFolder; bool fits; } cases[] = {
+        {390, 1, true},
+        {391, 1, false},
+        {391, 0, true},
+        {399, 0, true},
+    };
+    for (const Case &c : cases) {
+        std::string path = "C:\\" + std::string(c.length - 4, 'a') + "\\";
+        EXPECT_EQ(c.fits, candidateFitsChooser(path.c_str(), c.appendMakerFolder)) << c.length;
+    }
+}

@@ -1,0 +1,184 @@
+#include "discovery/path_text.h"
+#include "support/test_support.h"
+#include <gtest/gtest.h>
+#include <string.h>
+#include <string>
+
+// A text in a field with a guard behind it that no operation may touch.
+struct GuardedText {
+    char field[600];
+    char guard[16];
+    explicit GuardedText(const std::string &text)
+    {
+        memset(this, '#', sizeof *this);
+        memcpy(field, text.c_str(), text.size() + 1);
+    }
+    bool guardIntact() const { return std::string(guard, sizeof guard) == std::string(sizeof guard, '#'); }
+};
+
+TEST(PathText, TrailingBackslashIsAddedOnce)
+{
+    struct Case { const char *text; const char *expected; } cases[] = {
+        {"C:\\dir", "C:\\dir\\"},
+        {"C:\\dir\\", "C:\\dir\\"},
+        {"C:\\dir\\\\", "C:\\dir\\\\"},
+        {"x", "x\\"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        EXPECT_TRUE(ensureTrailingBackslash(t.field, sizeof t.field)) << c.text;
+        EXPECT_STREQ(c.expected, t.field);
+    }
+    char full[8] = "C:\\abcd";
+    EXPECT_FALSE(ensureTrailingBackslash(full, sizeof full));
+    EXPECT_STREQ("C:\\abcd", full);
+}
+
+TEST(PathText, StripDropsEverythingBeforeTheFirstLetter)
+{
+    struct Case { std::string text; std::string expected; } cases[] = {
+        {"abc", "abc"},
+        {"  D:\\Plugins", "D:\\Plugins"},
+        {"\"C:\\Apps\\\"", "C:\\Apps\\\""},
+        {"\\\\server\\share", "server\\share"},
+        {"12:\\x", "x"},
+        {"123 :\\", ""},
+        {"", ""},
+        {"\xE9t\xE9", "\xE9t\xE9"},          // a letter of the code page
+        {"\x80\xA0" "b", "b"},                // bytes that are no letters
+        // Longer than 390: cut to 390 first, then stripped.
+        {"\"" + std::string(499, 'a'), std::string(389, 'a')},
+        {" " + std::string(390, 'a'), std::string(389, 'a')},
+        {" " + std::string(389, 'a'), std::string(389, 'a')},
+        {std::string(450, ' '), ""},
+        // A text that begins with a letter is left alone, whatever its length.
+        {std::string(500, 'a'), std::string(500, 'a')},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        EXPECT_EQ(t.field, stripLeadingNonLetters(t.field, sizeof t.field));
+        EXPECT_EQ(c.expected, std::string(t.field)) << c.text.substr(0, 40);
+        EXPECT_TRUE(t.guardIntact());
+    }
+}
+
+TEST(PathText, StripEndsAFieldWithoutNulInsideIt)
+{
+    char bytes[24];
+    memset(bytes, 'x', sizeof bytes);
+    memcpy(bytes, "\"C:", 3);
+    stripLeadingNonLetters(bytes, 16);
+    EXPECT_EQ("C:" + std::string(12, 'x'), std::string(bytes));
+    EXPECT_EQ('x', bytes[16]);
+}
+
+TEST(PathText, CutKeepsTheLastBackslashButNeverTheEnds)
+{
+    struct Case { const char *text; const char *expected; } cases[] = {
+        {"C:\\dir\\", "C:\\"},
+        {"C:\\dir\\app.exe", "C:\\dir\\"},
+        {"\"C:\\Apps\\Ed\\ed.exe\" \"%1\"", "\"C:\\Apps\\Ed\\"},
+        {"C:\\a\\b.exe /d C:\\x\\y", "C:\\a\\b.exe /d C:\\x\\"},
+        {"\\abc", "\\abc"},
+        {"ab\\", "ab\\"},
+        {"a\\\\", "a\\"},
+        {"\\\\", "\\\\"},
+        {"editor.exe", "editor.exe"},
+        {"\\", "\\"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        EXPECT_STREQ(c.expected, cutAfterLastChar(t.field, sizeof t.field, '\\')) << c.text;
+    }
+}
+
+TEST(PathText, JoinPutsOneBackslashBetween)
+{
+    struct Case { const char *start; const char *base; const char *tail; const char *expected; } cases[] = {
+        {"", "C:\\App\\", "plug-ins", "C:\\App\\plug-ins"},
+        {"old text", "C:\\App", "plugin", "C:\\App\\plugin"},
+        {"C:\\x", nullptr, "painter.set", "C:\\x\\painter.set"},
+        {"App Paths\\", nullptr, "fireworks.exe", "App Paths\\fireworks.exe"},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.start);
+        EXPECT_TRUE(joinPath(t.field, sizeof t.field, c.tail, c.base)) << c.expected;
+        EXPECT_STREQ(c.expected, t.field);
+    }
+    char small[12] = "";
+    EXPECT_FALSE(joinPath(small, sizeof small, "plug-ins", "C:\\App"));
+    EXPECT_EQ(11u, strlen(small));
+}
+
+TEST(PathText, CapitalsAtTheStartAndAfterNonLetters)
+{
+    struct Case { const char *text; const char *expected; } cases[] = {
+        {"c:\\program files\\adobe\\photoshop 7.0\\plug-ins\\",
+         "C:\\Program Files\\Adobe\\Photoshop 7.0\\Plug-Ins\\"},
+        {"a_b", "A_B"},
+        {"x1y", "X1Y"},
+        {"a[b]^c", "A[B]^C"},        // brackets come back unchanged
+        {"\\[a", "\\[A"},
+        {"\xE9t\xE9", "\xC9t\xE9"},  // the first character through CharUpperA
+        {"\\\xE9t", "\\\xE9t"},      // a letter outside ASCII keeps its case
+        {"-\xE9" "a", "-\xE9" "a"},  // and is a letter: no capital after it
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        EXPECT_STREQ(c.expected, capitalizeWords(t.field, sizeof t.field)) << c.text;
+    }
+}
+
+// The existence test on real folders: <temp>\Foo\Ba exists, and the file
+// <temp>\Foo\app.exe.
+class FolderProbe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(makeFolders(base.sub("Foo\\Ba")));
+        ASSERT_TRUE(writeWholeFile(base.sub("Foo\\app.exe"), "MZ"));
+    }
+    // The probe enters the folder it finds; leave it so it can be removed.
+    void TearDown() override { SetCurrentDirectoryA("C:\\"); }
+
+    TempFolder base{"tp"};
+};
+
+TEST_F(FolderProbe, TrimsCharacterByCharacterBackToTheLastBackslash)
+{
+    struct Case { std::string proposed; bool found; std::string left; } cases[] = {
+        {base.sub("Foo\\Bar"), true, base.sub("Foo\\Ba")},
+        {base.sub("Foo\\Ba\\"), true, base.sub("Foo\\Ba")},
+        {base.sub("Foo\\app.exe"), true, base.sub("Foo\\")},
+        {base.sub("Foo\\Baz\\"), true, base.sub("Foo\\Ba")},
+        // Never above the parent of the last component.
+        {base.sub("Foo\\Bar\\Qux"), false, ""},
+        // Two backslashes: tried once without one of them.
+        {base.sub("Foo\\\\"), true, base.sub("Foo\\")},
+        {base.sub("Nope\\\\"), false, ""},
+        {"C:\\windows", true, "C:\\windows"},
+        {"C:\\", false, ""},
+        {"C:", false, ""},
+        {"", false, ""},
+        {"C:\\?", false, ""},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.proposed);
+        EXPECT_EQ(c.found, probeExistingFolder(t.field, sizeof t.field)) << c.proposed;
+        if (c.found)
+            EXPECT_EQ(c.left, std::string(t.field)) << c.proposed;
+        EXPECT_TRUE(t.guardIntact());
+    }
+}
+
+TEST_F(FolderProbe, ProbedFolderBecomesTheCurrentOne)
+{
+    GuardedText t(base.sub("Foo\\Bar"));
+    ASSERT_TRUE(probeExistingFolder(t.field, sizeof t.field));
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    EXPECT_STREQ(base.sub("Foo\\Ba").c_str(), current);
+}

@@ -1,0 +1,129 @@
+#include "discovery/registry_reader.h"
+#include "support/registry_fixture.h"
+#include <gtest/gtest.h>
+#include <string.h>
+#include <string>
+
+// Reads of values written by the test into a key of its own.
+class RegistryReads : public ::testing::Test {
+protected:
+    void TearDown() override { registry.removeAll(); }
+
+    ScratchRegistry registry;
+    std::string key = "software\\" + uniqueKeyName("TwRead");
+};
+
+// A field filled with '#' behind the bytes the registry may write, so an
+// unended text shows.
+struct ReadField {
+    char text[400];
+    ReadField() { memset(text, '#', sizeof text); }
+};
+
+TEST_F(RegistryReads, StringReadsAsTextOrEmpty)
+{
+    struct Case { DWORD type; std::string bytes; LONG status; std::string text; } cases[] = {
+        {REG_SZ, std::string("C:\\Apps\\", 9), ERROR_SUCCESS, "C:\\Apps\\"},
+        {REG_SZ, std::string(255, 'a') + '\0', ERROR_SUCCESS, std::string(255, 'a')},
+        // 256 bytes without a NUL: ended inside the field.
+        {REG_SZ, std::string(256, 'b'), ERROR_SUCCESS, std::string(256, 'b')},
+        {REG_SZ, std::string(256, 'c') + '\0', ERROR_MORE_DATA, ""},
+        {REG_SZ, std::string(5000, 'd') + '\0', ERROR_MORE_DATA, ""},
+        {REG_SZ, std::string(), ERROR_SUCCESS, ""},
+        {REG_EXPAND_SZ, std::string("C:\\Apps\\", 9), ERROR_SUCCESS, ""},
+        {REG_MULTI_SZ, std::string("C:\\a\0\0", 6), ERROR_SUCCESS, ""},
+        {REG_DWORD, std::string("\x01\x02\x03\x04", 4), ERROR_SUCCESS, ""},
+        {REG_BINARY, std::string(256, 'e'), ERROR_SUCCESS, ""},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(registry.setBytes(HKEY_CURRENT_USER, key, "", c.type, c.bytes));
+        ReadField out;
+        EXPECT_EQ(c.status, readRegistryString(HKEY_CURRENT_USER, key.c_str(), "", out.text, sizeof out.text))
+            << c.type << " " << c.bytes.size();
+        EXPECT_EQ(c.text, std::string(out.text)) << c.type << " " << c.bytes.size();
+    }
+}
+
+TEST_F(RegistryReads, StringFromMissingPlacesFails)
+{
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key, "named", "C:\\x"));
+    ReadField out;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, readRegistryString(HKEY_CURRENT_USER, key.c_str(), "", out.text, sizeof out.text));
+    EXPECT_STREQ("", out.text);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+              readRegistryString(HKEY_CURRENT_USER, (key + "\\absent").c_str(), "named", out.text, sizeof out.text));
+    EXPECT_EQ(ERROR_SUCCESS, readRegistryString(HKEY_CURRENT_USER, key.c_str(), "NAMED", out.text, sizeof out.text));
+    EXPECT_STREQ("C:\\x", out.text);
+}
+
+TEST_F(RegistryReads, ValuesOneAfterTheOtherThenBackToTheFirst)
+{
+    // The registry gives them in the order of their names, whatever order
+    // they were written in.
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key, "b", "second"));
+    ASSERT_TRUE(registry.setDword(HKEY_CURRENT_USER, key, "C", 7));
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key, "a", "first"));
+    ValueReader reader = {0};
+    struct Read { const char *name; const char *data; } reads[] = {{"a", "first"}, {"b", "second"}, {"C", ""}};
+    for (int round = 0; round < 2; round++) {
+        for (const Read &r : reads) {
+            ReadField name, data;
+            ASSERT_EQ(ERROR_SUCCESS, reader.readValueAt(HKEY_CURRENT_USER, key.c_str(), name.text, sizeof name.text,
+                                                        data.text, sizeof data.text));
+            EXPECT_STREQ(r.name, name.text);
+            EXPECT_STREQ(r.data, data.text);
+        }
+        EXPECT_EQ(3, reader.valueIndex);
+        ReadField name, data;
+        EXPECT_EQ(ERROR_NO_MORE_ITEMS, reader.readValueAt(HKEY_CURRENT_USER, key.c_str(), name.text,
+                                                          sizeof name.text, data.text, sizeof data.text));
+        EXPECT_EQ(0, reader.valueIndex);
+    }
+}
+
+TEST_F(RegistryReads, ValueTooLongOrMissingKeyStartsOver)
+{
+    struct Case { std::string name; std::string bytes; LONG status; } cases[] = {
+        {std::string(255, 'n'), std::string("C:\\x", 5), ERROR_SUCCESS},
+        {std::string(256, 'n'), std::string("C:\\x", 5), ERROR_MORE_DATA},
+        {"v", std::string(256, 'd'), ERROR_SUCCESS},
+        {"v", std::string(256, 'd') + '\0', ERROR_MORE_DATA},
+    };
+    for (const Case &c : cases) {
+        registry.removeAll();
+        ASSERT_TRUE(registry.setBytes(HKEY_CURRENT_USER, key, c.name, REG_SZ, c.bytes));
+        ValueReader reader = {0};
+        ReadField name, data;
+        EXPECT_EQ(c.status, reader.readValueAt(HKEY_CURRENT_USER, key.c_str(), name.text, sizeof name.text,
+                                               data.text, sizeof data.text))
+            << c.name.size() << " " << c.bytes.size();
+        if (c.status == ERROR_SUCCESS) {
+            EXPECT_EQ(c.name, std::string(name.text));
+            EXPECT_EQ(std::string(c.bytes.c_str(), strnlen(c.bytes.c_str(), c.bytes.size())), std::string(data.text));
+            EXPECT_EQ(1, reader.valueIndex);
+        } else {
+            EXPECT_EQ(0, reader.valueIndex);
+        }
+    }
+    ValueReader reader = {5};
+    ReadField name, data;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, reader.readValueAt(HKEY_CURRENT_USER, (key + "\\absent").c_str(), name.text,
+                                                       sizeof name.text, data.text, sizeof data.text));
+    EXPECT_EQ(0, reader.valueIndex);
+}
+
+TEST_F(RegistryReads, SubkeysByIndexInNameOrder)
+{
+    for (const char *sub : {"b", "A", "c"})
+        ASSERT_TRUE(registry.createKey(HKEY_CURRENT_USER, key + "\\" + sub));
+    const char *expected[] = {"A", "b", "c"};
+    for (int i = 0; i < 3; i++) {
+        ReadField name;
+        EXPECT_EQ(ERROR_SUCCESS, readSubkeyAt(HKEY_CURRENT_USER, key.c_str(), name.text, sizeof name.text, i));
+        EXPECT_STREQ(expected[i], name.text);
+    }
+    ReadField name;
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, readSubkeyAt(HKEY_CURRENT_USER, key.c_str(), name.text, sizeof name.text, 3));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+              readSubkeyAt(HKEY_CURRENT_USER, (key + "\\absent").c_str(), name.text, sizeof name.text, 0));
+}

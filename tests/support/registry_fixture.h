@@ -1,0 +1,53 @@
+// Registry keys and values written by a test, removed again when the
+// object goes away (also when an assertion failed on the way).
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+// A key name no other test process uses: tag, process id, time, serial.
+std::string uniqueKeyName(const char *tag);
+
+class ScratchRegistry {
+public:
+    ScratchRegistry() = default;
+    ~ScratchRegistry() { removeAll(); }
+    ScratchRegistry(const ScratchRegistry &) = delete;
+    ScratchRegistry &operator=(const ScratchRegistry &) = delete;
+
+    // Creates every missing level of the key; the first missing one is
+    // remembered and removed with its subtree at the end.
+    bool createKey(HKEY hive, const std::string &keyPath);
+    // A string value as the registry API writes it: the text and its NUL.
+    bool setString(HKEY hive, const std::string &keyPath, const std::string &name, const std::string &text,
+                   DWORD type = REG_SZ);
+    // Exactly these bytes (a string without its NUL, for one).
+    bool setBytes(HKEY hive, const std::string &keyPath, const std::string &name, DWORD type,
+                  const std::string &bytes);
+    bool setDword(HKEY hive, const std::string &keyPath, const std::string &name, DWORD value);
+    // Denies reading the key to everyone: opening it for reading then fails
+    // with error 5. Undone before the key is removed.
+    bool denyReading(HKEY hive, const std::string &keyPath);
+
+    void removeAll();
+
+private:
+    struct KeyPlace {
+        HKEY hive;
+        std::string path;
+    };
+    struct OldValue {
+        HKEY hive;
+        std::string path;
+        std::string name;
+        bool existed;
+        DWORD type;
+        std::string bytes;
+    };
+    bool createdHere(HKEY hive, const std::string &keyPath) const;
+    void rememberValue(HKEY hive, const std::string &keyPath, const std::string &name);
+
+    std::vector<KeyPlace> createdKeys_;
+    std::vector<KeyPlace> deniedKeys_;
+    std::vector<OldValue> oldValues_;
+};
