@@ -1,0 +1,151 @@
+// Benchmark of the complete folder discovery on a large vendor tree; run by
+// tools/bench_discovery.sh, not a test.
+//   bench_discovery tree FILE.reg   writes the tree as a .reg file for
+//                                   regedit /S and makes its plug-in folders
+//   bench_discovery run             times one complete discovery
+#include "discovery/candidate_list.h"
+#include "discovery/folder_discovery.h"
+#include "discovery/vendor_scan.h"
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+
+// 10 products x 10 versions x 10 groups x 10 items: 11,111 keys from
+// HKLM\software\adobe down, five values in each item key (50,000 values). Half
+// the products match the scan's pattern; item 0 of each group is a plug-in
+// key whose "Path" names an existing folder and whose "Install" names a
+// missing one, so the admission trims it character by character.
+static const int fanOut = 10;
+static const char benchFolders[] = "C:\\bench";
+
+static std::string productName(int p)
+{
+    return (p % 2 ? "Illustrator " : "Photoshop ") + std::to_string(p) + ".0";
+}
+
+static std::string regEscaped(const std::string &text)
+{
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+static std::string hexBytes(const std::string &text)
+{
+    std::string hex;
+    char byte[4];
+    for (size_t i = 0; i <= text.size(); i++) {
+        snprintf(byte, sizeof byte, "%02x", (unsigned char)text.c_str()[i]);
+        hex += (i ? "," : "") + std::string(byte);
+    }
+    return hex;
+}
+
+static void makeFolderPath(const std::string &path)
+{
+    for (size_t i = 3; i <= path.size(); i++)
+        if (i == path.size() || path[i] == '\\')
+            CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+}
+
+static int writeTree(const char *regFile)
+{
+    FILE *out = fopen(regFile, "wb");
+    if (!out)
+        return 1;
+    fputs("REGEDIT4\r\n\r\n", out);
+    int keys = 0, values = 0, folders = 0;
+    auto key = [&](const std::string &path) {
+        fprintf(out, "[HKEY_LOCAL_MACHINE\\software\\adobe%s]\r\n", path.c_str());
+        keys++;
+    };
+    key("");
+    for (int p = 0; p < fanOut; p++) {
+        std::string product = "\\" + productName(p);
+        key(product);
+        for (int v = 0; v < fanOut; v++) {
+            std::string version = product + "\\Version " + std::to_string(v);
+            key(version);
+            for (int g = 0; g < fanOut; g++) {
+                std::string group = version + "\\Group " + std::to_string(g);
+                key(group);
+                for (int i = 0; i < fanOut; i++) {
+                    std::string item = group + (i ? "\\Settings " + std::to_string(i) : std::string("\\Plug-Ins"));
+                    key(item);
+                    std::string folder = std::string(benchFolders) + item;
+                    if (i == 0) {
+                        makeFolderPath(folder);
+                        folders++;
+                    }
+                    fprintf(out, "\"Path\"=\"%s\"\r\n", regEscaped(folder).c_str());
+                    fprintf(out, "\"Install\"=\"%s\"\r\n",
+                            regEscaped("C:\\Program Files\\Adobe" + product + " Missing").c_str());
+                    fprintf(out, "\"Name\"=\"Item %d of group %d\"\r\n", i, g);
+                    fprintf(out, "\"Version\"=dword:%08x\r\n", p * 1000 + v * 100 + g * 10 + i);
+                    fprintf(out, "\"Expanded\"=hex(2):%s\r\n", hexBytes("%ProgramFiles%\\Adobe\\x").c_str());
+                    values += 5;
+                }
+            }
+        }
+    }
+    fclose(out);
+    printf("tree: %d keys, %d values, %d plug-in folders\n", keys, values, folders);
+    return 0;
+}
+
+static double millisecondsSince(const LARGE_INTEGER &start)
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * (now.QuadPart - start.QuadPart) / frequency.QuadPart;
+}
+
+// One complete discovery; then the adobe walk with a pattern no key path
+// holds (the registry reads alone, nothing proposed); then what one open,
+// read and close of a key costs here.
+static int timeOnce()
+{
+    static CandidateList list;
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    discoverPluginFolders(list);
+    double discovery = millisecondsSince(start);
+
+    static CandidateList unused;
+    QueryPerformanceCounter(&start);
+    scanVendorKey("software", "adobe", "no key path holds this", unused);
+    double walk = millisecondsSince(start);
+
+    const int reads = 5000;
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < reads; i++) {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\adobe\\Photoshop 0.0\\Version 0", 0, KEY_READ, &key) == 0) {
+            char name[256];
+            DWORD length = sizeof name;
+            RegEnumKeyExA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr);
+            RegCloseKey(key);
+        }
+    }
+    double read = 1000.0 * millisecondsSince(start) / reads;
+
+    printf("folders %d, first %s\n", list.count(), list.count() ? list.entries[0].folderPath : "(none)");
+    printf("discovery_ms %.0f\nwalk_ms %.0f\nread_us %.1f\n", discovery, walk, read);
+    return list.count() ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && !strcmp(argv[1], "tree"))
+        return writeTree(argv[2]);
+    if (argc == 2 && !strcmp(argv[1], "run"))
+        return timeOnce();
+    fprintf(stderr, "usage: bench_discovery tree FILE.reg | run\n");
+    return 2;
+}
