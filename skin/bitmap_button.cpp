@@ -1,0 +1,137 @@
+#include "bitmap_button.h"
+#include "skin_bitmap.h"
+#include "skin_window.h"
+#include "app/text_field.h"
+#include <new>
+
+static SkinBitmap *buttonImage(SkinSurface *surface, unsigned id)
+{
+    return id ? new (std::nothrow) SkinBitmap(surface->instance, surface->windowDC, id) : nullptr;
+}
+
+BitmapButton::BitmapButton(SkinSurface *surface, const RECT *origin, unsigned normalId, unsigned pressedId,
+                           int commandId, const char *statusText, const char *caption, const RECT *captionRect)
+    : SkinControl(surface, statusText), normalImage(nullptr), pressedImage(nullptr), mouseState(mouseIdle),
+      drawX(origin->left), drawY(origin->top), buttonRect(*origin), captionRect(), directDraw(0), pressedOffset(0)
+{
+    textCopy(this->caption, caption ? caption : "");
+    if (captionRect) {
+        const RECT &c = *captionRect;
+        this->captionRect.left = drawX + c.left;
+        this->captionRect.top = drawY + c.top;
+        this->captionRect.right = drawX + c.left + c.right;
+        this->captionRect.bottom = drawY + c.top + c.bottom;
+    } else {
+        this->caption[0] = 0;
+    }
+    normalImage = buttonImage(surface, normalId);
+    pressedImage = buttonImage(surface, pressedId);
+    if (normalImage) {
+        buttonRect.right = drawX + normalImage->width;
+        buttonRect.bottom = drawY + normalImage->height;
+    }
+    // One picture for both looks: pressed, it moves a pixel right and down.
+    if (normalId == pressedId) {
+        buttonRect.right++;
+        buttonRect.bottom++;
+        pressedOffset = 1;
+    }
+    this->commandId = commandId;
+}
+
+BitmapButton::~BitmapButton()
+{
+    delete pressedImage;
+    delete normalImage;
+}
+
+// Strict on all four sides, unlike the inclusive test of the other controls.
+int BitmapButton::hitTest(LPARAM lParam, int x0, int y0) const
+{
+    int x = LOWORD(lParam), y = HIWORD(lParam);
+    int width = buttonRect.right - buttonRect.left, height = buttonRect.bottom - buttonRect.top;
+    return x0 < x && x < x0 + width && y0 < y && y < y0 + height;
+}
+
+// Moving out while held cancels the press, so the release then does nothing.
+// The release itself is not point-tested: after a press it fires wherever it
+// happens. Only the release that fires is handled.
+int BitmapButton::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam)
+{
+    bool inside = hitTest(lParam, drawX, drawY) != 0;
+    switch (message & 0xFFFF) {
+    case WM_MOUSEMOVE:
+        if (inside) {
+            showStatus(1);
+        } else {
+            if (mouseState == mousePressed) {
+                drawPressed(false);
+                mouseState = mouseIdle;
+            }
+            showStatus(0);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (inside) {
+            drawPressed(true);
+            mouseState = mousePressed;
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (mouseState == mousePressed) {
+            drawPressed(false);
+            notify(window);
+            mouseState = mouseFired;
+            return 1;
+        }
+        mouseState = mouseIdle;
+        return 0;
+    }
+    return 0;
+}
+
+void BitmapButton::drawCaption(HDC dc)
+{
+    if (!caption[0])
+        return;
+    HDC buffer = surface->backBufferDC;
+    surface->tileBackground(buffer, captionRect);
+    drawString(buffer, captionRect.left, captionRect.top, caption);
+    blitRect(dc, buffer, captionRect);
+}
+
+// The image over the background in the back buffer, then the whole button
+// rectangle to dc in one copy.
+void BitmapButton::composeImage(HDC dc, const SkinBitmap *image, int x, int y)
+{
+    HDC buffer = surface->backBufferDC;
+    surface->tileBackground(buffer, buttonRect);
+    image->drawTransparent(buffer, x, y, 0, 0);
+    blitRect(dc, buffer, buttonRect);
+}
+
+// At once on the window, through the back buffer also for a direct-drawing
+// button.
+void BitmapButton::drawPressed(bool pressed)
+{
+    if (!normalImage || !pressedImage)
+        return;
+    if (pressed)
+        composeImage(surface->windowDC, pressedImage, drawX + pressedOffset, drawY + pressedOffset);
+    else
+        composeImage(surface->windowDC, normalImage, drawX, drawY);
+    drawCaption(surface->windowDC);
+}
+
+// Always the normal image, whatever the mouse state. Hidden, the button is
+// erased by the background; its caption is drawn either way.
+void BitmapButton::paint(HDC dc)
+{
+    if (!visible)
+        surface->tileBackground(dc, buttonRect);
+    else if (normalImage && directDraw)
+        normalImage->drawTransparentDirect(dc, drawX, drawY, 0, 0);
+    else if (normalImage)
+        composeImage(dc, normalImage, drawX, drawY);
+    drawCaption(dc);
+}

@@ -1,0 +1,39 @@
+// A button drawn from bitmap resources: a normal image, and a pressed one
+// shown while the left button is held on it. White pixels are transparent.
+#pragma once
+#include "skin_control.h"
+
+struct SkinBitmap;
+
+struct BitmapButton : SkinControl {
+    enum { mouseIdle = 0, mousePressed = 1, mouseFired = 3 };
+    enum { captionSize = 60 };
+
+    SkinBitmap *normalImage;   // owned, or none
+    SkinBitmap *pressedImage;  // owned, or none
+    int mouseState;
+    int drawX;
+    int drawY;
+    RECT buttonRect;
+    char caption[captionSize];
+    RECT captionRect;
+    int directDraw;     // paint puts the normal image straight onto the target DC
+    int pressedOffset;  // equal ids: the pressed image is drawn one pixel right and down
+
+    // origin: left and top are the drawing position. A bitmap id of 0 gives
+    // no image. captionRect: left and top are offsets from the origin, right
+    // and bottom the caption's width and height; a caption without one is
+    // not drawn.
+    BitmapButton(SkinSurface *surface, const RECT *origin, unsigned normalId, unsigned pressedId, int commandId,
+                 const char *statusText, const char *caption, const RECT *captionRect);
+    ~BitmapButton() override;
+
+    int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void paint(HDC dc) override;
+
+private:
+    int hitTest(LPARAM lParam, int x0, int y0) const;
+    void drawPressed(bool pressed);
+    void composeImage(HDC dc, const SkinBitmap *image, int x, int y);
+    void drawCaption(HDC dc);
+};

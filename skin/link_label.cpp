@@ -1,0 +1,54 @@
+#include "link_label.h"
+#include "skin_bitmap.h"
+#include "skin_window.h"
+#include "app/text_field.h"
+
+// Until the first paint measures the text, the link is the single point at
+// its origin.
+LinkLabel::LinkLabel(SkinSurface *surface, const RECT *origin, const char *text, int commandId,
+                     const char *statusText)
+    : SkinControl(surface, statusText), visited(0)
+{
+    linkRect.left = origin->left;
+    linkRect.top = origin->top;
+    linkRect.right = origin->left;
+    linkRect.bottom = origin->top;
+    textCopy(linkText, text ? text : "");
+    this->commandId = commandId;
+}
+
+// The text is drawn over whatever dc shows, in its background mode. The DC
+// keeps its font but is left with black text.
+void LinkLabel::paint(HDC dc)
+{
+    HGDIOBJ kept = SelectObject(dc, underlineFont);
+    SetTextColor(dc, visited ? visitedColour : freshColour);
+    drawString(dc, linkRect.left, linkRect.top, linkText);
+    SetTextColor(dc, 0);
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, linkText, lstrlenA(linkText), &extent);
+    linkRect.right = linkRect.left + extent.cx;
+    linkRect.bottom = linkRect.top + extent.cy;
+    SelectObject(dc, kept);
+}
+
+// A click posts at once; the new colour shows at the next paint.
+int LinkLabel::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam)
+{
+    if (!hitTest(linkRect, lParam)) {
+        if ((message & 0xFFFF) == WM_MOUSEMOVE)
+            showStatus(0);
+        return 0;
+    }
+    switch (message & 0xFFFF) {
+    case WM_MOUSEMOVE:
+        showStatus(1);
+        SetCursor(handCursor);
+        return 1;
+    case WM_LBUTTONDOWN:
+        visited = 1;
+        notify(window);
+        return 1;
+    }
+    return 0;
+}

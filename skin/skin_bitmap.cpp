@@ -1,0 +1,242 @@
+#include "skin_bitmap.h"
+
+BitmapCache bitmapCache;
+
+void BitmapCache::reset()
+{
+    for (int i = 0; i < capacity; i++) {
+        resourceIds[i] = 0;
+        counts[i] = 0;
+    }
+}
+
+// Only live slots: a freed slot keeps its old DC and size, and a cleared id
+// of 0 must not hand out a deleted DC.
+int BitmapCache::findId(unsigned id) const
+{
+    for (int i = 0; i < capacity; i++)
+        if (counts[i] != 0 && resourceIds[i] == id)
+            return i;
+    return -1;
+}
+
+int BitmapCache::findDC(HDC memoryDC) const
+{
+    for (int i = 0; i < capacity; i++)
+        if (counts[i] != 0 && memoryDCs[i] == memoryDC)
+            return i;
+    return -1;
+}
+
+int BitmapCache::freeSlot() const
+{
+    for (int i = 0; i < capacity; i++)
+        if (counts[i] == 0)
+            return i;
+    return -1;
+}
+
+SkinBitmap::SkinBitmap(HINSTANCE instance, HDC dc, unsigned id, BitmapCache *cache)
+    : width(0), height(0), memoryDC(nullptr), loaded(0), bitmap(nullptr), imageRect(), cache(cache)
+{
+    loaded = acquire(instance, dc, id);
+}
+
+SkinBitmap::~SkinBitmap()
+{
+    release();
+}
+
+// A top-down 24-bit bitmap compatible with dc, without initial bits.
+static HBITMAP createBlankBitmap(HDC dc, int width, int height)
+{
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    return CreateDIBitmap(dc, &header, 0, nullptr, (const BITMAPINFO *)&header, DIB_RGB_COLORS);
+}
+
+int SkinBitmap::acquire(HINSTANCE instance, HDC dc, unsigned id)
+{
+    int shared = cache ? cache->findId(id) : -1;
+    if (shared >= 0) {
+        memoryDC = cache->memoryDCs[shared];
+        bitmap = cache->bitmaps[shared];
+        width = cache->widths[shared];
+        height = cache->heights[shared];
+        cache->counts[shared]++;
+        return 0;
+    }
+
+    bitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(id & 0xFFFF));
+    memoryDC = CreateCompatibleDC(dc);
+    if (bitmap) {
+        SelectObject(memoryDC, bitmap);
+        BITMAP info = {};
+        GetObjectA(bitmap, sizeof info, &info);
+        width = info.bmWidth;
+        height = info.bmHeight;
+    } else {
+        // No such picture in the image: a blank one of the size the id carries.
+        width = id & 0x3FF;
+        height = (id >> 16) & 0x3FF;
+        bitmap = createBlankBitmap(dc, width, height);
+        SelectObject(memoryDC, bitmap);
+    }
+    imageRect.left = 0;
+    imageRect.top = 0;
+    imageRect.right = width;
+    imageRect.bottom = height;
+
+    // A full cache registers nothing: this bitmap then lives on its own.
+    int slot = cache ? cache->freeSlot() : -1;
+    if (slot >= 0) {
+        cache->resourceIds[slot] = id;
+        cache->counts[slot] = 1;
+        cache->memoryDCs[slot] = memoryDC;
+        cache->bitmaps[slot] = bitmap;
+        cache->widths[slot] = width;
+        cache->heights[slot] = height;
+    }
+    return 1;
+}
+
+// The last owner of a slot deletes its DC and bitmap; a bitmap that no slot
+// holds (the cache was full when it was loaded) is this object's alone.
+// Afterwards the object holds nothing, so a second release does nothing.
+void SkinBitmap::release()
+{
+    if (!memoryDC && !bitmap)
+        return;
+    int slot = cache ? cache->findDC(memoryDC) : -1;
+    bool last = true;
+    if (slot >= 0) {
+        cache->counts[slot]--;
+        last = cache->counts[slot] == 0;
+        if (last)
+            cache->resourceIds[slot] = 0;
+    }
+    if (last) {
+        // The DC first, so the bitmap is selected nowhere when it goes.
+        if (memoryDC)
+            DeleteDC(memoryDC);
+        if (bitmap)
+            DeleteObject(bitmap);
+    }
+    memoryDC = nullptr;
+    bitmap = nullptr;
+}
+
+// One cell of the tiling grid along one axis: cell `index` of `size` pixels,
+// cut to [low, high); where it lands, where its copy starts in the bitmap and
+// how long the copy is (0 or less: nothing to copy).
+struct CellSpan {
+    int at, source, length;
+};
+
+static CellSpan cellSpan(int index, int size, int low, int high)
+{
+    CellSpan span = {index * size, 0, 0};
+    if (span.at < low) {
+        span.at = low;
+        span.source = low % size;
+    }
+    span.length = size - span.source;
+    if (span.at + span.length > high)
+        span.length = high - span.at;
+    return span;
+}
+
+// Cells of a grid anchored at the DC's origin, so that repainting any part of
+// a window gives the same pixels as painting all of it. Cells wholly left of
+// or above the rectangle are skipped (the first cell that reaches into it
+// covers their part), and no cell reads beyond the bitmap's edge.
+void SkinBitmap::tile(HDC destination, int left, int top, int right, int bottom) const
+{
+    if (!memoryDC || width <= 0 || height <= 0 || right <= left || bottom <= top)
+        return;
+    int firstColumn = left > 0 ? left / width : 0;
+    int firstRow = top > 0 ? top / height : 0;
+    for (int r = firstRow; r * height <= bottom; r++) {
+        CellSpan row = cellSpan(r, height, top, bottom);
+        for (int c = firstColumn; c * width <= right; c++) {
+            CellSpan column = cellSpan(c, width, left, right);
+            if (column.length > 0 && row.length > 0)
+                BitBlt(destination, column.at, row.at, column.length, row.length, memoryDC, column.source, row.source,
+                       SRCCOPY);
+        }
+    }
+}
+
+int centreOutColumn(int width, int step)
+{
+    int middle = width / 2;
+    return step % 2 == 0 ? middle + step / 2 : middle - step / 2 - 1;
+}
+
+// Pure white is the transparent colour. Drawn straight onto a window, the
+// picture grows from its middle column outwards.
+void SkinBitmap::drawKeyed(HDC destination, int x, int y, bool direct) const
+{
+    for (int step = 0; step < width; step++) {
+        int column = centreOutColumn(width, step);
+        for (int row = 0; row < height; row++) {
+            COLORREF colour = 0;
+            if (memoryDC) {
+                colour = GetPixel(memoryDC, column, row);
+                if (colour == 0xFFFFFF)
+                    continue;
+            }
+            if (direct)
+                SetPixel(destination, x + column, y + row, colour);
+            else
+                SetPixelV(destination, x + column, y + row, colour);
+        }
+    }
+}
+
+void SkinBitmap::drawTransparent(HDC destination, int x, int y, int offsetX, int offsetY) const
+{
+    drawKeyed(destination, x + offsetX, y + offsetY, false);
+}
+
+void SkinBitmap::drawTransparentDirect(HDC destination, int x, int y, int offsetX, int offsetY) const
+{
+    drawKeyed(destination, x + offsetX, y + offsetY, true);
+}
+
+// Opaque: one frame of a strip, white included. The caller keeps the end
+// column within the bitmap.
+void SkinBitmap::drawColumns(HDC destination, int firstColumn, int x, int endColumn, int y) const
+{
+    for (int i = firstColumn; i < endColumn; i++)
+        for (int j = 0; j < height; j++)
+            SetPixelV(destination, x + i - firstColumn, y + j, memoryDC ? GetPixel(memoryDC, i, j) : 0);
+}
+
+BOOL blitRect(HDC destination, HDC source, const RECT &rect)
+{
+    return BitBlt(destination, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left,
+                  rect.top, SRCCOPY);
+}
+
+void drawString(HDC dc, int x, int y, const char *text)
+{
+    TextOutA(dc, x, y, text, lstrlenA(text));
+}
+
+// Each argument counts as a signed 16-bit value; the sums are formed in 32
+// bits.
+RECT *makeRect(RECT *rect, int x, int y, int width, int height)
+{
+    int left = (short)x, top = (short)y;
+    rect->left = left;
+    rect->top = top;
+    rect->right = left + (short)width;
+    rect->bottom = top + (short)height;
+    return rect;
+}

@@ -1,0 +1,63 @@
+// Pictures of the skin: the shared, reference-counted cache of resource
+// bitmaps and the pixel-level drawing primitives. Plain GDI throughout: every
+// pixel goes through GetPixel and SetPixel/SetPixelV, areas through BitBlt.
+#pragma once
+#include <windows.h>
+
+// One slot is entry i of every table. A count of 0 marks the slot free; an
+// id of 0 marks one whose bitmap was deleted.
+struct BitmapCache {
+    enum { capacity = 50 };
+    unsigned resourceIds[capacity];
+    int counts[capacity];
+    int widths[capacity];
+    int heights[capacity];
+    HDC memoryDCs[capacity];
+    HBITMAP bitmaps[capacity];
+
+    BitmapCache() { reset(); }
+    void reset();
+    int findId(unsigned id) const;    // live slot of that id, or -1
+    int findDC(HDC memoryDC) const;   // live slot of that memory DC, or -1
+    int freeSlot() const;             // lowest free slot, or -1
+};
+
+extern BitmapCache bitmapCache;
+
+// A bitmap resource of the program's image, held in a memory DC for its whole
+// life and shared through the cache with every other SkinBitmap of its id.
+// The id's low 16 bits name the resource; when there is none, a substitute
+// of width (id & 0x3FF) and height ((id >> 16) & 0x3FF) takes its place.
+struct SkinBitmap {
+    int width;
+    int height;
+    HDC memoryDC;
+    int loaded;          // 1: loaded or made here, 0: shared from a slot
+    HBITMAP bitmap;
+    RECT imageRect;
+    BitmapCache *cache;  // the cache it registers in
+
+    SkinBitmap(HINSTANCE instance, HDC dc, unsigned id, BitmapCache *cache = &bitmapCache);
+    ~SkinBitmap();
+    SkinBitmap(const SkinBitmap &) = delete;
+    SkinBitmap &operator=(const SkinBitmap &) = delete;
+
+    int acquire(HINSTANCE instance, HDC dc, unsigned id);
+    void release();
+
+    void tile(HDC destination, int left, int top, int right, int bottom) const;
+    void drawTransparent(HDC destination, int x, int y, int offsetX, int offsetY) const;
+    void drawTransparentDirect(HDC destination, int x, int y, int offsetX, int offsetY) const;
+    void drawColumns(HDC destination, int firstColumn, int x, int endColumn, int y) const;
+
+private:
+    void drawKeyed(HDC destination, int x, int y, bool direct) const;
+};
+
+// The source column that step `step` of a colour-keyed copy visits: the
+// middle column first, then one to the left and one to the right in turn.
+int centreOutColumn(int width, int step);
+
+BOOL blitRect(HDC destination, HDC source, const RECT &rect);
+void drawString(HDC dc, int x, int y, const char *text);
+RECT *makeRect(RECT *rect, int x, int y, int width, int height);

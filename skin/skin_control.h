@@ -1,0 +1,44 @@
+// The base of the skin's controls: status text and the shared status line,
+// the enabled and visible switches, repaint outside the paint cycle, and the
+// notification a control posts to its window.
+#pragma once
+#include <windows.h>
+
+struct SkinSurface;
+
+// Posted (never sent) to the window that received the mouse message; wParam
+// is the control's command id, lParam 0.
+#define WM_SKIN_NOTIFY (WM_USER + 0x100)
+
+// A control registers itself in its surface's table when it is built, and
+// the surface owns it from then on (SkinWindow::release deletes it). When the
+// table is full the control is refused: `registered` stays 0, the surface
+// never routes to, paints or deletes it, and whoever built it deletes it.
+struct SkinControl {
+    enum { statusTextSize = 80 };
+    char statusText[statusTextSize];
+    int enabled;
+    int visible;
+    int repaintLatch;  // a hidden control has been painted once (erased)
+    int statusShown;   // what this control last put into the status line: 0 blank, 1 text
+    int commandId;     // 0: nothing is posted
+    SkinSurface *surface;
+    int registered;
+
+    SkinControl(SkinSurface *surface, const char *statusText);
+    // Nonzero when the control took the message: later controls do not see it.
+    virtual int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void paint(HDC dc) = 0;
+    virtual ~SkinControl();
+    SkinControl(const SkinControl &) = delete;
+    SkinControl &operator=(const SkinControl &) = delete;
+
+    void show(bool on);
+    void repaint();
+    void showStatus(int state);
+    void notify(HWND window) const;
+
+    // x and y from the low and high 16 bits of lParam, unsigned; all four
+    // bounds inclusive.
+    static int hitTest(const RECT &rect, LPARAM lParam);
+};

@@ -1,0 +1,196 @@
+#include "skin_window.h"
+#include "skin_bitmap.h"
+#include "skin_control.h"
+#include "app/text_field.h"
+#include <new>
+
+SkinSurface skinSurface;
+
+HFONT normalFont;
+HFONT underlineFont;
+HCURSOR handCursor;
+COLORREF statusTextColor;
+
+bool SkinSurface::addControl(SkinControl *control)
+{
+    if (controlCount < 0 || controlCount >= controlCapacity)
+        return false;
+    controls[controlCount++] = control;
+    return true;
+}
+
+void SkinSurface::tileBackground(HDC dc, const RECT &area) const
+{
+    if (background)
+        background->tile(dc, area.left, area.top, area.right, area.bottom);
+}
+
+SkinWindow::SkinWindow(SkinSurface *surface, HINSTANCE instance)
+    : surface(surface), paintRecord(), windowRect(), backBufferBitmap(nullptr)
+{
+    surface->instance = instance;
+    surface->controlCount = 0;
+    surface->windowDC = nullptr;
+    surface->backBufferDC = nullptr;
+    surface->background = nullptr;
+}
+
+SkinWindow::~SkinWindow()
+{
+    release();
+}
+
+void SkinWindow::attach(HWND window, unsigned backgroundId, unsigned cursorId, const RECT *statusLineRect)
+{
+    surface->window = window;
+    if (!normalFont)
+        normalFont = createSkinFont("MS Sans Serif", 13, 0);
+    if (!underlineFont)
+        underlineFont = createSkinFont("MS Sans Serif", 13, 1);
+    if (!handCursor)
+        handCursor = LoadCursorA(surface->instance, MAKEINTRESOURCEA(cursorId & 0xFFFF));
+
+    if (statusLineRect)
+        surface->statusLineRect = *statusLineRect;
+    else
+        SetRectEmpty(&surface->statusLineRect);
+
+    // Attaching again replaces the back buffer and the background: the old
+    // ones would otherwise stay allocated with nothing referring to them.
+    releaseDrawing();
+    createBackBuffer(window);
+
+    HDC dc = surface->windowDC ? surface->windowDC : GetDC(window);
+    surface->background = new (std::nothrow) SkinBitmap(surface->instance, dc, backgroundId);
+    if (dc != surface->windowDC)
+        ReleaseDC(window, dc);
+}
+
+// The back buffer covers the window: the client area plus the right and
+// bottom borders, when the window has any.
+void SkinWindow::createBackBuffer(HWND window)
+{
+    GetWindowRect(window, &windowRect);
+    POINT corner = {windowRect.right, windowRect.bottom};
+    ScreenToClient(window, &corner);
+    windowRect.left = 0;
+    windowRect.top = 0;
+    windowRect.right = corner.x;
+    windowRect.bottom = corner.y;
+
+    HDC dc = GetDC(window);
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = windowRect.right;
+    header.biHeight = -windowRect.bottom;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    backBufferBitmap = CreateDIBitmap(dc, &header, 0, nullptr, (const BITMAPINFO *)&header, DIB_RGB_COLORS);
+    surface->backBufferDC = CreateCompatibleDC(dc);
+    SelectObject(surface->backBufferDC, backBufferBitmap);
+    // The back buffer keeps this font for its life: nothing selects another.
+    if (normalFont)
+        SelectObject(surface->backBufferDC, normalFont);
+    SetBkMode(surface->backBufferDC, TRANSPARENT);
+    ReleaseDC(window, dc);
+}
+
+HFONT SkinWindow::createSkinFont(const char *faceName, int height, BYTE underline)
+{
+    LOGFONTA font = {};
+    font.lfHeight = height;
+    font.lfUnderline = underline;
+    textCopy(font.lfFaceName, faceName);
+    return CreateFontIndirectA(&font);
+}
+
+HDC SkinWindow::takeWindowDC(HWND window)
+{
+    HDC dc = GetDC(window);
+    surface->windowDC = dc;
+    SelectObject(dc, normalFont);
+    SetBkMode(dc, TRANSPARENT);
+    return dc;
+}
+
+HDC SkinWindow::beginPaint()
+{
+    Sleep(50);
+    BeginPaint(surface->window, &paintRecord);
+    // All drawing goes to a DC of our own, not to the one in the paint record.
+    return takeWindowDC(surface->window);
+}
+
+// The background only where the window needs it; every visible control in
+// full, since the DC is not clipped to that area.
+void SkinWindow::paintSurface()
+{
+    surface->tileBackground(surface->windowDC, paintRecord.rcPaint);
+    for (int i = 0; i < surface->controlCount; i++) {
+        SkinControl *control = surface->controls[i];
+        if (control && control->visible)
+            control->paint(surface->windowDC);
+    }
+}
+
+void SkinWindow::drawText(int x, int y, const char *text)
+{
+    if (surface->windowDC)
+        TextOutA(surface->windowDC, x, y, text, lstrlenA(text));
+}
+
+void SkinWindow::endPaint()
+{
+    ReleaseDC(surface->window, surface->windowDC);
+    surface->windowDC = nullptr;
+    EndPaint(surface->window, &paintRecord);
+}
+
+// Mouse messages only (move, and down, up and double-click of the three
+// buttons; not the wheel), offered to the enabled controls in creation order
+// until one takes it. Each control tests the position itself.
+int SkinWindow::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    UINT number = message & 0xFFFF;
+    if (number < WM_MOUSEMOVE || number > WM_MBUTTONDBLCLK)
+        return 0;
+    if (surface->controlCount <= 0)
+        return 0;
+    HDC dc = takeWindowDC(window);
+    int taken = 0;
+    for (int i = 0; i < surface->controlCount && !taken; i++) {
+        SkinControl *control = surface->controls[i];
+        if (control && control->enabled && control->handleMouse(window, message, wParam, lParam))
+            taken = 1;
+    }
+    ReleaseDC(window, dc);
+    surface->windowDC = nullptr;
+    return taken;
+}
+
+void SkinWindow::releaseDrawing()
+{
+    delete surface->background;
+    surface->background = nullptr;
+    if (surface->backBufferDC)
+        DeleteDC(surface->backBufferDC);
+    surface->backBufferDC = nullptr;
+    // After the DC, so the bitmap is selected nowhere when it goes.
+    if (backBufferBitmap)
+        DeleteObject(backBufferBitmap);
+    backBufferBitmap = nullptr;
+}
+
+// Both the program's shutdown and the destructor run this, so everything
+// released is also forgotten. The window itself has gone by now; the fonts
+// and the cursor stay for the rest of the process.
+void SkinWindow::release()
+{
+    releaseDrawing();
+    for (int i = 0; i < surface->controlCount; i++) {
+        delete surface->controls[i];
+        surface->controls[i] = nullptr;
+    }
+    surface->controlCount = 0;
+}

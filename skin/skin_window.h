@@ -1,0 +1,65 @@
+// The bitmap-drawn window: the surface that every skin control shares and
+// the window object that owns the surface's resources and drives it.
+#pragma once
+#include <windows.h>
+
+struct SkinBitmap;
+struct SkinControl;
+
+// What every control of one window draws with. The window DC is set only for
+// one paint cycle, one routed mouse message, or while the owner builds its
+// controls; null at all other times.
+struct SkinSurface {
+    enum { controlCapacity = 150 };
+    int controlCount = 0;
+    HINSTANCE instance = nullptr;
+    HWND window = nullptr;
+    HDC windowDC = nullptr;
+    HDC backBufferDC = nullptr;
+    SkinBitmap *background = nullptr;      // owned: tiled over the window
+    SkinControl *controls[controlCapacity] = {};  // owned, in creation order
+    RECT statusLineRect = {};
+
+    // False when the table is full: the control is then not the surface's.
+    bool addControl(SkinControl *control);
+    // The background over one area of dc, aligned to dc's origin.
+    void tileBackground(HDC dc, const RECT &area) const;
+};
+
+extern SkinSurface skinSurface;
+
+struct SkinWindow {
+    SkinSurface *surface;     // not owned: it outlives the window object
+    PAINTSTRUCT paintRecord;
+    RECT windowRect;          // (0, 0) to the window's lower right, client coordinates
+    HBITMAP backBufferBitmap;
+
+    SkinWindow(SkinSurface *surface, HINSTANCE instance);
+    ~SkinWindow();
+    SkinWindow(const SkinWindow &) = delete;
+    SkinWindow &operator=(const SkinWindow &) = delete;
+
+    void attach(HWND window, unsigned backgroundId, unsigned cursorId, const RECT *statusLineRect);
+    void createBackBuffer(HWND window);
+    static HFONT createSkinFont(const char *faceName, int height, BYTE underline);
+
+    // WM_PAINT: beginPaint, paintSurface, any number of drawText, endPaint.
+    HDC beginPaint();
+    void paintSurface();
+    void drawText(int x, int y, const char *text);
+    void endPaint();
+
+    // 1 when a control took the message: the caller then handles it no further.
+    int routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void release();
+
+private:
+    void releaseDrawing();
+    HDC takeWindowDC(HWND window);
+};
+
+// One of each per process, made by the first attach and never freed.
+extern HFONT normalFont;
+extern HFONT underlineFont;
+extern HCURSOR handCursor;
+extern COLORREF statusTextColor;

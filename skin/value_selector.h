@@ -1,0 +1,38 @@
+// A small integer value shown as one square frame of a horizontal strip,
+// with a caption beside it. Left presses step up, right presses step down,
+// wrapping around. In pressed-frame mode the odd values are the pressed looks
+// of the even ones, which makes the selector a check box.
+#pragma once
+#include "skin_control.h"
+
+struct SkinBitmap;
+
+struct ValueSelector : SkinControl {
+    enum { captionSize = 40, componentNameSize = 40 };
+
+    int value;                 // the frame shown
+    RECT frameRect;            // the frame's square; also the hit rectangle
+    int modeFlags;
+    SkinBitmap *stripImage;    // owned: the frames side by side, each as wide as the strip is high
+    int minimum;               // the starting value, and the value after the maximum
+    int maximum;
+    char componentName[componentNameSize];
+    int pressedFrameMode;
+    int captionDX;             // caption at (left + captionDX, top - captionDY)
+    int captionDY;
+    char caption[captionSize];
+
+    // rect: left and top place the frame. maximumArgument above 0 is the
+    // maximum; 0 or below turns on pressed-frame mode with its magnitude as
+    // the maximum. captionOffset: two halves biased by 0x8000, x high, y low.
+    ValueSelector(SkinSurface *surface, const RECT *rect, unsigned stripId, DWORD captionOffset, const char *caption,
+                  int minimum, int maximumArgument, const char *statusText, int commandId, int modeFlags,
+                  const char *componentName);
+    ~ValueSelector() override;
+
+    int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void paint(HDC dc) override;
+
+private:
+    void step(int delta);
+};

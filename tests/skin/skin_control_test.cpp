@@ -1,0 +1,249 @@
+// The control base: show and the repaint latch, the shared status line, the
+// inclusive point test and the bounded status text.
+#include "skin_fixture.h"
+#include <string>
+
+namespace {
+
+using ControlBase = SkinWindowTest;
+
+// Shows its status text while the pointer moves over its area.
+struct StatusControl : SkinControl {
+    RECT area;
+    StatusControl(SkinSurface *surface, const char *text, RECT area) : SkinControl(surface, text), area(area) {}
+    int handleMouse(HWND, UINT message, WPARAM, LPARAM lParam) override
+    {
+        if (message == WM_MOUSEMOVE)
+            showStatus(hitTest(area, lParam));
+        return 0;
+    }
+    void paint(HDC) override {}
+};
+
+TEST_F(ControlBase, BuiltEnabledVisibleAndRegistered)
+{
+    ProbeControl *probe = new ProbeControl(&surface, "Hello");
+    EXPECT_EQ(1, probe->enabled);
+    EXPECT_EQ(1, probe->visible);
+    EXPECT_EQ(0, probe->repaintLatch);
+    EXPECT_EQ(0, probe->statusShown);
+    EXPECT_EQ(0, probe->commandId);
+    EXPECT_EQ(&surface, probe->surface);
+    EXPECT_STREQ("Hello", probe->statusText);
+    EXPECT_EQ(1, surface.controlCount);
+    EXPECT_EQ(probe, surface.controls[0]);
+    ProbeControl *silent = new ProbeControl(&surface, nullptr);
+    EXPECT_STREQ("", silent->statusText);
+}
+
+TEST_F(ControlBase, LongStatusTextIsCutToItsField)
+{
+    std::string text(200, 'x');
+    ProbeControl *probe = new ProbeControl(&surface, text.c_str());
+    EXPECT_EQ(std::string(79, 'x'), probe->statusText);
+    EXPECT_EQ(1, probe->enabled) << "the field after the text is untouched";
+}
+
+TEST_F(ControlBase, HidingPaintsOnceThenLatchesUntilShown)
+{
+    ProbeControl *probe = new ProbeControl(&surface, "");
+    probe->show(false);
+    EXPECT_EQ(0, probe->visible);
+    EXPECT_EQ(0, probe->enabled);
+    EXPECT_EQ(1, probe->repaintLatch);
+    ASSERT_EQ(1u, probe->paints.size()) << "painted once, to erase itself";
+    // Outside a paint cycle: a temporary window DC with the skin's font and
+    // a transparent background.
+    EXPECT_TRUE(probe->paints[0].dc != nullptr);
+    EXPECT_EQ(normalFont, probe->paints[0].font);
+    EXPECT_EQ(TRANSPARENT, probe->paints[0].backgroundMode);
+
+    probe->show(false);
+    probe->repaint();
+    EXPECT_EQ(1u, probe->paints.size());
+
+    probe->show(true);
+    EXPECT_EQ(1, probe->visible);
+    EXPECT_EQ(1, probe->enabled);
+    EXPECT_EQ(0, probe->repaintLatch);
+    EXPECT_EQ(2u, probe->paints.size());
+    probe->repaint();
+    EXPECT_EQ(3u, probe->paints.size());
+}
+
+TEST_F(ControlBase, RepaintUsesTheSurfacesWindowDcWhenSet)
+{
+    ProbeControl *probe = new ProbeControl(&surface, "");
+    HDC lent = GetDC(window);
+    surface.windowDC = lent;
+    probe->repaint();
+    surface.windowDC = nullptr;
+    ReleaseDC(window, lent);
+    ASSERT_EQ(1u, probe->paints.size());
+    EXPECT_EQ(lent, probe->paints[0].dc);
+}
+
+TEST_F(ControlBase, PaintCycleIgnoresTheLatch)
+{
+    ProbeControl *probe = new ProbeControl(&surface, "");
+    probe->show(false);
+    probe->visible = 1;  // written directly, as the finished look does
+    paintAll();
+    EXPECT_EQ(2u, probe->paints.size());
+}
+
+TEST(ControlHitTest, AllFourBoundsInclusive)
+{
+    const RECT r = {10, 10, 20, 20};
+    struct Case {
+        int x, y, inside;
+    } cases[] = {
+        {10, 10, 1}, {20, 20, 1}, {15, 15, 1}, {10, 20, 1}, {20, 10, 1},
+        {21, 20, 0}, {20, 9, 0}, {9, 15, 0}, {15, 21, 0},
+        {0xFFFF, 15, 0},  // x as an unsigned 16-bit value: no negative coordinates
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.inside, SkinControl::hitTest(r, MAKELPARAM(c.x, c.y))) << c.x << "," << c.y;
+}
+
+class StatusLine : public SkinWindowTest {
+protected:
+    std::vector<COLORREF> line() { return readPixels(windowPixels(), surface.statusLineRect); }
+    std::string blank() { return backgroundMismatch(surface.statusLineRect); }
+    int textPixels() { return countColour(windowPixels(), surface.statusLineRect, statusColour); }
+    // The line as one control with this text shows it.
+    std::vector<COLORREF> lineShowing(const char *text)
+    {
+        skin->release();
+        skin->attach(window, ART_BACKGROUND, ART_HAND_CURSOR, &statusLine);
+        new StatusControl(&surface, text, RECT{0, 0, 50, 50});
+        route(WM_MOUSEMOVE, 10, 10);
+        return line();
+    }
+};
+
+TEST_F(StatusLine, ShowsTheTextInTheStatusColourAndBlanksIt)
+{
+    paintAll();
+    StatusControl *control = new StatusControl(&surface, "Click to exit", RECT{0, 0, 50, 50});
+    route(WM_MOUSEMOVE, 10, 10);
+    EXPECT_EQ(1, control->statusShown);
+    EXPECT_GT(textPixels(), 10);
+    route(WM_MOUSEMOVE, 100, 10);
+    EXPECT_EQ(0, control->statusShown);
+    EXPECT_EQ("", blank());
+}
+
+TEST_F(StatusLine, TextUpToTheFirstAt)
+{
+    std::vector<COLORREF> plain = lineShowing("Click");
+    EXPECT_EQ(plain, lineShowing("Click@here and more"));
+    EXPECT_EQ(plain, lineShowing("Click@"));
+    EXPECT_NE(plain, lineShowing("Click here"));
+
+    lineShowing("@Only after the at");
+    EXPECT_EQ("", blank()) << "a text that begins with '@' shows an empty line";
+}
+
+// The line is re-tiled and copied even when nothing is written on it.
+TEST_F(StatusLine, LeadingAtStillClearsTheLine)
+{
+    HDC dc = GetDC(window);
+    fillRect(dc, surface.statusLineRect, RGB(0, 0, 0));
+    ReleaseDC(window, dc);
+    new StatusControl(&surface, "@x", RECT{0, 0, 50, 50});
+    route(WM_MOUSEMOVE, 10, 10);
+    EXPECT_EQ("", blank());
+}
+
+TEST_F(StatusLine, SameStateTwiceChangesNothing)
+{
+    StatusControl *control = new StatusControl(&surface, "Click to exit", RECT{0, 0, 50, 50});
+    route(WM_MOUSEMOVE, 10, 10);
+    HDC dc = GetDC(window);
+    fillRect(dc, surface.statusLineRect, RGB(0, 0, 0));
+    ReleaseDC(window, dc);
+    route(WM_MOUSEMOVE, 11, 10);
+    EXPECT_EQ(surface.statusLineRect.right - surface.statusLineRect.left,
+              countColour(windowPixels(), RECT{surface.statusLineRect.left, 140, surface.statusLineRect.right, 141},
+                          RGB(0, 0, 0)))
+        << "not redrawn";
+    EXPECT_EQ(1, control->statusShown);
+}
+
+TEST_F(StatusLine, TextPastTheRectangleIsNotShown)
+{
+    paintAll();
+    new StatusControl(&surface, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", RECT{0, 0, 50, 50});
+    route(WM_MOUSEMOVE, 10, 10);
+    EXPECT_GT(textPixels(), 10);
+    RECT right = {surface.statusLineRect.right, surface.statusLineRect.top, width, surface.statusLineRect.bottom};
+    EXPECT_EQ("", backgroundMismatch(right));
+}
+
+TEST_F(StatusLine, WithoutAWindowDcOnlyTheBackBufferChanges)
+{
+    paintAll();
+    StatusControl *control = new StatusControl(&surface, "Click to exit", RECT{0, 0, 50, 50});
+    control->showStatus(1);
+    EXPECT_EQ("", blank());
+    EXPECT_GT(countColour(surface.backBufferDC, surface.statusLineRect, statusColour), 10);
+}
+
+TEST_F(StatusLine, ControlWithoutTextLeavesTheLineToOthers)
+{
+    paintAll();
+    new StatusControl(&surface, "Click to exit", RECT{0, 0, 50, 50});
+    StatusControl *silent = new StatusControl(&surface, "", RECT{60, 0, 100, 50});
+    route(WM_MOUSEMOVE, 10, 10);
+    std::vector<COLORREF> shown = line();
+    EXPECT_GT(textPixels(), 10);
+    silent->showStatus(1);
+    silent->showStatus(0);
+    EXPECT_EQ(0, silent->statusShown);
+    EXPECT_EQ(shown, line());
+}
+
+// Each control keeps its own state: a later control that had shown its text
+// blanks the line in the same move in which an earlier one shows its own.
+TEST_F(StatusLine, TwoControlsShareTheLine)
+{
+    std::vector<COLORREF> firstText = lineShowing("First control");
+    skin->release();
+    skin->attach(window, ART_BACKGROUND, ART_HAND_CURSOR, &statusLine);
+    paintAll();
+    StatusControl *first = new StatusControl(&surface, "First control", RECT{0, 0, 50, 50});
+    StatusControl *second = new StatusControl(&surface, "Second", RECT{60, 0, 100, 50});
+
+    struct Step {
+        int x;
+        int firstShown, secondShown;
+        bool blankLine;
+    } steps[] = {
+        {80, 0, 1, false},  // over the second
+        {10, 1, 0, true},   // the first shows, then the second blanks
+        {12, 1, 0, true},   // still blank while over the first
+        {55, 0, 0, true},   // over neither
+        {10, 1, 0, false},  // back over the first: its text
+    };
+    for (const Step &s : steps) {
+        route(WM_MOUSEMOVE, s.x, 10);
+        EXPECT_EQ(s.firstShown, first->statusShown) << s.x;
+        EXPECT_EQ(s.secondShown, second->statusShown) << s.x;
+        EXPECT_EQ(s.blankLine, blank().empty()) << s.x;
+    }
+    EXPECT_EQ(firstText, line());
+}
+
+TEST_F(ControlBase, NotificationIsPostedOnlyWithACommandId)
+{
+    ProbeControl *probe = new ProbeControl(&surface, "");
+    probe->notify(window);
+    EXPECT_TRUE(takeNotifications(window).empty());
+    probe->commandId = 219;
+    probe->notify(window);
+    EXPECT_EQ(std::vector<WPARAM>{219}, takeNotifications(window));
+    static_assert(WM_SKIN_NOTIFY == 0x500, "the skin's notification message");
+}
+
+}  // namespace
