@@ -1,6 +1,7 @@
 #include "installer_dialog.h"
 #include "folder_chooser.h"
 #include "install_failure.h"
+#include "installer_screen.h"
 #include "installer_state.h"
 #include "text_field.h"
 #include "discovery/candidate_list.h"
@@ -8,6 +9,7 @@
 #include "payload/exclusion_list.h"
 #include "payload/payload_extraction.h"
 #include "resources/resource_ids.h"
+#include "skin/skin_control.h"
 
 HINSTANCE appInstance;
 int installFinished;
@@ -18,10 +20,13 @@ const char installerTitle[] = "Tarnwick Plugins : Installation";
 static void onInitDialog(HWND dialog)
 {
     installFinished = 0;
+    initInstallerScreen(dialog);
     folderChooser.fillBrowseInfo(dialog, workPath);
     discoverPluginFolders(candidateList);
     folderChooser.fill(dialog, candidateList, workPath, sizeof workPath);
+    returnScreenDC();
     SetWindowTextA(dialog, installerTitle);
+    placeInstallerScreen(dialog);
 }
 
 // The selected entry's text, refused when it would not fit the field.
@@ -38,7 +43,7 @@ static bool readChosenFolder(HWND dialog)
 
 static void runInstallCommand(HWND dialog)
 {
-    if (!readChosenFolder(dialog))
+    if (!installGateOpen() || !readChosenFolder(dialog))
         return;
     // Entering the folder is the test that it exists; one missing level is
     // created. The browse entry's text names no folder and fails both.
@@ -47,6 +52,7 @@ static void runInstallCommand(HWND dialog)
 
     // Recorded afresh for every attempt, so a retry cannot fill the table.
     exclusionList.clear();
+    recordExclusions(exclusionList);
 
     PayloadJob job = {appInstance, installFolder, &exclusionList, {}};
     if (!extractPayload(job)) {
@@ -57,7 +63,9 @@ static void runInstallCommand(HWND dialog)
     }
 
     installFinished = 1;
+    applyFinishedLook();
     MoveWindow(GetDlgItem(dialog, IDC_FOLDER_CHOOSER), 16, 1000, 50, 10, TRUE);
+    enlargeScreenFont();
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
@@ -83,13 +91,21 @@ static INT_PTR onCommand(HWND dialog, int id, int code)
 
 INT_PTR CALLBACK installerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    (void)lParam;
+    // A mouse message that a skin control takes goes no further.
+    if (routeScreenMouse(dialog, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_INITDIALOG:
         onInitDialog(dialog);
         return 0;  // the system sets no focus of its own
     case WM_COMMAND:
         return onCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+    case WM_PAINT:
+        paintInstallerScreen();
+        return 0;
+    case WM_SKIN_NOTIFY:
+        onSkinNotify(dialog, wParam);
+        return 0;
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "installer_dialog.h"
+#include "installer_screen.h"
 #include "installer_state.h"
 #include "process_hygiene.h"
 
@@ -14,9 +15,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 0;
     }
     appInstance = instance;
+    createInstallerSkin(instance);
 
     if (DialogBoxParamA(instance, "main", nullptr, installerDialogProc, 0))
         MessageBoxA(nullptr, "E", nullptr, MB_OK);
+
+    releaseInstallerSkin();
 
     if (mutex) {
         ReleaseMutex(mutex);

@@ -1,9 +1,11 @@
 #include "app/install_failure.h"
 #include "app/text_field.h"
 #include "app/installer_dialog.h"
+#include "app/installer_screen.h"
 #include "app/installer_state.h"
 #include "payload/payload_extraction.h"
 #include "resources/resource_ids.h"
+#include "skin/skin_window.h"
 #include "support/test_support.h"
 #include "window_watcher.h"
 #include <gtest/gtest.h>
@@ -17,10 +19,21 @@ struct Dialog : ::testing::Test {
     void SetUp() override
     {
         appInstance = GetModuleHandleA(nullptr);
+        createInstallerSkin(appInstance);
         dialog = CreateDialogParamA(appInstance, "main", nullptr, installerDialogProc, 0);
         ASSERT_NE(nullptr, dialog);
     }
-    void TearDown() override { DestroyWindow(dialog); }
+    void TearDown() override
+    {
+        DestroyWindow(dialog);
+        releaseInstallerSkin();
+    }
+    void clickAt(int x, int y)
+    {
+        for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+            SendMessageA(dialog, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
+        pumpMessages(50);  // the controls post their notifications
+    }
 
     void chooseFolder(const std::string &folder)
     {
@@ -69,6 +82,10 @@ TEST_F(Dialog, InstallCreatesTheLastLevelWritesThePayloadAndFinishes)
     EXPECT_EQ(16, box.left);
     EXPECT_EQ(1000, box.top);
     EXPECT_EQ(50, box.right - box.left);
+
+    LOGFONTA font{};
+    ASSERT_TRUE(GetObjectA(normalFont, sizeof font, &font));
+    EXPECT_EQ(16, font.lfHeight);  // the finished lines are drawn larger
 
     // Finished: IDOK closes, and nothing is written again.
     DeleteFileA((target + "Textures03.8tx").c_str());
@@ -119,6 +136,23 @@ TEST_F(Dialog, HeldFileIsReportedAndTheInstallCanBeRetried)
     EXPECT_EQ(1, installFinished);
     EXPECT_TRUE(readWholeFile(held, content));
     EXPECT_EQ(payload("GLIMMEROCK__DEMO.8BF"), content);
+}
+
+// With the only component deselected the install button is gone, and an
+// IDOK from anywhere does nothing.
+TEST_F(Dialog, NothingSelectedRefusesTheInstall)
+{
+    chooseFolder(base.path());
+    EXPECT_TRUE(installGateOpen());
+    clickAt(315, 105);
+    EXPECT_FALSE(installGateOpen());
+    EXPECT_EQ(0, pressOk());
+    EXPECT_EQ(0, installFinished);
+    EXPECT_FALSE(fileExists(base.sub("Textures03.8tx")));
+    clickAt(315, 105);
+    EXPECT_TRUE(installGateOpen());
+    EXPECT_EQ(0, pressOk());
+    EXPECT_EQ(1, installFinished);
 }
 
 TEST_F(Dialog, EscapeClosesInBothStates)

@@ -1,0 +1,24 @@
+#pragma once
+#include <windows.h>
+
+struct ExclusionList;
+struct ScreenLayout;
+
+// The skinned face of the installer dialog: its controls, layout, painting
+// and the commands its controls send.
+void createInstallerSkin(HINSTANCE instance);
+void releaseInstallerSkin();
+
+void initInstallerScreen(HWND dialog);  // attach the skin, lay out, build the controls
+void returnScreenDC();                  // after the chooser is filled
+void placeInstallerScreen(HWND dialog); // chooser in place, window sized to the background
+void paintInstallerScreen();
+int routeScreenMouse(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void onSkinNotify(HWND dialog, WPARAM commandId);
+
+bool installGateOpen();
+void recordExclusions(ExclusionList &exclusions);
+void applyFinishedLook();
+void enlargeScreenFont();
+
+const ScreenLayout &installerLayout();

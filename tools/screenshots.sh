@@ -1,0 +1,47 @@
+#!/bin/bash
+# Takes the README's pictures of the installer: the screen as it starts, and
+# the finished screen after a click on Install. Runs the 64-bit build in a
+# prefix of its own, in a virtual display, with one image editor registered
+# so that the folder chooser has a folder to offer.
+# usage: tools/screenshots.sh [OUTPUT_DIR]   (default: docs/)
+set -e
+cd "$(dirname "$0")/.."
+out=${1:-docs}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+export WINEPREFIX=$PWD/build/screenshot-prefix
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C
+wine=/usr/lib/wine/wine64
+if [ ! -d "$WINEPREFIX/drive_c" ]; then
+    $wine wineboot -i >/dev/null 2>&1
+    $wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+fi
+editor="$WINEPREFIX/drive_c/Program Files/Image Editor/Plug-ins"
+mkdir -p "$editor"
+rm -rf "$editor/Tarnwick"
+$wine reg add 'HKCU\Software\Tarnwick\Demo Editor' /v PluginPath /d 'C:\Program Files\Image Editor\Plug-ins' /f >/dev/null 2>&1
+/usr/lib/wine/wineserver64 -k 2>/dev/null || true
+/usr/lib/wine/wineserver64 -w
+xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+    wine=/usr/lib/wine/wine64
+    $wine build/win64/TarnwickSetup.exe &
+    for i in $(seq 1 300); do
+        sleep 0.2
+        id=$(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && break
+    done
+    [ -n "$id" ] || { echo "The installer window did not appear" >&2; exit 1; }
+    sleep 1
+    xdotool mousemove --window "$id" 400 281
+    sleep 0.5
+    import -window "$id" "$1/choosing.png"
+    xdotool click 1
+    sleep 2
+    xdotool mousemove --window "$id" 462 281
+    sleep 0.5
+    import -window "$id" "$1/finished.png"
+    xdotool click 1
+    sleep 1
+    /usr/lib/wine/wineserver64 -k
+' _ "$out"
+echo "Screenshots: $out/choosing.png $out/finished.png"
