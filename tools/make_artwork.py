@@ -743,7 +743,7 @@ def icon_entry(size):
     return header + bytes(xor) + bytes(andmask)
 
 
-def write_icon(path, sizes=(48, 32, 16)):
+def write_icon(path, sizes=(32, 16)):
     images = [icon_entry(s) for s in sizes]
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
