@@ -1,12 +1,10 @@
 #include "registry_fixture.h"
+#include "test_support.h"
 #include <string.h>
 
 std::string uniqueKeyName(const char *tag)
 {
-    static unsigned serial;
-    char name[80];
-    wsprintfA(name, "%s%lu_%lu_%u", tag, GetCurrentProcessId(), GetTickCount(), ++serial);
-    return name;
+    return uniqueName(tag);
 }
 
 static bool keyExists(HKEY hive, const std::string &keyPath)

@@ -23,18 +23,20 @@ std::string setupExePath()
     return windowsPathOf(TARNWICK_SETUP_EXE_PATH);
 }
 
+std::string uniqueName(const char *tag)
+{
+    static unsigned serial;
+    return std::string(tag) + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(GetTickCount()) + "_" +
+           std::to_string(++serial);
+}
+
 TempFolder::TempFolder(const char *tag)
 {
     char base[MAX_PATH];
     GetTempPathA(sizeof base, base);
-    static unsigned serial;
-    for (;;) {
-        char name[64];
-        wsprintfA(name, "%s%lu_%lu_%u\\", tag, GetCurrentProcessId(), GetTickCount(), ++serial);
-        path_ = std::string(base) + name;
-        if (CreateDirectoryA(path_.c_str(), nullptr))
-            break;
-    }
+    do
+        path_ = std::string(base) + uniqueName(tag) + "\\";
+    while (!CreateDirectoryA(path_.c_str(), nullptr));
 }
 
 TempFolder::~TempFolder() { deleteTree(path_); }

@@ -10,6 +10,9 @@ std::string environmentText(const char *name);
 // The product executable this test build belongs to (Windows path).
 std::string setupExePath();
 
+// A name no other test of this run uses: the tag, the process and a serial.
+std::string uniqueName(const char *tag);
+
 // A new empty folder under the system's temporary folder, removed with its
 // content when the object goes away. path() ends with a backslash.
 class TempFolder {
