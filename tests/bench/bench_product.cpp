@@ -335,7 +335,7 @@ static bool folderHoldsPayload(const std::string &folder, const std::vector<Payl
 
 struct InstallFigures {
     std::vector<double> extractNew, extractOver, copyNew, copyOver;
-    std::vector<double> driven, drivenPeak;
+    std::vector<double> driven, browsePeak, drivenPeak;
     long long payloadBytes = 0;
     size_t payloadFiles = 0;
 };
@@ -410,7 +410,8 @@ static bool measureInstalls(int runs, InstallFigures &figures)
 
     // The real program, driven as a user would: browse to the desktop,
     // install (the payload files removed before, so they are new), and read
-    // the peak working set of the whole start and install before closing.
+    // the peak working set after the folder browser and again after the
+    // install, before closing.
     for (int turn = 0; turn <= runs; turn++) {
         InstallerDriver driver;
         if (!driver.start(setup)) {
@@ -422,6 +423,7 @@ static bool measureInstalls(int runs, InstallFigures &figures)
             fprintf(stderr, "the installer's folder browser did not give the desktop\n");
             return false;
         }
+        double browsePeak = peakWorkingSetKb(driver.program().info.hProcess);
         for (const PayloadItem &item : items)
             DeleteFileA((folder + item.fileName).c_str());
         double start = nowMs();
@@ -438,9 +440,11 @@ static bool measureInstalls(int runs, InstallFigures &figures)
         driver.closeAndWait();
         if (turn == 0)
             continue;
-        printf("  driven install %d: %.1f ms into %s, peak working set %.0f KB\n", turn, installMs, folder.c_str(),
-               peak);
+        printf("  driven install %d: %.1f ms into %s; peak working set %.0f KB after browsing, %.0f KB after "
+               "installing\n",
+               turn, installMs, folder.c_str(), browsePeak, peak);
         figures.driven.push_back(installMs);
+        figures.browsePeak.push_back(browsePeak);
         figures.drivenPeak.push_back(peak);
     }
     return true;
@@ -462,7 +466,8 @@ static void printMemory(int runs, const StartFigures &s, const InstallFigures &i
     sectionHeader("Memory: peak working set (KB, medians of " + std::to_string(runs) + " runs)", "installer",
                   "bare dialog");
     sectionRow("after start (ready; bare dialog: visible)", median(s.installerPeak), median(s.barePeak), 0);
-    sectionRow("after start and install", median(i.drivenPeak), median(s.barePeak), 0);
+    sectionRow("after start and the folder browser", median(i.browsePeak), median(s.barePeak), 0);
+    sectionRow("after start, folder browser and install", median(i.drivenPeak), median(s.barePeak), 0);
 }
 
 // ---------------------------------------------------------------- size
