@@ -138,6 +138,13 @@ TEST_F(Screen, StartScreenShowsButtonsPromptAndNoLogo)
     GetClientRect(installer.window(), &client);
     EXPECT_EQ(500, client.right);
     EXPECT_EQ(292, client.bottom);
+    // Resized from the template's size about its centre, which the dialog
+    // manager put at the centre of the work area.
+    RECT frame, work;
+    GetWindowRect(installer.window(), &frame);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_NEAR((work.left + work.right) / 2, (frame.left + frame.right) / 2, 1);
+    EXPECT_NEAR((work.top + work.bottom) / 2, (frame.top + frame.bottom) / 2, 1);
 
     EXPECT_EQ(0, picturePixelsDiffering(IDB_INSTALL_BUTTON, 375, 271));
     EXPECT_EQ(0, picturePixelsDiffering(IDB_EXIT_BUTTON, 437, 271));
