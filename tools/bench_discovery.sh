@@ -19,15 +19,7 @@ exe=$(find "$build" -name bench_discovery.exe | head -n 1)
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver64
-if [ ! -f "$prefix/.bench-tree" ]; then
-    echo "Creating $prefix with the vendor tree (once)"
-    rm -rf "$prefix"
-    "$wine" wineboot -i </dev/null >/dev/null 2>&1
-    "$wine" "$exe" tree 'C:\bench.reg'
-    "$wine" regedit /S 'C:\bench.reg' </dev/null >/dev/null 2>&1
-    "$server" -w
-    touch "$prefix/.bench-tree"
-fi
+bash tools/bench_tree_prefix.sh "$prefix" "$exe"
 # One server for every run, so no run pays for its start.
 "$server" -p60 </dev/null >/dev/null 2>&1 || true
 "$wine" wineboot </dev/null >/dev/null 2>&1

@@ -44,7 +44,7 @@ bare32=$root/build/bench-bare32/bare_dialog.exe
 mkdir -p "$(dirname "$bare32")"
 i686-w64-mingw32-windres -I resources resources/main_dialog.rc -O coff -o "$bare32.res.o"
 i686-w64-mingw32-g++-posix -std=c++17 -Os -DNDEBUG -DWIN32_LEAN_AND_MEAN -D_WIN32_WINNT=0x0601 -DWINVER=0x0601 \
-    -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections -mwindows \
+    -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections -mwindows \
     -static -static-libgcc -static-libstdc++ -s -Wl,--gc-sections \
     tests/bench/bare_dialog.cpp "$bare32.res.o" -o "$bare32"
 
@@ -59,15 +59,7 @@ tree=$root/build/bench-prefix  # the discovery benchmark's, with its vendor tree
 for prefix in "$plain" "$tree"; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix "$server" -w
 done
-if [ ! -f "$tree/.bench-tree" ]; then
-    echo "Creating $tree with the vendor tree (once, as tools/bench_discovery.sh does)"
-    rm -rf "$tree"
-    WINEPREFIX=$tree "$wine" wineboot -i </dev/null >/dev/null 2>&1
-    WINEPREFIX=$tree "$wine" "$treeMaker" tree 'C:\bench.reg'
-    WINEPREFIX=$tree "$wine" regedit /S 'C:\bench.reg' </dev/null >/dev/null 2>&1
-    WINEPREFIX=$tree "$server" -w
-    touch "$tree/.bench-tree"
-fi
+bash tools/bench_tree_prefix.sh "$tree" "$treeMaker"
 for prefix in "$plain" "$tree"; do
     if [ ! -f "$prefix/.bench-product" ]; then
         echo "Preparing the Wine prefix $prefix (once)"
