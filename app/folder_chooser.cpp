@@ -1,5 +1,5 @@
 #include "folder_chooser.h"
-#include "text_field.h"
+#include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "resources/resource_ids.h"
 

@@ -1,6 +1,6 @@
 #include "install_failure.h"
 #include "installer_state.h"
-#include "text_field.h"
+#include "base/text_field.h"
 #include "payload/payload_extraction.h"
 
 static void appendSystemReason(char *field, size_t capacity, unsigned long error)

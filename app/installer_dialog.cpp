@@ -3,7 +3,7 @@
 #include "install_failure.h"
 #include "installer_screen.h"
 #include "installer_state.h"
-#include "text_field.h"
+#include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
 #include "payload/exclusion_list.h"
@@ -22,7 +22,7 @@ static void onInitDialog(HWND dialog)
     installFinished = 0;
     initInstallerScreen(dialog);
     folderChooser.fillBrowseInfo(dialog, workPath);
-    discoverPluginFolders(candidateList);
+    discoverPluginFolders(candidateList, workPath, sizeof workPath);
     folderChooser.fill(dialog, candidateList, workPath, sizeof workPath);
     returnScreenDC();
     SetWindowTextA(dialog, installerTitle);

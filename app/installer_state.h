@@ -5,6 +5,6 @@
 extern HINSTANCE appInstance;
 extern int installFinished;      // 0 while choosing a folder, 1 after installing
 extern char installFolder[400];  // the folder that receives the payload
-extern char workPath[400];       // scratch of the folder chooser
+extern char workPath[400];       // scratch of the folder chooser and discovery
 
 extern const char installerTitle[];

@@ -61,7 +61,7 @@ file(GLOB TARNWICK_ARTWORK CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${res}/*.
 function(tarnwick_add_installer target payload_rc)
     add_executable(${target} WIN32
         ${CMAKE_SOURCE_DIR}/app/program_entry.cpp
-        ${CMAKE_SOURCE_DIR}/app/allocation.cpp
+        ${CMAKE_SOURCE_DIR}/base/allocation.cpp
         ${CMAKE_SOURCE_DIR}/resources/installer.rc
         ${payload_rc})
     target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS})

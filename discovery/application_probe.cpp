@@ -1,7 +1,7 @@
 #include "application_probe.h"
 #include "path_text.h"
 #include "registry_reader.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 
 char *probeRegisteredApplication(HKEY hive, const char *keyPath, const char *subkey, char *result,
                                  size_t capacity)

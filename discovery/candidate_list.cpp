@@ -1,6 +1,6 @@
 #include "candidate_list.h"
 #include "path_text.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <windows.h>
 #include <string.h>
 

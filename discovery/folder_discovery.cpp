@@ -4,7 +4,6 @@
 #include "painter_settings.h"
 #include "path_text.h"
 #include "vendor_scan.h"
-#include "app/installer_state.h"
 
 struct VendorKey {
     const char *vendor;
@@ -35,7 +34,7 @@ static const ApplicationProbe applicationProbes[3] = {
     {HKEY_CLASSES_ROOT, "PainterFile", "shell\\open\\command", "painter.set", true},
 };
 
-void discoverPluginFolders(CandidateList &list)
+void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity)
 {
     for (const VendorKey &key : vendorKeys)
         scanVendorKey("software", key.vendor, key.pattern, list);
@@ -43,12 +42,12 @@ void discoverPluginFolders(CandidateList &list)
     // A program folder without the named subfolder is still proposed: the
     // admission trims a missing folder back to its parent.
     for (const ApplicationProbe &probe : applicationProbes) {
-        if (!probeRegisteredApplication(probe.hive, probe.keyPath, probe.subkey, workPath, sizeof workPath) ||
-            !joinPath(workPath, probe.tail, nullptr))
+        if (!probeRegisteredApplication(probe.hive, probe.keyPath, probe.subkey, scratch, capacity) ||
+            !joinPath(scratch, capacity, probe.tail, nullptr))
             continue;
         if (probe.readsSettingsFile)
-            readPainterSettings(workPath, list);
+            readPainterSettings(scratch, list);
         else
-            list.add(workPath);
+            list.add(scratch, capacity);
     }
 }

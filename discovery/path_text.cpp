@@ -1,5 +1,5 @@
 #include "path_text.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <windows.h>
 
 // Longest text stripLeadingNonLetters works on: what is left after the

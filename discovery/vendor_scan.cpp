@@ -2,7 +2,7 @@
 #include "candidate_list.h"
 #include "path_text.h"
 #include "registry_reader.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <string.h>
 
 bool KeyPathStack::push(char *keyPath, size_t capacity, const char *subkeyName, int &subkeyIndex)

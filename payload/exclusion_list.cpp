@@ -1,5 +1,5 @@
 #include "exclusion_list.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <string.h>
 
 ExclusionList exclusionList;

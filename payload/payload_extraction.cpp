@@ -3,7 +3,7 @@
 #include "payload_file.h"
 #include "preset_block.h"
 #include "resource_name.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include "resources/resource_ids.h"
 
 static void recordFailure(PayloadJob &job, const char *item, bool inRegistry, unsigned long error)

@@ -1,5 +1,5 @@
 #include "payload_file.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <windows.h>
 
 // The bytes go to a temporary file beside the target, are flushed to disk,

@@ -1,5 +1,5 @@
 #include "preset_block.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <string.h>
 
 // Tested in this order: the first marker found decides.

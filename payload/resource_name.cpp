@@ -1,5 +1,5 @@
 #include "resource_name.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <windows.h>
 #include <string.h>
 

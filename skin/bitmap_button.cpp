@@ -1,7 +1,7 @@
 #include "bitmap_button.h"
 #include "skin_bitmap.h"
 #include "skin_window.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <new>
 
 static SkinBitmap *buttonImage(SkinSurface *surface, unsigned id)

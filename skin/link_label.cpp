@@ -1,7 +1,7 @@
 #include "link_label.h"
 #include "skin_bitmap.h"
 #include "skin_window.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 
 // Until the first paint measures the text, the link is the single point at
 // its origin.

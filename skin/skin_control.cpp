@@ -1,7 +1,7 @@
 #include "skin_control.h"
 #include "skin_bitmap.h"
 #include "skin_window.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <string.h>
 
 SkinControl::SkinControl(SkinSurface *surface, const char *statusText)

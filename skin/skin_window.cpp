@@ -1,7 +1,7 @@
 #include "skin_window.h"
 #include "skin_bitmap.h"
 #include "skin_control.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <new>
 
 SkinSurface skinSurface;

@@ -1,7 +1,7 @@
 #include "value_selector.h"
 #include "skin_bitmap.h"
 #include "skin_window.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include <new>
 
 ValueSelector::ValueSelector(SkinSurface *surface, const RECT *rect, unsigned stripId, DWORD captionOffset,

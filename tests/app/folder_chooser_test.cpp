@@ -1,5 +1,5 @@
 #include "app/folder_chooser.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "resources/resource_ids.h"
 #include "support/test_support.h"

@@ -1,5 +1,5 @@
 #include "app/install_failure.h"
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include "app/installer_dialog.h"
 #include "app/installer_screen.h"
 #include "app/installer_state.h"

@@ -112,9 +112,10 @@ static double millisecondsSince(const LARGE_INTEGER &start)
 static int timeOnce()
 {
     static CandidateList list;
+    static char scratch[400];
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    discoverPluginFolders(list);
+    discoverPluginFolders(list, scratch, sizeof scratch);
     double discovery = millisecondsSince(start);
 
     static CandidateList unused;

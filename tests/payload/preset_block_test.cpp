@@ -1,4 +1,4 @@
-#include "app/text_field.h"
+#include "base/text_field.h"
 #include "payload/exclusion_list.h"
 #include "payload/payload_extraction.h"
 #include "payload/preset_block.h"
