@@ -49,8 +49,9 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
         return TRUE;
     }
 
-    // Never cut a target path into another path: refuse it instead.
-    char targetPath[500];
+    // Never cut a target path into another path: refuse it instead. The
+    // limit is the ANSI file functions' own, MAX_PATH with its NUL.
+    char targetPath[MAX_PATH];
     unsigned long error = ERROR_FILENAME_EXCED_RANGE;
     if (textCopy(targetPath, job.folder) && textAppend(targetPath, fileName))
         error = writeFileReplacing(targetPath, bytes, size);
@@ -65,6 +66,7 @@ bool extractPayload(PayloadJob &job)
     job.failure.inRegistry = 0;
     job.failure.error = 0;
     job.failure.failedItems = 0;
+    removeLeftoverTemporaryFiles(job.folder);
     EnumResourceNamesA(job.module, MAKEINTRESOURCEA(PAYLOAD_RESOURCE_TYPE), installPayloadResource,
                        (LONG_PTR)&job);
     return job.failure.failedItems == 0;

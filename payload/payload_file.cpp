@@ -2,21 +2,86 @@
 #include "base/text_field.h"
 #include <windows.h>
 
-// The bytes go to a temporary file beside the target, are flushed to disk,
-// and the temporary file then takes the target's place in one step. A target
-// held open by a running image editor thus keeps its old content intact.
+static const char temporaryPrefix[] = "~tw";
+static const char temporarySuffix[] = ".tw~";
+static const char hexDigits[] = "0123456789ABCDEF";
+enum { temporaryDigits = 4, temporaryNameLength = 11, creationTries = 64 };
+
+bool isTemporaryFileName(const char *name)
+{
+    for (int i = 0; i < 3; i++)
+        if (name[i] != temporaryPrefix[i])
+            return false;
+    for (int i = 3; i < 3 + temporaryDigits; i++)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'A' && name[i] <= 'F')))
+            return false;
+    for (int i = 0; i < 5; i++)  // the suffix and its NUL
+        if (name[3 + temporaryDigits + i] != temporarySuffix[i])
+            return false;
+    return true;
+}
+
+void removeLeftoverTemporaryFiles(const char *folder)
+{
+    char pattern[MAX_PATH];
+    if (!textCopy(pattern, folder) || !textAppend(pattern, "~tw*.tw~"))
+        return;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        // The wildcard also matches short names; the long name decides.
+        char path[MAX_PATH];
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) &&
+            isTemporaryFileName(found.cFileName) && textCopy(path, folder) && textAppend(path, found.cFileName))
+            DeleteFileA(path);  // one still open by another install stays
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// A new temporary file in the target's folder, never one that exists.
+static HANDLE createTemporaryFile(const char *targetPath, char (&tempPath)[MAX_PATH], DWORD &error)
+{
+    const char *slash = targetPath;
+    for (const char *p = targetPath; *p; p++)
+        if (*p == '\\' || *p == '/')
+            slash = p + 1;
+    unsigned number = (unsigned)(GetTickCount() ^ (GetCurrentProcessId() << 4));
+    for (int attempt = 0; attempt < creationTries; attempt++, number++) {
+        char name[temporaryNameLength + 1];
+        textCopy(name, temporaryPrefix);
+        for (int shift = 12; shift >= 0; shift -= 4)
+            textAppendChar(name, hexDigits[(number >> shift) & 15]);
+        textAppend(name, temporarySuffix);
+        if (!textCopyPart(tempPath, sizeof tempPath, targetPath, (size_t)(slash - targetPath)) ||
+            !textAppend(tempPath, name)) {
+            error = ERROR_FILENAME_EXCED_RANGE;
+            return INVALID_HANDLE_VALUE;
+        }
+        HANDLE file = CreateFileA(tempPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return INVALID_HANDLE_VALUE;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// The bytes go to a temporary file in the target's folder, are flushed to
+// disk, and the temporary file then takes the target's place in one rename
+// on one volume. A target held open by a running image editor thus keeps its
+// old content intact.
 unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size)
 {
-    char tempPath[520];
-    if (!textCopy(tempPath, targetPath) || !textAppend(tempPath, ".tw~"))
-        return ERROR_FILENAME_EXCED_RANGE;
-
-    HANDLE file = CreateFileA(tempPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return GetLastError();
-
+    char tempPath[MAX_PATH];
     DWORD error = 0;
+    HANDLE file = createTemporaryFile(targetPath, tempPath, error);
+    if (file == INVALID_HANDLE_VALUE)
+        return error;
+
+    error = 0;
     const BYTE *p = (const BYTE *)bytes;
     unsigned long left = size;
     while (!error && left) {

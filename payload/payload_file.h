@@ -3,3 +3,12 @@
 // Writes a whole file so that an existing one is never left truncated or
 // half-written. Returns 0 or the system error code.
 unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size);
+
+// The installer's temporary files: "~tw", four hex digits in upper case and
+// ".tw~", eleven characters (an 8.3 name, so it fits in any folder the system
+// lets a program create). No other program makes names of this shape; a
+// file is removed only when its whole name has it.
+bool isTemporaryFileName(const char *name);
+// Removes the temporary files that an interrupted install left in the folder
+// (which ends with a backslash).
+void removeLeftoverTemporaryFiles(const char *folder);

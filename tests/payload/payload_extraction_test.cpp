@@ -1,7 +1,10 @@
 #include "payload/exclusion_list.h"
 #include "payload/payload_extraction.h"
+#include "payload/payload_file.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -60,17 +63,30 @@ TEST_F(Extraction, ExcludedComponentIsSkippedCaseSensitively)
     EXPECT_TRUE(fileExists(folder.sub("Textures04.8tx")));
 }
 
+// Every file in the folder, by name.
+std::vector<std::string> folderFiles(const std::string &folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(Extraction, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
 {
     ASSERT_TRUE(writeWholeFile(folder.sub("Textures03.8tx"), std::string(100000, 'o')));
     EXPECT_TRUE(extractPayload(job));
     EXPECT_EQ(payloadBytes("TEXTURES03.8TX"), installed("Textures03.8tx"));
-
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(folder.sub("*.tw~").c_str(), &found);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, search);
-    if (search != INVALID_HANDLE_VALUE)
-        FindClose(search);
+    std::vector<std::string> expected = {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"};
+    EXPECT_EQ(expected, folderFiles(folder.path()));
 }
 
 // A running editor holds the plug-in open: the old file stays whole, the
@@ -92,7 +108,8 @@ TEST_F(Extraction, FileHeldOpenKeepsItsContentAndIsReported)
     EXPECT_NE(0u, job.failure.error);
     EXPECT_FALSE(job.failure.inRegistry);
     EXPECT_EQ(payloadBytes("TEXTURES04.8TX"), installed("Textures04.8tx"));
-    EXPECT_FALSE(fileExists(folder.sub("GlimmerockDemo.8bf.tw~")));
+    std::vector<std::string> expected = {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"};
+    EXPECT_EQ(expected, folderFiles(folder.path()));  // no temporary file left
 }
 
 TEST_F(Extraction, FolderThatCannotTakeFilesReportsEveryItem)
@@ -107,16 +124,49 @@ TEST_F(Extraction, FolderThatCannotTakeFilesReportsEveryItem)
     EXPECT_EQ((unsigned long)ERROR_PATH_NOT_FOUND, job.failure.error);
 }
 
-// A target path that does not fit its 500-byte field is refused, never cut
-// into another path.
-TEST_F(Extraction, OverlongTargetPathIsRefusedWhole)
+// The limit is the ANSI file functions' MAX_PATH: a target path of 259
+// characters installs, its temporary file beside it included; a longer one
+// is refused whole, never cut into another path.
+TEST_F(Extraction, TargetPathUpToTheSystemLimitInstalls)
 {
-    std::string longFolder = folder.path() + std::string(480, 'd') + "\\";
-    job.folder = longFolder.c_str();
-    EXPECT_FALSE(extractPayload(job));
-    EXPECT_EQ(3, job.failure.failedItems);
-    EXPECT_EQ((unsigned long)ERROR_FILENAME_EXCED_RANGE, job.failure.error);
-    EXPECT_FALSE(fileExists(longFolder.substr(0, 499)));
+    const struct {
+        size_t targetLength;  // of GlimmerockDemo.8bf's path, the longest
+        bool installs;
+    } cases[] = {{MAX_PATH - 1, true}, {MAX_PATH, false}, {499, false}};
+    for (auto &c : cases) {
+        const size_t nameLength = strlen("GlimmerockDemo.8bf");
+        std::string longFolder =
+            folder.path() + std::string(c.targetLength - nameLength - folder.path().size() - 1, 'd') + "\\";
+        ASSERT_EQ(c.targetLength, longFolder.size() + nameLength);
+        CreateDirectoryA(longFolder.c_str(), nullptr);
+        job.folder = longFolder.c_str();
+        EXPECT_EQ(c.installs, extractPayload(job)) << c.targetLength;
+        if (c.installs) {
+            std::string content;
+            EXPECT_TRUE(readWholeFile(longFolder + "GlimmerockDemo.8bf", content));
+            EXPECT_EQ(payloadBytes("GLIMMEROCK__DEMO.8BF"), content);
+        } else {
+            EXPECT_EQ((unsigned long)ERROR_FILENAME_EXCED_RANGE, job.failure.error) << c.targetLength;
+            EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.itemName);
+            EXPECT_FALSE(fileExists(longFolder.substr(0, MAX_PATH - 1)));
+        }
+    }
+}
+
+// Only names of the installer's own shape count as its temporary files.
+TEST(TemporaryFileName, OnlyTheInstallersOwnShape)
+{
+    const struct {
+        const char *name;
+        bool ours;
+    } cases[] = {
+        {"~tw1A2B.tw~", true},  {"~tw0000.tw~", true},    {"~twFFFF.tw~", true},  {"~tw1a2b.tw~", false},
+        {"~tw1A2G.tw~", false}, {"~tw1A2.tw~", false},    {"~tw1A2B3.tw~", false}, {"~tw1A2B.tmp", false},
+        {"~tw1A2B.tw", false},  {"~tw1A2B.tw~x", false},  {"x~tw1A2B.tw~", false}, {"~TW1A2B.TW~", false},
+        {"GlimmerockDemo.8bf.tw~", false}, {"", false},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(c.ours, isTemporaryFileName(c.name)) << c.name;
 }
 
 TEST(ExclusionListTable, HoldsTwentyPatternsOnceEach)
