@@ -41,9 +41,30 @@ bool installFailureText(char *field, size_t capacity, const PayloadFailure &fail
                       "folder, and try again.");
 }
 
+bool folderFailureText(char *field, size_t capacity, const char *folder, unsigned long error)
+{
+    textCopy(field, capacity, "Tarnwick could not open or create the folder\r\n");
+    textAppend(field, capacity, folder);
+    textAppend(field, capacity, "\r\n\r\n");
+    appendSystemReason(field, capacity, error);
+    return textAppend(field, capacity, "\r\n\r\nPlease choose another folder and try again.");
+}
+
+static void showFailureBox(HWND dialog, const char *text)
+{
+    MessageBoxA(dialog, text, installerTitle, MB_OK | MB_ICONERROR);
+}
+
 void showInstallFailure(HWND dialog, const PayloadFailure &failure, const char *folder)
 {
     char text[1600];
     installFailureText(text, sizeof text, failure, folder);
-    MessageBoxA(dialog, text, installerTitle, MB_OK | MB_ICONERROR);
+    showFailureBox(dialog, text);
+}
+
+void showFolderFailure(HWND dialog, const char *folder, unsigned long error)
+{
+    char text[1600];
+    folderFailureText(text, sizeof text, folder, error);
+    showFailureBox(dialog, text);
 }

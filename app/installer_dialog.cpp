@@ -16,6 +16,7 @@ int installFinished;
 char installFolder[400];
 char workPath[400];
 const char installerTitle[] = "Tarnwick Plugins : Installation";
+static bool installRunning;  // the install command, with its failure box
 
 static void onInitDialog(HWND dialog)
 {
@@ -29,7 +30,8 @@ static void onInitDialog(HWND dialog)
     placeInstallerScreen(dialog);
 }
 
-// The selected entry's text, refused when it would not fit the field.
+// The selected entry's text, refused when it would not fit the field. The
+// browse entry names no folder: with it selected there is nothing to report.
 static bool readChosenFolder(HWND dialog)
 {
     int selected = (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCURSEL, 0, 0);
@@ -38,17 +40,31 @@ static bool readChosenFolder(HWND dialog)
     LRESULT length = SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXTLEN, selected, 0);
     if (length < 0 || length >= (LRESULT)sizeof installFolder)
         return false;
-    return SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, selected, (LPARAM)installFolder) >= 0;
+    return SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, selected, (LPARAM)installFolder) >= 0 &&
+           lstrcmpA(installFolder, browseEntryText) != 0;
+}
+
+// Entering the folder is the test that it exists; one missing level is
+// created. Returns 0, or the error of the create call, which is tried
+// whenever entering fails.
+static unsigned long enterOrCreateFolder(const char *folder)
+{
+    if (SetCurrentDirectoryA(folder) || CreateDirectoryA(folder, nullptr))
+        return 0;
+    unsigned long error = GetLastError();
+    return error ? error : ERROR_PATH_NOT_FOUND;
 }
 
 static void runInstallCommand(HWND dialog)
 {
     if (!installGateOpen() || !readChosenFolder(dialog))
         return;
-    // Entering the folder is the test that it exists; one missing level is
-    // created. The browse entry's text names no folder and fails both.
-    if (!SetCurrentDirectoryA(installFolder) && !CreateDirectoryA(installFolder, nullptr))
+    // Both reports leave the dialog choosing: the user can close the editor
+    // that holds a file, or pick another folder, and install again.
+    if (unsigned long error = enterOrCreateFolder(installFolder)) {
+        showFolderFailure(dialog, installFolder, error);
         return;
+    }
 
     // Recorded afresh for every attempt, so a retry cannot fill the table.
     exclusionList.clear();
@@ -56,8 +72,6 @@ static void runInstallCommand(HWND dialog)
 
     PayloadJob job = {appInstance, installFolder, &exclusionList, {}};
     if (!extractPayload(job)) {
-        // Stay in the choosing state: the user can close the editor that
-        // holds a file, or pick another folder, and install again.
         showInstallFailure(dialog, job.failure, installFolder);
         return;
     }
@@ -73,9 +87,15 @@ static INT_PTR onCommand(HWND dialog, int id, int code)
 {
     switch (id) {
     case IDOK:
+        // A failure box runs its own message loop: an IDOK posted meanwhile,
+        // or Enter pressed twice, must not start a second install inside it.
+        if (installRunning)
+            return 0;
         if (installFinished)
             break;
+        installRunning = true;
         runInstallCommand(dialog);
+        installRunning = false;
         return 0;
     case IDCANCEL:
         break;

@@ -93,21 +93,119 @@ TEST_F(Dialog, InstallCreatesTheLastLevelWritesThePayloadAndFinishes)
     EXPECT_FALSE(fileExists(target + "Textures03.8tx"));
 }
 
-// A folder whose parent is missing, or the browse entry's text: nothing
-// happens, no message, and the user can choose again.
-TEST_F(Dialog, FolderThatCannotBeMadeDoesNothing)
+// The browse entry's text names no folder: nothing happens, no message.
+TEST_F(Dialog, BrowseEntryInstallsNothingAndReportsNothing)
 {
     WindowWatcher watcher(dialog, IDOK);
-    chooseFolder(base.sub("missing\\deeper\\"));
-    EXPECT_EQ(0, pressOk());
     SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL,
                         SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCOUNT, 0, 0) - 1, 0);
     EXPECT_EQ(0, pressOk());
     pumpMessages(100);
     EXPECT_EQ(0, installFinished);
-    EXPECT_FALSE(folderExists(base.sub("missing")));
     EXPECT_EQ(0, watcher.seen());
 }
+
+// The system's text for an error code, as the failure box gives it.
+std::string reasonText(DWORD error)
+{
+    char text[300] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                  text, sizeof text, nullptr);
+    while (length && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' '))
+        text[--length] = 0;
+    return text;
+}
+
+// What a chosen folder looks like on disk, and what installing into it does.
+// Every file a case makes holds its own name, so a changed one shows.
+struct FolderCase {
+    const char *name;
+    const char *folders[2];  // made under the test's folder, every level
+    const char *files[5];    // made there, each holding its own name
+    // The folder to choose, under the test's folder; an empty one is padded
+    // to 240 characters in all.
+    const char *chosen;
+    DWORD reason;           // the error the box gives; 0: installs, no box
+    int moreOks;            // IDOKs posted while the box is up
+    const char *kept[5];    // files that must still hold their own name
+    const char *gone[2];    // paths that must not exist afterwards
+};
+
+const FolderCase folderCases[] = {
+    {"FileInTheMakerFoldersPlace", {"Plug-Ins"}, {"Plug-Ins\\Tarnwick"}, "Plug-Ins\\Tarnwick\\",
+     ERROR_ALREADY_EXISTS, 0, {"Plug-Ins\\Tarnwick"}, {}},
+    {"ParentMissingTwoLevelsUp", {}, {}, "Editor\\Plug-Ins\\Tarnwick\\", ERROR_PATH_NOT_FOUND, 0, {}, {"Editor"}},
+    {"TrailingDotsInAFolderName", {"Plug-Ins"}, {}, "Plug-Ins..\\Tarnwick\\", ERROR_PATH_NOT_FOUND, 0, {},
+     {"Plug-Ins\\Tarnwick"}},
+    {"TwoMoreOksWhileTheBoxIsUpGiveOneBox", {"Plug-Ins"}, {"Plug-Ins\\Tarnwick"}, "Plug-Ins\\Tarnwick\\",
+     ERROR_ALREADY_EXISTS, 2, {"Plug-Ins\\Tarnwick"}, {}},
+    {"FolderOf240CharactersInstallsCompletely", {}, {}, "", 0, 0, {}, {}},
+    {"LeftoverTemporaryFileGoesUsersOwnFilesStay",
+     {"Tarnwick"},
+     {"Tarnwick\\~tw1A2B.tw~", "Tarnwick\\~tw1A2B.tmp", "Tarnwick\\~tw1A2B3.tw~", "Tarnwick\\~twbeef.tw~",
+      "Tarnwick\\Copy of ~tw1A2B.tw~"},
+     "Tarnwick\\",
+     0,
+     0,
+     {"Tarnwick\\~tw1A2B.tmp", "Tarnwick\\~tw1A2B3.tw~", "Tarnwick\\~twbeef.tw~", "Tarnwick\\Copy of ~tw1A2B.tw~"},
+     {"Tarnwick\\~tw1A2B.tw~"}},
+};
+
+void PrintTo(const FolderCase &c, std::ostream *out) { *out << c.name; }
+
+struct ChosenFolder : Dialog, ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(ChosenFolder, IsInstalledIntoOrReported)
+{
+    const FolderCase &c = GetParam();
+    for (const char *folder : c.folders)
+        if (folder)
+            ASSERT_TRUE(makeFolders(base.sub(folder)));
+    for (const char *file : c.files)
+        if (file)
+            ASSERT_TRUE(writeWholeFile(base.sub(file), file));
+    std::string chosen = base.sub(c.chosen);
+    if (!*c.chosen)
+        chosen += std::string(239 - chosen.size(), 'p') + "\\";
+    chooseFolder(chosen);
+
+    int boxes;
+    std::string text;
+    {
+        WindowWatcher watcher(dialog, IDOK, c.moreOks);
+        EXPECT_EQ(0, pressOk());
+        boxes = watcher.seen();
+        text = watcher.text();
+        if (boxes)
+            EXPECT_EQ("Tarnwick Plugins : Installation", watcher.title());
+    }
+    if (c.reason) {
+        EXPECT_EQ(1, boxes);
+        EXPECT_EQ(0, installFinished);
+        for (const std::string &part : {chosen, reasonText(c.reason), std::string("choose another folder")})
+            EXPECT_NE(std::string::npos, text.find(part)) << part << " in " << text;
+    } else {
+        EXPECT_EQ(0, boxes) << text;
+        EXPECT_EQ(1, installFinished);
+        for (auto &item : {std::make_pair("GLIMMEROCK__DEMO.8BF", "GlimmerockDemo.8bf"),
+                           std::make_pair("TEXTURES03.8TX", "Textures03.8tx")}) {
+            std::string content;
+            EXPECT_TRUE(readWholeFile(chosen + item.second, content)) << chosen + item.second;
+            EXPECT_EQ(payload(item.first), content) << item.second;
+        }
+    }
+    for (const char *file : c.kept) {
+        std::string content;
+        if (file)
+            EXPECT_TRUE(readWholeFile(base.sub(file), content) && content == file) << file;
+    }
+    for (const char *path : c.gone)
+        if (path)
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(base.sub(path).c_str())) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChosenFolder, ::testing::ValuesIn(folderCases),
+                         [](const ::testing::TestParamInfo<FolderCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Dialog, HeldFileIsReportedAndTheInstallCanBeRetried)
 {

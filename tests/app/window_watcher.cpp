@@ -1,6 +1,8 @@
 #include "window_watcher.h"
+#include <vector>
 
-WindowWatcher::WindowWatcher(HWND owner, WORD command) : owner_(owner), command_(command)
+WindowWatcher::WindowWatcher(HWND owner, WORD command, int ownerCommands)
+    : owner_(owner), command_(command), ownerCommands_(ownerCommands)
 {
     thread_ = CreateThread(nullptr, 0, run, this, 0, nullptr);
 }
@@ -14,6 +16,7 @@ WindowWatcher::~WindowWatcher()
 
 struct OwnedSearch {
     HWND owner;
+    const std::vector<HWND> *answered;
     HWND found;
 };
 
@@ -21,6 +24,9 @@ static BOOL CALLBACK findOwnedDialog(HWND window, LPARAM param)
 {
     OwnedSearch &search = *(OwnedSearch *)param;
     char className[32];
+    for (HWND done : *search.answered)
+        if (done == window)
+            return TRUE;
     if (GetWindow(window, GW_OWNER) == search.owner && IsWindowVisible(window) &&
         GetClassNameA(window, className, sizeof className) && !lstrcmpA(className, "#32770")) {
         search.found = window;
@@ -29,24 +35,29 @@ static BOOL CALLBACK findOwnedDialog(HWND window, LPARAM param)
     return TRUE;
 }
 
-// Answers every such window until told to stop.
+// Answers every such window until told to stop; one that is still closing
+// is not counted twice, and a second one opened meanwhile is answered too.
 DWORD WINAPI WindowWatcher::run(void *param)
 {
     WindowWatcher &self = *(WindowWatcher *)param;
+    std::vector<HWND> answered;
     while (!self.stop_) {
-        OwnedSearch search = {self.owner_, nullptr};
+        OwnedSearch search = {self.owner_, &answered, nullptr};
         EnumWindows(findOwnedDialog, (LPARAM)&search);
         if (search.found) {
-            char text[1024] = "";
-            GetWindowTextA(search.found, text, sizeof text);
-            self.title_ = text;
-            text[0] = 0;
-            GetDlgItemTextA(search.found, 0xFFFF, text, sizeof text);  // a message box's text
-            self.text_ = text;
+            if (self.seen_ == 0) {
+                char text[1024] = "";
+                GetWindowTextA(search.found, text, sizeof text);
+                self.title_ = text;
+                text[0] = 0;
+                GetDlgItemTextA(search.found, 0xFFFF, text, sizeof text);  // a message box's text
+                self.text_ = text;
+                for (int i = 0; i < self.ownerCommands_; i++)
+                    PostMessageA(self.owner_, WM_COMMAND, IDOK, 0);
+            }
             InterlockedIncrement(&self.seen_);
+            answered.push_back(search.found);
             PostMessageA(search.found, WM_COMMAND, self.command_, 0);
-            while (IsWindow(search.found) && !self.stop_)
-                Sleep(10);
         }
         Sleep(10);
     }

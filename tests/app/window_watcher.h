@@ -1,13 +1,17 @@
-// Answers a modal window (folder browser, message box) that the code under
-// test opens on this thread: a second thread waits for it, notes its title
-// and text, and posts a command to it.
+// Answers the modal windows (folder browser, message box) that the code under
+// test opens on this thread: a second thread waits for them, notes the title
+// and text of the first, counts them all, and posts a command to each.
 #pragma once
 #include <windows.h>
 #include <string>
 
 class WindowWatcher {
 public:
-    WindowWatcher(HWND owner, WORD command);
+    // `ownerCommands`: how many further IDOKs to post to the owner while the
+    // first window is up, before answering it. Posted messages of one thread
+    // arrive in order, so the window's own loop has met them all by the time
+    // it takes its answer.
+    WindowWatcher(HWND owner, WORD command, int ownerCommands = 0);
     ~WindowWatcher();  // waits for the thread
     int seen() const { return seen_; }
     std::string title() const { return title_; }
@@ -17,6 +21,7 @@ private:
     static DWORD WINAPI run(void *self);
     HWND owner_;
     WORD command_;
+    int ownerCommands_;
     HANDLE thread_;
     volatile LONG stop_ = 0;
     volatile LONG seen_ = 0;
