@@ -236,6 +236,69 @@ TEST_F(Dialog, HeldFileIsReportedAndTheInstallCanBeRetried)
     EXPECT_EQ(payload("GLIMMEROCK__DEMO.8BF"), content);
 }
 
+// Fills the disk that holds the folder: a file grows until a write fails.
+bool fillDisk(const std::string &filler)
+{
+    HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::string block(65536, 'f');
+    DWORD written = 1, total = 0;
+    while (written && WriteFile(file, block.data(), (DWORD)block.size(), &written, nullptr))
+        total += written;
+    for (DWORD size = 4096; size; size /= 2)  // the last pages too
+        while (WriteFile(file, block.data(), size, &written, nullptr) && written == size)
+            total += written;
+    CloseHandle(file);
+    return total > 0;
+}
+
+// A full disk: the old files stay whole, the failure is reported, and once
+// space is freed the retry installs. The disk is an 8 MB tmpfs that CTest
+// mounts inside the build tree.
+TEST_F(Dialog, FullDiskKeepsOldFilesAndInstallsOnceSpaceIsFreed)
+{
+    std::string disk = windowsPathOf(SMALL_DISK_PATH) + "\\";
+    if (!fileExists(disk + "small-disk-mounted")) {
+        std::string reason;
+        readWholeFile(windowsPathOf(SMALL_DISK_PATH ".refused"), reason);
+        GTEST_SKIP() << "no small disk to fill: "
+                     << (reason.empty() ? "it is mounted by CTest (small_disk_mount)" : reason);
+    }
+    std::string target = disk + uniqueName("full") + "\\Tarnwick\\";
+    ASSERT_TRUE(makeFolders(target));
+    const char *const files[] = {"GlimmerockDemo.8bf", "Textures03.8tx"};
+    for (const char *file : files)
+        ASSERT_TRUE(writeWholeFile(target + file, std::string("old ") + file));
+    ASSERT_TRUE(fillDisk(target + "filler"));
+    chooseFolder(target);
+
+    std::string text;
+    {
+        WindowWatcher watcher(dialog, IDOK);
+        EXPECT_EQ(0, pressOk());
+        EXPECT_EQ(1, watcher.seen());
+        text = watcher.text();
+    }
+    EXPECT_NE(std::string::npos, text.find(reasonText(ERROR_DISK_FULL))) << text;
+    EXPECT_EQ(0, installFinished);
+    for (const char *file : files) {
+        std::string content;
+        EXPECT_TRUE(readWholeFile(target + file, content));
+        EXPECT_EQ(std::string("old ") + file, content);
+    }
+
+    ASSERT_TRUE(DeleteFileA((target + "filler").c_str()));
+    EXPECT_EQ(0, pressOk());
+    EXPECT_EQ(1, installFinished);
+    std::string content;
+    EXPECT_TRUE(readWholeFile(target + "GlimmerockDemo.8bf", content));
+    EXPECT_EQ(payload("GLIMMEROCK__DEMO.8BF"), content);
+    EXPECT_TRUE(readWholeFile(target + "Textures03.8tx", content));
+    EXPECT_EQ(payload("TEXTURES03.8TX"), content);
+    deleteTree(disk + target.substr(disk.size(), target.find('\\', disk.size()) - disk.size()));
+}
+
 // With the only component deselected the install button is gone, and an
 // IDOK from anywhere does nothing.
 TEST_F(Dialog, NothingSelectedRefusesTheInstall)
