@@ -10,6 +10,7 @@
 #include "payload/payload_extraction.h"
 #include "resources/resource_ids.h"
 #include "skin/skin_control.h"
+#include <string.h>
 
 HINSTANCE appInstance;
 int installFinished;
@@ -41,7 +42,7 @@ static bool readChosenFolder(HWND dialog)
     if (length < 0 || length >= (LRESULT)sizeof installFolder)
         return false;
     return SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, selected, (LPARAM)installFolder) >= 0 &&
-           lstrcmpA(installFolder, browseEntryText) != 0;
+           strcmp(installFolder, browseEntryText) != 0;
 }
 
 // Entering the folder is the test that it exists; one missing level is

@@ -1,30 +1,36 @@
 #include "payload_file.h"
 #include "base/text_field.h"
+#include <string.h>
 #include <windows.h>
 
 static const char temporaryPrefix[] = "~tw";
 static const char temporarySuffix[] = ".tw~";
 static const char hexDigits[] = "0123456789ABCDEF";
-enum { temporaryDigits = 4, temporaryNameLength = 11, creationTries = 64 };
+enum {
+    prefixLength = sizeof temporaryPrefix - 1,
+    digitCount = 4,
+    temporaryNameLength = prefixLength + digitCount + sizeof temporarySuffix - 1,
+    creationTries = 64,
+};
 
 bool isTemporaryFileName(const char *name)
 {
-    for (int i = 0; i < 3; i++)
+    // Each test stops at the first difference, so a shorter name's NUL
+    // ends the comparison before its end is passed.
+    for (int i = 0; i < prefixLength; i++)
         if (name[i] != temporaryPrefix[i])
             return false;
-    for (int i = 3; i < 3 + temporaryDigits; i++)
+    for (int i = prefixLength; i < prefixLength + digitCount; i++)
         if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'A' && name[i] <= 'F')))
             return false;
-    for (int i = 0; i < 5; i++)  // the suffix and its NUL
-        if (name[3 + temporaryDigits + i] != temporarySuffix[i])
-            return false;
-    return true;
+    return strcmp(name + prefixLength + digitCount, temporarySuffix) == 0;
 }
 
 void removeLeftoverTemporaryFiles(const char *folder)
 {
     char pattern[MAX_PATH];
-    if (!textCopy(pattern, folder) || !textAppend(pattern, "~tw*.tw~"))
+    if (!textCopy(pattern, folder) || !textAppend(pattern, temporaryPrefix) || !textAppend(pattern, "*") ||
+        !textAppend(pattern, temporarySuffix))
         return;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern, &found);
@@ -51,7 +57,7 @@ static HANDLE createTemporaryFile(const char *targetPath, char (&tempPath)[MAX_P
     for (int attempt = 0; attempt < creationTries; attempt++, number++) {
         char name[temporaryNameLength + 1];
         textCopy(name, temporaryPrefix);
-        for (int shift = 12; shift >= 0; shift -= 4)
+        for (int shift = 4 * (digitCount - 1); shift >= 0; shift -= 4)
             textAppendChar(name, hexDigits[(number >> shift) & 15]);
         textAppend(name, temporarySuffix);
         if (!textCopyPart(tempPath, sizeof tempPath, targetPath, (size_t)(slash - targetPath)) ||

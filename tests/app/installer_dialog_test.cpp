@@ -122,9 +122,8 @@ struct FolderCase {
     const char *name;
     const char *folders[2];  // made under the test's folder, every level
     const char *files[5];    // made there, each holding its own name
-    // The folder to choose, under the test's folder; an empty one is padded
-    // to 240 characters in all.
-    const char *chosen;
+    const char *chosen;     // the folder to choose, under the test's folder
+    size_t padTo;           // when nonzero: a last level added to make it this long
     DWORD reason;           // the error the box gives; 0: installs, no box
     int moreOks;            // IDOKs posted while the box is up
     const char *kept[5];    // files that must still hold their own name
@@ -132,19 +131,21 @@ struct FolderCase {
 };
 
 const FolderCase folderCases[] = {
-    {"FileInTheMakerFoldersPlace", {"Plug-Ins"}, {"Plug-Ins\\Tarnwick"}, "Plug-Ins\\Tarnwick\\",
+    {"FileInTheMakerFoldersPlace", {"Plug-Ins"}, {"Plug-Ins\\Tarnwick"}, "Plug-Ins\\Tarnwick\\", 0,
      ERROR_ALREADY_EXISTS, 0, {"Plug-Ins\\Tarnwick"}, {}},
-    {"ParentMissingTwoLevelsUp", {}, {}, "Editor\\Plug-Ins\\Tarnwick\\", ERROR_PATH_NOT_FOUND, 0, {}, {"Editor"}},
-    {"TrailingDotsInAFolderName", {"Plug-Ins"}, {}, "Plug-Ins..\\Tarnwick\\", ERROR_PATH_NOT_FOUND, 0, {},
+    {"ParentMissingTwoLevelsUp", {}, {}, "Editor\\Plug-Ins\\Tarnwick\\", 0, ERROR_PATH_NOT_FOUND, 0, {}, {"Editor"}},
+    {"TrailingDotsInAFolderName", {"Plug-Ins"}, {}, "Plug-Ins..\\Tarnwick\\", 0, ERROR_PATH_NOT_FOUND, 0, {},
      {"Plug-Ins\\Tarnwick"}},
-    {"TwoMoreOksWhileTheBoxIsUpGiveOneBox", {"Plug-Ins"}, {"Plug-Ins\\Tarnwick"}, "Plug-Ins\\Tarnwick\\",
+    {"TwoMoreOksWhileTheBoxIsUpGiveOneBox", {"Plug-Ins"}, {"Plug-Ins\\Tarnwick"}, "Plug-Ins\\Tarnwick\\", 0,
      ERROR_ALREADY_EXISTS, 2, {"Plug-Ins\\Tarnwick"}, {}},
-    {"FolderOf240CharactersInstallsCompletely", {}, {}, "", 0, 0, {}, {}},
+    {"FolderOf240CharactersInstallsCompletely", {}, {}, "", 240, 0, 0, {}, {}},
+    {"FolderOf262CharactersIsTooLong", {}, {}, "", 262, ERROR_FILENAME_EXCED_RANGE, 0, {}, {}},
     {"LeftoverTemporaryFileGoesUsersOwnFilesStay",
      {"Tarnwick"},
      {"Tarnwick\\~tw1A2B.tw~", "Tarnwick\\~tw1A2B.tmp", "Tarnwick\\~tw1A2B3.tw~", "Tarnwick\\~twbeef.tw~",
       "Tarnwick\\Copy of ~tw1A2B.tw~"},
      "Tarnwick\\",
+     0,
      0,
      0,
      {"Tarnwick\\~tw1A2B.tmp", "Tarnwick\\~tw1A2B3.tw~", "Tarnwick\\~twbeef.tw~", "Tarnwick\\Copy of ~tw1A2B.tw~"},
@@ -165,8 +166,8 @@ TEST_P(ChosenFolder, IsInstalledIntoOrReported)
         if (file)
             ASSERT_TRUE(writeWholeFile(base.sub(file), file));
     std::string chosen = base.sub(c.chosen);
-    if (!*c.chosen)
-        chosen += std::string(239 - chosen.size(), 'p') + "\\";
+    if (c.padTo)
+        chosen += std::string(c.padTo - 1 - chosen.size(), 'p') + "\\";
     chooseFolder(chosen);
 
     int boxes;
