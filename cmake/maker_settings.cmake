@@ -3,7 +3,8 @@
 # tools/settings_check.cpp, built here from the product's sources with the
 # 64-bit MinGW compiler and run under wine64.
 
-set(TARNWICK_COMPONENTS "Glimmerock demo|Glimmerock|Select to install Glimmerock filter" CACHE STRING
+set(TARNWICK_DEFAULT_COMPONENTS "Glimmerock demo|Glimmerock|Select to install Glimmerock filter")
+set(TARNWICK_COMPONENTS "${TARNWICK_DEFAULT_COMPONENTS}" CACHE STRING
     "The components, one check box each: CAPTION|NAME|STATUS entries separated by ';' (NAME: the pattern that keeps a deselected component's payload items out)")
 set(TARNWICK_ARTWORK "" CACHE PATH
     "A folder with the maker's own background.bmp, exit.bmp, install.bmp, finish.bmp, logo.bmp, selector.bmp and hand.cur (empty: resources/)")
@@ -129,6 +130,39 @@ function(tarnwick_component_rcdata out_var)
         endif()
     endif()
     set(${out_var} "${data}\\0" PARENT_SCOPE)
+endfunction()
+
+# tarnwick_check_component_names(PAYLOAD_NAMES ENTRY...): refuses a
+# component whose NAME is in no installed name of the payload: deselecting
+# it would keep nothing out. Compared as the installer compares, byte for
+# byte. Not run for the demo payload with its own component.
+function(tarnwick_check_component_names payload_names)
+    set(demo_names GLIMMEROCK__DEMO.8BF TEXTURES03.8TX TEXTURES04.8TX)
+    if(payload_names STREQUAL "${demo_names}" AND "${ARGN}" STREQUAL "${TARNWICK_DEFAULT_COMPONENTS}")
+        return()
+    endif()
+    tarnwick_settings_check(lines ${payload_names})
+    set(installed)
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^name [^|]*\\|(.*)$")
+            list(APPEND installed "${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    foreach(entry IN LISTS ARGN)
+        string(REGEX MATCH "^[^|]*\\|([^|]*)\\|" _ "${entry}")
+        set(name "${CMAKE_MATCH_1}")
+        set(found FALSE)
+        foreach(file IN LISTS installed)
+            string(FIND "${file}" "${name}" at)
+            if(NOT at EQUAL -1)
+                set(found TRUE)
+            endif()
+        endforeach()
+        if(NOT found)
+            string(REPLACE ";" ", " listed "${installed}")
+            message(FATAL_ERROR "TARNWICK_COMPONENTS: the component name '${name}' is in none of the installed names (${listed}); deselecting it would keep nothing out (names are compared with case)")
+        endif()
+    endforeach()
 endfunction()
 
 # tarnwick_check_artwork(DIR): each picture present, of the format and size

@@ -9,6 +9,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/maker_settings.cmake)
 function(tarnwick_payload_rc rc_file)
     set(rc_text "// Generated: the payload resources of type 3000.\n")
     set(files)
+    set(names)
     foreach(pair IN LISTS ARGN)
         if(NOT pair MATCHES "^([A-Za-z_][A-Za-z0-9_.:-]*)=(.+)$")
             message(FATAL_ERROR "payload: '${pair}' is not NAME=FILE (NAME: letters, digits, _ . : -, not starting with a digit)")
@@ -21,7 +22,10 @@ function(tarnwick_payload_rc rc_file)
         # Unquoted names: windres would join a quoted name with the string before it.
         string(APPEND rc_text "${res_name} 3000 \"${res_file}\"\n")
         list(APPEND files "${res_file}")
+        list(APPEND names ${res_name})
     endforeach()
+    # For the installers built with it: their components must name its items.
+    set_property(GLOBAL PROPERTY "tarnwick_payload_names:${rc_file}" ${names})
     file(CONFIGURE OUTPUT ${rc_file} CONTENT "${rc_text}")
     set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${files}" GENERATED TRUE)
 endfunction()
@@ -68,6 +72,8 @@ function(tarnwick_add_installer target payload_rc)
     endif()
     set(screen_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_screen.rc)
     tarnwick_screen_rc(${screen_rc} ARTWORK "${I_ARTWORK}" COMPONENTS ${I_COMPONENTS})
+    get_property(payload_names GLOBAL PROPERTY "tarnwick_payload_names:${payload_rc}")
+    tarnwick_check_component_names("${payload_names}" ${I_COMPONENTS})
     add_executable(${target} WIN32
         ${CMAKE_SOURCE_DIR}/app/program_entry.cpp
         ${CMAKE_SOURCE_DIR}/base/allocation.cpp

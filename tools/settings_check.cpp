@@ -5,7 +5,7 @@
 //
 // usage: settings_check.exe NAME...   (payload resource names, stored case)
 // Prints "components N", the most check boxes the smallest background holds,
-// then one line per refused name:
+// then "name NAME|FILE NAME" for every name, and one line per refused name:
 //   bad NAME|FILE NAME|why
 //   same NAME|LATER NAME|FILE NAME|LATER FILE NAME
 // and exits 1 when it printed any.
@@ -78,6 +78,7 @@ int main(int argc, char **argv)
             continue;
         }
         normalizeResourceName(normalised[i]);
+        printf("name %s|%s\n", name, normalised[i]);
         // A preset block goes to the registry: its name is no file's.
         const char *problem = findPresetKind(normalised[i]) ? nullptr : fileNameProblem(normalised[i]);
         if (problem) {

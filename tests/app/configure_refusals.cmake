@@ -33,6 +33,8 @@ set(cases
         "has an empty component name"
     "six components" "-DTARNWICK_COMPONENTS=${entry}@@${entry}@@${entry}@@${entry}@@${entry}@@${entry}"
         "6 components. at most 5 check boxes fit above the prompt"
+    "name in no installed name" "-DTARNWICK_COMPONENTS=Glimmerock demo|GLIMMEROCK|Select"
+        "the component name 'GLIMMEROCK' is in none of the installed names \\(GlimmerockDemo.8bf, Textures03.8tx, Textures04.8tx\\)"
     "not three fields" "-DTARNWICK_COMPONENTS=Glimmerock demo|Glimmerock"
         "is not CAPTION\\|NAME\\|STATUS"
     "artwork without logo" "-DTARNWICK_ARTWORK=${files}/nologo"
