@@ -16,8 +16,16 @@ set(TARNWICK_SCREEN_PICTURES background.bmp exit.bmp install.bmp finish.bmp logo
 
 # tarnwick_settings_check(OUTPUT_VAR NAME...): runs the check program on the
 # payload resource names; OUTPUT_VAR gets its lines, the first being
-# "components N". Built once per build tree, rebuilt when a source changes.
+# "components N". Built once per build tree, rebuilt when a source changes;
+# run once per configure for one list of names.
 function(tarnwick_settings_check out_var)
+    string(JOIN "|" key ${ARGN})
+    get_property(known GLOBAL PROPERTY "tarnwick_settings_check:${key}" SET)
+    if(known)
+        get_property(lines GLOBAL PROPERTY "tarnwick_settings_check:${key}")
+        set(${out_var} "${lines}" PARENT_SCOPE)
+        return()
+    endif()
     set(dir ${CMAKE_BINARY_DIR}/settings-check)
     set(exe ${dir}/settings_check.exe)
     set(sources tools/settings_check.cpp payload/resource_name.cpp payload/preset_block.cpp base/text_field.cpp
@@ -40,9 +48,11 @@ function(tarnwick_settings_check out_var)
         endif()
     endif()
     # Without a display and in a prefix of its own, whose server is stopped
-    # afterwards: no Wine process of this run outlives it.
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY WINEPREFIX=${TARNWICK_CHECK_WINEPREFIX}
-            WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C /usr/lib/wine/wine64 ${exe} ${ARGN}
+    # afterwards: no Wine process of this run outlives it. wine-run.sh starts
+    # Wine's background processes off our output pipe, which they would
+    # otherwise hold for seconds after the check has ended.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY
+            ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh ${TARNWICK_CHECK_WINEPREFIX} ${exe} ${ARGN}
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${TARNWICK_CHECK_WINEPREFIX}
         /usr/lib/wine/wineserver64 -k OUTPUT_QUIET ERROR_QUIET)
@@ -51,6 +61,9 @@ function(tarnwick_settings_check out_var)
     endif()
     string(REPLACE "\n" ";" lines "${out}")
     list(FILTER lines EXCLUDE REGEX "^$")
+    set_property(GLOBAL PROPERTY "tarnwick_settings_check:${key}" "${lines}")
+    list(GET lines 0 room)
+    set_property(GLOBAL PROPERTY tarnwick_component_room "${room}")
     set(${out_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
@@ -122,8 +135,12 @@ function(tarnwick_component_rcdata out_var)
     endforeach()
     # One check box fits always; more take rows that the layout must hold.
     if(count GREATER 1)
-        tarnwick_settings_check(lines)
-        list(GET lines 0 first)
+        # The same for any names: the first check of this configure tells.
+        get_property(first GLOBAL PROPERTY tarnwick_component_room)
+        if(NOT first)
+            tarnwick_settings_check(lines)
+            list(GET lines 0 first)
+        endif()
         string(REGEX REPLACE "^components " "" room "${first}")
         if(count GREATER room)
             message(FATAL_ERROR "TARNWICK_COMPONENTS: ${count} components; at most ${room} check boxes fit above the prompt on the smallest background (500 x 292)")
