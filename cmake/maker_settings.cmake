@@ -30,8 +30,10 @@ function(tarnwick_settings_check out_var)
     set(exe ${dir}/settings_check.exe)
     set(sources tools/settings_check.cpp payload/resource_name.cpp payload/preset_block.cpp base/text_field.cpp
         app/screen_layout.cpp)
+    set(headers app/screen_layout.h base/text_field.h payload/exclusion_list.h payload/preset_block.h
+        payload/resource_name.h)
     set(stale FALSE)
-    foreach(src IN LISTS sources)
+    foreach(src IN LISTS sources headers)
         if(NOT EXISTS ${exe} OR ${CMAKE_SOURCE_DIR}/${src} IS_NEWER_THAN ${exe})
             set(stale TRUE)
         endif()
