@@ -1,4 +1,5 @@
 #include "installer_screen.h"
+#include "component_table.h"
 #include "installer_state.h"
 #include "screen_layout.h"
 #include "payload/exclusion_list.h"
@@ -21,7 +22,7 @@ enum {
 // The dialog's plain pointers to its controls; the surface owns them.
 struct InstallerScreen {
     enum { exitSlot, installSlot, finishSlot, linkSlot, logoSlot, buttonSlotCount };
-    enum { selectorSlotCount = 14 };
+    enum { selectorSlotCount = componentSlotCount };
     SkinWindow *skin;
     ScreenLayout layout;
     SkinControl *buttonSlots[buttonSlotCount];
@@ -32,6 +33,14 @@ struct InstallerScreen {
 };
 
 static InstallerScreen screen;
+
+// Every check box can be a control of the surface and, deselected, an
+// exclusion.
+static_assert((int)InstallerScreen::buttonSlotCount + InstallerScreen::selectorSlotCount <=
+                  (int)SkinSurface::controlCapacity,
+              "the surface's control table holds every slot");
+static_assert((int)InstallerScreen::selectorSlotCount <= (int)ExclusionList::capacity,
+              "every component can be excluded");
 
 static const char websiteText[] = TARNWICK_WEBSITE_TEXT;
 static const char installPageAddress[] = TARNWICK_INSTALL_PAGE;
@@ -54,6 +63,17 @@ void releaseInstallerSkin()
 const ScreenLayout &installerLayout()
 {
     return screen.layout;
+}
+
+// The image's component table; none when the resource is missing.
+static int loadComponents(HINSTANCE instance, ComponentText *entries, int capacity)
+{
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_COMPONENTS), RT_RCDATA);
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+    const char *data = loaded ? (const char *)LockResource(loaded) : nullptr;
+    if (!data)
+        return 0;
+    return readComponentTable(data, SizeofResource(instance, found), entries, capacity);
 }
 
 static BitmapButton *makeButton(POINT at, unsigned bitmapId, int commandId, const char *statusText)
@@ -102,13 +122,19 @@ void initInstallerScreen(HWND dialog)
     logo->enabled = 0;
     logo->visible = 0;
 
-    // Only left and top place the frame; the caption stands 20 pixels right.
-    RECT frame = {l.selector.x, l.selector.y, l.selector.x + 20, l.selector.y + 12};
-    ValueSelector *component =
-        new ValueSelector(&skinSurface, &frame, IDB_SELECTOR_STRIP, 0x80148000, "Glimmerock demo", 0, -3,
-                          "Select to install Glimmerock filter", commandSelection, 0, "Glimmerock");
-    screen.selectorSlots[0] = component;
-    component->value = 2;  // selected
+    // One check box per component the build lists, each selected; only left
+    // and top place a frame, and its caption stands 20 pixels right.
+    ComponentText components[InstallerScreen::selectorSlotCount];
+    int count = loadComponents(skinSurface.instance, components, InstallerScreen::selectorSlotCount);
+    for (int i = 0; i < count; i++) {
+        int top = l.selector.y + i * l.selectorStep;
+        RECT frame = {l.selector.x, top, l.selector.x + 20, top + 12};
+        ValueSelector *selector =
+            new ValueSelector(&skinSurface, &frame, IDB_SELECTOR_STRIP, 0x80148000, components[i].caption, 0, -3,
+                              components[i].status, commandSelection, 0, components[i].name);
+        screen.selectorSlots[i] = selector;
+        selector->value = 2;  // selected
+    }
 }
 
 void returnScreenDC()

@@ -27,9 +27,17 @@ ScreenLayout computeScreenLayout(int width, int height)
     l.logo.y = 6;
     l.selector.x = 310;
     l.selector.y = 100;
+    l.selectorStep = 20;
     l.finishedTextX = 274;
     l.finishedTextY[0] = 100;
     l.finishedTextY[1] = 116;
     l.finishedTextY[2] = 132;
     return l;
+}
+
+// A row takes a whole step: the frame is 13 high, the caption 14.
+int componentRowsAbovePrompt(const ScreenLayout &l)
+{
+    int rows = (l.prompt.y - l.selector.y) / l.selectorStep;
+    return rows < componentSlotCount ? rows : componentSlotCount;
 }

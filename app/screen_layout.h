@@ -16,9 +16,15 @@ struct ScreenLayout {
     POINT finishButton;
     POINT link;
     POINT logo;
-    POINT selector;
+    POINT selector;     // the first component's check box
+    int selectorStep;   // the next one stands this much lower
     int finishedTextX;
     int finishedTextY[3];
 };
+
+// The screen's room for component check boxes: its selector slots, and the
+// rows that stand above the prompt on the given layout.
+enum { componentSlotCount = 14 };
+int componentRowsAbovePrompt(const ScreenLayout &layout);
 
 ScreenLayout computeScreenLayout(int width, int height);

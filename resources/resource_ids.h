@@ -13,3 +13,6 @@
 #define IDB_LOGO 213
 #define IDB_SELECTOR_STRIP 128
 #define IDCUR_HAND 120
+
+// RCDATA: the components offered, made by the build from its settings.
+#define IDR_COMPONENTS 300

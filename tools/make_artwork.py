@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Draws the installer's pictures and writes them into resources/.
 
-usage: make_artwork.py [RESOURCES_DIR]
+usage: make_artwork.py [--size WIDTHxHEIGHT] [RESOURCES_DIR]
+
+--size draws a background of another size (at least 500x292) for a maker's
+own artwork folder: the bottom strip and the buttons follow its bottom and
+right edges, as the screen's layout does.
 
 Writes background.bmp (222), exit.bmp (203), install.bmp (219),
 finish.bmp (220), logo.bmp (213), selector.bmp (128), hand.cur (120) and
@@ -32,7 +36,8 @@ PAPER_BOTTOM = (232, 237, 245)
 NEAR_WHITE = (254, 254, 254)
 TRANSPARENT = (255, 255, 255)
 
-# Screen geometry of the 500 x 292 background (where the program draws).
+# Screen geometry of the 500 x 292 background (where the program draws);
+# set_size moves what follows the bottom and right edges.
 WIDTH, HEIGHT = 500, 292
 PANEL_BOTTOM = 192          # brand panel: upper-left block
 PANEL_TOP_RIGHT = 262       # its right edge leans: x at the top ...
@@ -42,6 +47,14 @@ SELECTOR_AT = (310, 100)
 LOGO_AT = (6, 6)
 BUTTON_ROW = 271
 EXIT_AT, INSTALL_AT, FINISH_AT = (437, BUTTON_ROW), (375, BUTTON_ROW), (435, BUTTON_ROW)
+
+
+def set_size(width, height):
+    global WIDTH, HEIGHT, STRIP_TOP, BUTTON_ROW, EXIT_AT, INSTALL_AT, FINISH_AT
+    WIDTH, HEIGHT = width, height
+    STRIP_TOP = height - 28
+    BUTTON_ROW = height - 21
+    EXIT_AT, INSTALL_AT, FINISH_AT = (width - 63, BUTTON_ROW), (width - 125, BUTTON_ROW), (width - 65, BUTTON_ROW)
 
 
 def mix(a, b, t):
@@ -876,7 +889,15 @@ def write_file(path, data):
 
 
 def main():
-    outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    args = sys.argv[1:]
+    if len(args) >= 2 and args[0] == "--size":
+        width, _, height = args[1].partition("x")
+        if not (width.isdigit() and height.isdigit()) or int(width) < 500 or int(height) < 292:
+            sys.exit("make_artwork.py: --size takes WIDTHxHEIGHT, at least 500x292")
+        set_size(int(width), int(height))
+        args = args[2:]
+    outdir = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "resources")
+    os.makedirs(outdir, exist_ok=True)
     background = draw_background()
     write_file(os.path.join(outdir, "background.bmp"), bmp_bytes(background))
     for name, pic in draw_buttons(background).items():

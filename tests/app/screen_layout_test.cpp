@@ -8,13 +8,14 @@ struct Expected {
     int promptY, chooserY, chooserWidth, buttonRowY;
     RECT statusLine;
     int exitX, installX, finishX;
+    int componentRows;
 };
 
 TEST(ScreenLayout, FollowsTheBackgroundSize)
 {
     const Expected cases[] = {
-        {500, 292, 206, 232, 469, 271, {20, 273, 355, 293}, 437, 375, 435},
-        {600, 400, 314, 340, 569, 379, {20, 381, 455, 401}, 537, 475, 535},
+        {500, 292, 206, 232, 469, 271, {20, 273, 355, 293}, 437, 375, 435, 5},
+        {600, 400, 314, 340, 569, 379, {20, 381, 455, 401}, 537, 475, 535, 10},
     };
     for (const Expected &e : cases) {
         ScreenLayout l = computeScreenLayout(e.width, e.height);
@@ -41,9 +42,18 @@ TEST(ScreenLayout, FollowsTheBackgroundSize)
         EXPECT_EQ(6, l.logo.y);
         EXPECT_EQ(310, l.selector.x);
         EXPECT_EQ(100, l.selector.y);
+        EXPECT_EQ(20, l.selectorStep);
+        // Rows of check boxes, each a whole step, above the prompt.
+        EXPECT_EQ(e.componentRows, componentRowsAbovePrompt(l));
         EXPECT_EQ(274, l.finishedTextX);
         EXPECT_EQ(132, l.finishedTextY[2]);
     }
+}
+
+// A background tall enough for more rows than the screen has slots.
+TEST(ScreenLayout, ComponentRowsStopAtTheSlots)
+{
+    EXPECT_EQ(componentSlotCount, componentRowsAbovePrompt(computeScreenLayout(500, 2000)));
 }
 
 } // namespace

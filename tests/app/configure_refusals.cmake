@@ -1,0 +1,100 @@
+# Runs cmake on the source with settings the build must refuse, and expects
+# each configure to fail with a message that names the fault. One build
+# folder serves every case, so the compiler is examined once.
+# usage: cmake -DSOURCE_DIR=... -DWORK_DIR=... -DTOOLCHAIN=... -P configure_refusals.cmake
+
+set(build ${WORK_DIR}/build)
+set(files ${WORK_DIR}/files)
+file(REMOVE_RECURSE ${files})
+file(MAKE_DIRECTORY ${files})
+file(WRITE ${files}/filter.8bf "filter bytes")
+file(WRITE ${files}/empty.8tx "")
+# Artwork folders: one without its logo, one whose background is a button,
+# one whose cursor is an icon.
+foreach(dir nologo small notcursor)
+    file(MAKE_DIRECTORY ${files}/${dir})
+    foreach(picture background.bmp exit.bmp install.bmp finish.bmp logo.bmp selector.bmp hand.cur)
+        file(COPY_FILE ${SOURCE_DIR}/resources/${picture} ${files}/${dir}/${picture})
+    endforeach()
+endforeach()
+file(REMOVE ${files}/nologo/logo.bmp)
+file(COPY_FILE ${SOURCE_DIR}/resources/exit.bmp ${files}/small/background.bmp)
+file(COPY_FILE ${SOURCE_DIR}/resources/main_icon.ico ${files}/notcursor/hand.cur)
+
+set(filter ${files}/filter.8bf)
+string(REPEAT "x" 40 caption40)
+set(entry "Glimmerock|Glimmerock|Select")
+# Each case: a name, the setting (@@ stands for a semicolon) and a pattern
+# its message must match (with no semicolon: that would split the list).
+set(cases
+    "caption too long" "-DTARNWICK_COMPONENTS=${caption40}|Glimmerock|Select"
+        "caption '${caption40}' has 40 characters"
+    "empty component name" "-DTARNWICK_COMPONENTS=Glimmerock demo||Select"
+        "has an empty component name"
+    "six components" "-DTARNWICK_COMPONENTS=${entry}@@${entry}@@${entry}@@${entry}@@${entry}@@${entry}"
+        "6 components. at most 5 check boxes fit above the prompt"
+    "name in no installed name" "-DTARNWICK_COMPONENTS=Glimmerock demo|GLIMMEROCK|Select"
+        "the component name 'GLIMMEROCK' is in none of the installed names \\(GlimmerockDemo.8bf, Textures03.8tx, Textures04.8tx\\)"
+    "not three fields" "-DTARNWICK_COMPONENTS=Glimmerock demo|Glimmerock"
+        "is not CAPTION\\|NAME\\|STATUS"
+    "artwork without logo" "-DTARNWICK_ARTWORK=${files}/nologo"
+        "logo.bmp: missing"
+    "background too small" "-DTARNWICK_ARTWORK=${files}/small"
+        "background.bmp: 58 x 19. the background must be at least 500 x 292"
+    "icon as cursor" "-DTARNWICK_ARTWORK=${files}/notcursor"
+        "hand.cur: not a cursor file"
+    "empty payload file" "-DTARNWICK_PAYLOAD=GLIMMEROCK__PRO.8BF=${filter}@@TEXTURES05.8TX=${files}/empty.8tx"
+        "'TEXTURES05.8TX=${files}/empty.8tx': the file is empty"
+    "reserved device name" "-DTARNWICK_PAYLOAD=CON.8BF=${filter}"
+        "'CON.8BF=${filter}': its name gives 'Con.8bf', a reserved device name"
+    "name ending in a dot" "-DTARNWICK_PAYLOAD=FILTER.=${filter}"
+        "'FILTER.=${filter}': its name gives 'Filter.', a file name ending in a dot or space"
+    "name ending in a colon" "-DTARNWICK_PAYLOAD=FILTER.8BF:=${filter}"
+        "its name gives 'Filter.8bf:', a character that file names cannot hold"
+    "two names, one file" "-DTARNWICK_PAYLOAD=GLIMMEROCK__PRO.8BF=${filter}@@GLIMMEROCKPRO.8BF=${filter}"
+        "'GLIMMEROCK__PRO.8BF=${filter}' and 'GLIMMEROCKPRO.8BF=${filter}' give one file name to Windows \\('GlimmerockPro.8bf', 'Glimmerockpro.8bf'\\)"
+)
+
+# Every case starts from the defaults.
+set(reset -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_PAYLOAD)
+function(configure out_rc out_text setting)
+    string(REPLACE "@@" ";" setting "${setting}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G Ninja
+            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${reset} "${setting}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
+    set(${out_rc} ${rc} PARENT_SCOPE)
+    set(${out_text} "${text}" PARENT_SCOPE)
+endfunction()
+
+configure(rc text -DTARNWICK_TESTS=OFF)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the default settings were refused:\n${text}")
+endif()
+
+set(failed 0)
+list(LENGTH cases length)
+math(EXPR last "${length} - 1")
+foreach(i RANGE 0 ${last} 3)
+    math(EXPR j "${i} + 1")
+    math(EXPR k "${i} + 2")
+    list(GET cases ${i} name)
+    list(GET cases ${j} setting)
+    list(GET cases ${k} expected)
+    configure(rc text "${setting}")
+    # CMake wraps long messages: compare on one line.
+    string(REGEX REPLACE "[ \n]+" " " flat "${text}")
+    if(rc EQUAL 0)
+        message(SEND_ERROR "${name}: accepted ${setting}")
+        math(EXPR failed "${failed} + 1")
+    elseif(NOT flat MATCHES "${expected}")
+        message(SEND_ERROR "${name}: refused without '${expected}':\n${text}")
+        math(EXPR failed "${failed} + 1")
+    else()
+        message(STATUS "${name}: refused")
+    endif()
+endforeach()
+
+configure(rc text -DTARNWICK_TESTS=OFF)
+if(NOT rc EQUAL 0)
+    message(SEND_ERROR "the default settings were refused after the cases:\n${text}")
+endif()
