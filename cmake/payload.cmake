@@ -52,21 +52,127 @@ endif()
 set(TARNWICK_PAYLOAD_RC ${CMAKE_BINARY_DIR}/payload.rc)
 tarnwick_payload_rc(${TARNWICK_PAYLOAD_RC} ${payload_pairs})
 
+# The installer's link: link-time optimisation across all its code, no time
+# stamp in the header (two builds of one source give the same bytes), and its
+# own entry point instead of the C runtime's start-up.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(entry _installerStart@0)
+else()
+    set(entry installerStart)
+endif()
+set(TARNWICK_INSTALLER_LINK ${TARNWICK_CXX_FLAGS} -Os -flto -nostartfiles -Wl,-e,${entry}
+    -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
+
+if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
+    foreach(file TARNWICK_SIGN_PKCS12 TARNWICK_SIGN_PASSWORD_FILE)
+        if(NOT IS_ABSOLUTE "${${file}}" OR NOT EXISTS "${${file}}")
+            message(FATAL_ERROR "${file}: '${${file}}' is not an existing file named by its full path")
+        endif()
+    endforeach()
+    find_program(TARNWICK_OSSLSIGNCODE osslsigncode REQUIRED)
+endif()
+
 set(res ${CMAKE_SOURCE_DIR}/resources)
 file(GLOB TARNWICK_ARTWORK CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${res}/*.ico ${res}/*.manifest ${res}/*.rc ${res}/*.h)
 
-# tarnwick_add_installer(TARGET RC_FILE): the installer executable with the
-# payload of that resource script (made by tarnwick_payload_rc in the same
-# folder).
+# tarnwick_version_numbers(OUT VERSION): the version's four numbers, separated
+# by commas as the version resource wants them; a wrong version stops.
+function(tarnwick_version_numbers out version)
+    if(NOT version MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
+        message(FATAL_ERROR "TARNWICK_VERSION: '${version}' is not one to four numbers separated by dots (1.0.0)")
+    endif()
+    string(REPLACE "." ";" numbers "${version}")
+    set(clean)
+    foreach(n IN LISTS numbers)
+        string(LENGTH "${n}" digits)
+        if(digits GREATER 5 OR n GREATER 65535)
+            message(FATAL_ERROR "TARNWICK_VERSION: '${version}': each number is at most 65535")
+        endif()
+        # Without leading zeros, which would make a number octal in the
+        # resource script.
+        math(EXPR n "${n} + 0")
+        list(APPEND clean ${n})
+    endforeach()
+    list(LENGTH clean count)
+    while(count LESS 4)
+        list(APPEND clean 0)
+        math(EXPR count "${count} + 1")
+    endwhile()
+    string(REPLACE ";" "," clean "${clean}")
+    set(${out} "${clean}" PARENT_SCOPE)
+endfunction()
+
+# tarnwick_version_rc(RC_FILE VERSION COMPANY PRODUCT DESCRIPTION COPYRIGHT
+# ORIGINAL_FILENAME): writes the version resource script, after refusing what
+# would not make a valid one.
+function(tarnwick_version_rc rc_file version company product description copyright filename)
+    tarnwick_version_numbers(version_commas "${version}")
+    set(version_text "${version}")
+    # Printable ASCII: a quote or backslash would end or escape the resource
+    # script's string, other bytes would depend on code pages.
+    foreach(field COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME)
+        string(TOLOWER "${field}" var)
+        if(var STREQUAL "original_filename")
+            set(var filename)
+        endif()
+        set(text "${${var}}")
+        string(LENGTH "${text}" length)
+        if(length EQUAL 0 OR length GREATER 200 OR NOT text MATCHES "^[ -~]*$" OR text MATCHES "[\"\\\\]")
+            message(FATAL_ERROR "TARNWICK_${field}: '${text}' must be 1 to 200 printable ASCII characters without quote or backslash")
+        endif()
+        set(version_${var} "${text}")
+    endforeach()
+    configure_file(${CMAKE_SOURCE_DIR}/resources/version_info.rc.in ${rc_file} @ONLY)
+endfunction()
+
+# tarnwick_add_installer(TARGET RC_FILE [VERSION v] [COMPANY c] ...): the
+# installer executable with the payload of that resource script (made by
+# tarnwick_payload_rc in the same folder). The version resource takes the
+# TARNWICK_* settings unless VERSION, COMPANY, PRODUCT, DESCRIPTION,
+# COPYRIGHT or ORIGINAL_FILENAME are given. With TARNWICK_SIGN_PKCS12 the
+# finished executable is signed.
 function(tarnwick_add_installer target payload_rc)
+    set(fields VERSION COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME)
+    cmake_parse_arguments(I "" "${fields}" "" ${ARGN})
+    foreach(field IN LISTS fields)
+        if(NOT DEFINED I_${field})
+            set(I_${field} "${TARNWICK_${field}}")
+        endif()
+    endforeach()
+    set(version_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+    tarnwick_version_rc(${version_rc} "${I_VERSION}" "${I_COMPANY}" "${I_PRODUCT}" "${I_DESCRIPTION}"
+        "${I_COPYRIGHT}" "${I_ORIGINAL_FILENAME}")
+
     add_executable(${target} WIN32
         ${CMAKE_SOURCE_DIR}/app/program_entry.cpp
         ${CMAKE_SOURCE_DIR}/base/allocation.cpp
         ${CMAKE_SOURCE_DIR}/resources/installer.rc
+        ${version_rc}
         ${payload_rc})
-    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS})
-    target_link_libraries(${target} PRIVATE tarnwick_core)
-    target_link_options(${target} PRIVATE ${TARNWICK_STATIC_LINK} -s -Wl,--gc-sections)
+    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto)
+    # msvcrt named once more: calls to memset and memcpy that the link-time
+    # code generation adds are resolved after the C runtime's start-up files
+    # would have pulled it in (without them ld 2.40 crashes on those calls).
+    target_link_libraries(${target} PRIVATE tarnwick_core msvcrt)
+    target_link_options(${target} PRIVATE ${TARNWICK_STATIC_LINK} ${TARNWICK_INSTALLER_LINK})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/installer.rc PROPERTIES OBJECT_DEPENDS "${TARNWICK_ARTWORK}")
     add_dependencies(${target} tarnwick_demo_payload)
+
+    if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
+        # Written beside the executable and moved over it, so that a failed
+        # signing leaves no half-written file behind.
+        set(signed $<TARGET_FILE:${target}>.signed)
+        set(timestamp)
+        if(NOT TARNWICK_SIGN_TIMESTAMP_URL STREQUAL "")
+            set(timestamp -ts ${TARNWICK_SIGN_TIMESTAMP_URL})
+        endif()
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E remove -f ${signed}
+            COMMAND ${TARNWICK_OSSLSIGNCODE} sign -pkcs12 ${TARNWICK_SIGN_PKCS12}
+                -readpass ${TARNWICK_SIGN_PASSWORD_FILE} -h sha256 -n ${I_PRODUCT} ${timestamp}
+                -in $<TARGET_FILE:${target}> -out ${signed}
+            COMMAND ${CMAKE_COMMAND} -E rename ${signed} $<TARGET_FILE:${target}>
+            COMMENT "Signing ${target}"
+            VERBATIM)
+    endif()
 endfunction()
