@@ -1,6 +1,7 @@
 # Payload resources of type 3000. Without TARNWICK_PAYLOAD the build embeds
 # the generated demo payload; a maker names its own files instead.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+include(${CMAKE_CURRENT_LIST_DIR}/version_info.cmake)
 
 # tarnwick_payload_rc(RC_FILE PAIRS...): writes a resource script that embeds
 # each NAME=FILE pair as a resource of type 3000 named NAME, and makes
@@ -74,56 +75,6 @@ endif()
 
 set(res ${CMAKE_SOURCE_DIR}/resources)
 file(GLOB TARNWICK_ARTWORK CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${res}/*.ico ${res}/*.manifest ${res}/*.rc ${res}/*.h)
-
-# tarnwick_version_numbers(OUT VERSION): the version's four numbers, separated
-# by commas as the version resource wants them; a wrong version stops.
-function(tarnwick_version_numbers out version)
-    if(NOT version MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
-        message(FATAL_ERROR "TARNWICK_VERSION: '${version}' is not one to four numbers separated by dots (1.0.0)")
-    endif()
-    string(REPLACE "." ";" numbers "${version}")
-    set(clean)
-    foreach(n IN LISTS numbers)
-        string(LENGTH "${n}" digits)
-        if(digits GREATER 5 OR n GREATER 65535)
-            message(FATAL_ERROR "TARNWICK_VERSION: '${version}': each number is at most 65535")
-        endif()
-        # Without leading zeros, which would make a number octal in the
-        # resource script.
-        math(EXPR n "${n} + 0")
-        list(APPEND clean ${n})
-    endforeach()
-    list(LENGTH clean count)
-    while(count LESS 4)
-        list(APPEND clean 0)
-        math(EXPR count "${count} + 1")
-    endwhile()
-    string(REPLACE ";" "," clean "${clean}")
-    set(${out} "${clean}" PARENT_SCOPE)
-endfunction()
-
-# tarnwick_version_rc(RC_FILE VERSION COMPANY PRODUCT DESCRIPTION COPYRIGHT
-# ORIGINAL_FILENAME): writes the version resource script, after refusing what
-# would not make a valid one.
-function(tarnwick_version_rc rc_file version company product description copyright filename)
-    tarnwick_version_numbers(version_commas "${version}")
-    set(version_text "${version}")
-    # Printable ASCII: a quote or backslash would end or escape the resource
-    # script's string, other bytes would depend on code pages.
-    foreach(field COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME)
-        string(TOLOWER "${field}" var)
-        if(var STREQUAL "original_filename")
-            set(var filename)
-        endif()
-        set(text "${${var}}")
-        string(LENGTH "${text}" length)
-        if(length EQUAL 0 OR length GREATER 200 OR NOT text MATCHES "^[ -~]*$" OR text MATCHES "[\"\\\\]")
-            message(FATAL_ERROR "TARNWICK_${field}: '${text}' must be 1 to 200 printable ASCII characters without quote or backslash")
-        endif()
-        set(version_${var} "${text}")
-    endforeach()
-    configure_file(${CMAKE_SOURCE_DIR}/resources/version_info.rc.in ${rc_file} @ONLY)
-endfunction()
 
 # tarnwick_add_installer(TARGET RC_FILE [VERSION v] [COMPANY c] ...): the
 # installer executable with the payload of that resource script (made by
