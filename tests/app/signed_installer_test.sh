@@ -34,8 +34,10 @@ cmake --build build --target TarnwickSetup >/dev/null
 exe=$work/build/TarnwickSetup.exe
 cp "$exe" unsigned.exe
 osslsigncode verify -in unsigned.exe -CAfile ca.pem >/dev/null 2>&1 && fail "the unsigned build verifies"
-x86_64-w64-mingw32-objdump -p unsigned.exe | grep -Eq "Entry 4 0+ 0+ Security Directory" ||
-    fail "the unsigned build has a certificate table"
+# (The header read whole first: grep -q would end objdump early, and
+# pipefail would count that as a failure.)
+header=$(x86_64-w64-mingw32-objdump -p unsigned.exe)
+grep -Eq "Entry 4 0+ 0+ Security Directory" <<<"$header" || fail "the unsigned build has a certificate table"
 
 cmake -S "$source_dir" -B build -DTARNWICK_SIGN_PKCS12="$work/signer.p12" \
     -DTARNWICK_SIGN_PASSWORD_FILE="$work/password.txt" >/dev/null
