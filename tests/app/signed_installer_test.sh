@@ -43,7 +43,10 @@ cmake -S "$source_dir" -B build -DTARNWICK_SIGN_PKCS12="$work/signer.p12" \
     -DTARNWICK_SIGN_PASSWORD_FILE="$work/password.txt" >/dev/null
 cmake --build build --target TarnwickSetup >/dev/null
 grep -rqF -- "$password" build && fail "the password is written in the build folder"
-osslsigncode verify -in "$exe" -CAfile ca.pem || fail "the signed installer does not verify against the authority"
+verified=$(osslsigncode verify -in "$exe" -CAfile ca.pem 2>&1) ||
+    { echo "$verified"; fail "the signed installer does not verify against the authority"; }
+grep -q "Message digest algorithm *: SHA256" <<<"$verified" || { echo "$verified"; fail "not a SHA-256 signature"; }
+grep -q "Subject: /CN=Throwaway Test Signer" <<<"$verified" || { echo "$verified"; fail "another signer"; }
 osslsigncode remove-signature -in "$exe" -out stripped.exe >/dev/null
 cmp unsigned.exe stripped.exe || fail "signing changed more than the signature"
 
