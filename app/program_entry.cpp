@@ -28,3 +28,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     }
     return 0;
 }
+
+// The process starts here, not in the C runtime's start-up: that parses a
+// command line, sets up thread-local storage, relocations and handlers this
+// program never uses, and costs kilobytes of code. msvcrt.dll sets up its own
+// state when it is loaded, so its functions work without it.
+extern "C"
+#if defined(__i386__)
+__attribute__((force_align_arg_pointer))
+#endif
+void WINAPI installerStart()
+{
+    ExitProcess(WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWDEFAULT));
+}

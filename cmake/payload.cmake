@@ -2,6 +2,7 @@
 # the generated demo payload; a maker names its own files instead.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 include(${CMAKE_CURRENT_LIST_DIR}/maker_settings.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/version_info.cmake)
 
 # tarnwick_payload_rc(RC_FILE PAIRS...): writes a resource script that embeds
 # each NAME=FILE pair as a resource of type 3000 named NAME, and makes
@@ -55,34 +56,90 @@ if(NOT TARNWICK_PAYLOAD STREQUAL "")
     tarnwick_check_payload(${payload_pairs})
 endif()
 
+# The installer's link: link-time optimisation across all its code, no time
+# stamp in the header (two builds of one source give the same bytes), and its
+# own entry point instead of the C runtime's start-up.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(entry _installerStart@0)
+else()
+    set(entry installerStart)
+endif()
+set(TARNWICK_INSTALLER_LINK ${TARNWICK_CXX_FLAGS} -Os -flto -nostartfiles -Wl,-e,${entry}
+    -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
+
+if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
+    foreach(file TARNWICK_SIGN_PKCS12 TARNWICK_SIGN_PASSWORD_FILE)
+        if(NOT IS_ABSOLUTE "${${file}}" OR NOT EXISTS "${${file}}")
+            message(FATAL_ERROR "${file}: '${${file}}' is not an existing file named by its full path")
+        endif()
+    endforeach()
+    find_program(TARNWICK_OSSLSIGNCODE osslsigncode REQUIRED)
+endif()
+
 set(res ${CMAKE_SOURCE_DIR}/resources)
 file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${res}/*.ico ${res}/*.manifest ${res}/*.rc ${res}/*.h)
 
-# tarnwick_add_installer(TARGET RC_FILE [COMPONENTS entry...] [ARTWORK dir]):
-# the installer executable with the payload of that resource script (made by
-# tarnwick_payload_rc in the same folder), the components and the artwork
-# folder given, by default those of TARNWICK_COMPONENTS and TARNWICK_ARTWORK.
+# tarnwick_add_installer(TARGET RC_FILE [COMPONENTS entry...] [ARTWORK dir]
+#                        [VERSION v] [COMPANY c] ...): the installer executable
+# with the payload of that resource script (made by tarnwick_payload_rc in the
+# same folder), the components and the artwork folder given, by default those
+# of TARNWICK_COMPONENTS and TARNWICK_ARTWORK. The version resource takes the
+# TARNWICK_* settings unless VERSION, COMPANY, PRODUCT, DESCRIPTION,
+# COPYRIGHT or ORIGINAL_FILENAME are given. With TARNWICK_SIGN_PKCS12 the
+# finished executable is signed.
 function(tarnwick_add_installer target payload_rc)
-    cmake_parse_arguments(I "" "ARTWORK" "COMPONENTS" ${ARGN})
+    set(fields VERSION COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME)
+    cmake_parse_arguments(I "" "ARTWORK;${fields}" "COMPONENTS" ${ARGN})
     if(NOT DEFINED I_COMPONENTS)
         set(I_COMPONENTS ${TARNWICK_COMPONENTS})
     endif()
     if(NOT DEFINED I_ARTWORK)
         set(I_ARTWORK "${TARNWICK_ARTWORK}")
     endif()
+    foreach(field IN LISTS fields)
+        if(NOT DEFINED I_${field})
+            set(I_${field} "${TARNWICK_${field}}")
+        endif()
+    endforeach()
     set(screen_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_screen.rc)
     tarnwick_screen_rc(${screen_rc} ARTWORK "${I_ARTWORK}" COMPONENTS ${I_COMPONENTS})
     get_property(payload_names GLOBAL PROPERTY "tarnwick_payload_names:${payload_rc}")
     tarnwick_check_component_names("${payload_names}" ${I_COMPONENTS})
+    set(version_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+    tarnwick_version_rc(${version_rc} "${I_VERSION}" "${I_COMPANY}" "${I_PRODUCT}" "${I_DESCRIPTION}"
+        "${I_COPYRIGHT}" "${I_ORIGINAL_FILENAME}")
+
     add_executable(${target} WIN32
         ${CMAKE_SOURCE_DIR}/app/program_entry.cpp
         ${CMAKE_SOURCE_DIR}/base/allocation.cpp
         ${CMAKE_SOURCE_DIR}/resources/installer.rc
         ${screen_rc}
+        ${version_rc}
         ${payload_rc})
-    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS})
-    target_link_libraries(${target} PRIVATE tarnwick_core)
-    target_link_options(${target} PRIVATE ${TARNWICK_STATIC_LINK} -s -Wl,--gc-sections)
+    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto)
+    # msvcrt named once more: calls to memset and memcpy that the link-time
+    # code generation adds are resolved after the C runtime's start-up files
+    # would have pulled it in (without them ld 2.40 crashes on those calls).
+    target_link_libraries(${target} PRIVATE tarnwick_core msvcrt)
+    target_link_options(${target} PRIVATE ${TARNWICK_STATIC_LINK} ${TARNWICK_INSTALLER_LINK})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/installer.rc PROPERTIES OBJECT_DEPENDS "${TARNWICK_RESOURCE_FILES}")
     add_dependencies(${target} tarnwick_demo_payload)
+
+    if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
+        # Written beside the executable and moved over it, so that a failed
+        # signing leaves no half-written file behind.
+        set(signed $<TARGET_FILE:${target}>.signed)
+        set(timestamp)
+        if(NOT TARNWICK_SIGN_TIMESTAMP_URL STREQUAL "")
+            set(timestamp -ts ${TARNWICK_SIGN_TIMESTAMP_URL})
+        endif()
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E remove -f ${signed}
+            COMMAND ${TARNWICK_OSSLSIGNCODE} sign -pkcs12 ${TARNWICK_SIGN_PKCS12}
+                -readpass ${TARNWICK_SIGN_PASSWORD_FILE} -h sha256 -n ${I_PRODUCT} ${timestamp}
+                -in $<TARGET_FILE:${target}> -out ${signed}
+            COMMAND ${CMAKE_COMMAND} -E rename ${signed} $<TARGET_FILE:${target}>
+            COMMENT "Signing ${target}"
+            VERBATIM)
+    endif()
 endfunction()

@@ -6,9 +6,10 @@
 #   - start to ready (first complete paint) against a bare dialog of the same
 #     template, on an empty vendor registry and on the discovery benchmark's
 #     large vendor tree;
-#   - install with the installer's own code against CopyFileA, into a new
-#     folder and over the same files, and the install driven in the running
-#     installer;
+#   - install with the installer's own code against CopyFileA and against a
+#     durable copy (CopyFileA, then FlushFileBuffers on each file), into a
+#     new folder and over the same files, and the install driven in the
+#     running installer;
 #   - the executables' size and what it is made of;
 #   - the installer's peak working set against the bare dialog's.
 #   bash tools/bench_product.sh     # 7 runs each, 5 on the large tree

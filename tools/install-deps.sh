@@ -3,7 +3,7 @@
 # missing. 64-bit Wine only: this machine cannot run 32-bit code.
 set -e
 packages="cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 fonts-liberation
-          xvfb xauth googletest xdotool python3 imagemagick"
+          xvfb xauth googletest xdotool python3 imagemagick openssl osslsigncode"
 missing=
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -334,7 +334,7 @@ static bool folderHoldsPayload(const std::string &folder, const std::vector<Payl
 }
 
 struct InstallFigures {
-    std::vector<double> extractNew, extractOver, copyNew, copyOver;
+    std::vector<double> extractNew, extractOver, copyNew, copyOver, durableNew, durableOver;
     std::vector<double> driven, browsePeak, drivenPeak;
     long long payloadBytes = 0;
     size_t payloadFiles = 0;
@@ -343,6 +343,20 @@ struct InstallFigures {
 // extractPayload, the installer's own code, on the product image loaded as
 // data, against CopyFileA of the same files; each into a new folder and
 // then once more over the files it has just written.
+// CopyFileA, then FlushFileBuffers on the copy: a copy that is on the disk
+// when it returns, as the installer's files are.
+static bool durableCopy(const std::string &from, const std::string &to)
+{
+    if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
+        return false;
+    HANDLE file = CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool flushed = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    return flushed;
+}
+
 static bool measureInstalls(int runs, InstallFigures &figures)
 {
     std::string setup = setupExePath();
@@ -380,31 +394,38 @@ static bool measureInstalls(int runs, InstallFigures &figures)
                 return false;
             }
         }
-        {
-            TempFolder target("twbench_c");
+        double durableNew, durableOver;
+        for (bool durable : {false, true}) {
+            TempFolder target(durable ? "twbench_d" : "twbench_c");
             bool copied = true;
             auto copyAll = [&] {
                 double start = nowMs();
-                for (const PayloadItem &item : items)
-                    copied = CopyFileA(sources.sub(item.fileName).c_str(), target.sub(item.fileName).c_str(),
-                                       FALSE) && copied;
+                for (const PayloadItem &item : items) {
+                    std::string from = sources.sub(item.fileName), to = target.sub(item.fileName);
+                    copied = (durable ? durableCopy(from, to) : CopyFileA(from.c_str(), to.c_str(), FALSE) != 0) &&
+                             copied;
+                }
                 return nowMs() - start;
             };
-            copyNew = copyAll();
-            copyOver = copyAll();
+            (durable ? durableNew : copyNew) = copyAll();
+            (durable ? durableOver : copyOver) = copyAll();
             if (!copied || !folderHoldsPayload(target.path(), items)) {
-                fprintf(stderr, "CopyFileA did not copy the payload into %s\n", target.path().c_str());
+                fprintf(stderr, "%s did not copy the payload into %s\n", durable ? "the durable copy" : "CopyFileA",
+                        target.path().c_str());
                 return false;
             }
         }
         if (turn == 0)
             continue;
-        printf("  install %d: extractPayload %.1f ms new, %.1f ms over; CopyFileA %.1f ms new, %.1f ms over\n", turn,
-               extractNew, extractOver, copyNew, copyOver);
+        printf("  install %d: extractPayload %.1f ms new, %.1f ms over; CopyFileA %.1f ms new, %.1f ms over; "
+               "CopyFileA + flush %.1f ms new, %.1f ms over\n",
+               turn, extractNew, extractOver, copyNew, copyOver, durableNew, durableOver);
         figures.extractNew.push_back(extractNew);
         figures.extractOver.push_back(extractOver);
         figures.copyNew.push_back(copyNew);
         figures.copyOver.push_back(copyOver);
+        figures.durableNew.push_back(durableNew);
+        figures.durableOver.push_back(durableOver);
     }
     FreeLibrary(image);
 
@@ -457,6 +478,10 @@ static void printInstalls(int runs, const InstallFigures &f)
                   "extractPayload", "CopyFileA");
     sectionRow("into a new folder", median(f.extractNew), median(f.copyNew));
     sectionRow("over the same files", median(f.extractOver), median(f.copyOver));
+    sectionHeader("The same install against a durable copy (CopyFileA, then FlushFileBuffers on each file; ms)",
+                  "extractPayload", "copy + flush");
+    sectionRow("into a new folder", median(f.extractNew), median(f.durableNew));
+    sectionRow("over the same files", median(f.extractOver), median(f.durableOver));
     sectionHeader("Install in the running installer, driven from outside (ms)", "installer", "CopyFileA");
     sectionRow("install command -> finished screen", median(f.driven), median(f.copyNew));
 }

@@ -20,7 +20,9 @@ std::string windowsPathOf(const std::string &unixPath)
 
 std::string setupExePath()
 {
-    return windowsPathOf(TARNWICK_SETUP_EXE_PATH);
+    // Another build of the installer (the signed one) run by the same tests.
+    std::string other = environmentText("TARNWICK_SETUP_EXE");
+    return windowsPathOf(other.empty() ? TARNWICK_SETUP_EXE_PATH : other);
 }
 
 std::string uniqueName(const char *tag)

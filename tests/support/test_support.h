@@ -7,7 +7,8 @@
 std::string windowsPathOf(const std::string &unixPath);
 std::string environmentText(const char *name);
 
-// The product executable this test build belongs to (Windows path).
+// The product executable this test build belongs to (Windows path), or the
+// one the environment variable TARNWICK_SETUP_EXE names (a Unix path).
 std::string setupExePath();
 
 // A name no other test of this run uses: the tag, the process and a serial.
