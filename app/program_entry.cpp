@@ -33,11 +33,28 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 // command line, sets up thread-local storage, relocations and handlers this
 // program never uses, and costs kilobytes of code. msvcrt.dll sets up its own
 // state when it is loaded, so its functions work without it.
+//
+// The one piece of that start-up still needed is running the constructors of
+// the process-wide tables, which would otherwise stay all zeros. The linker
+// gathers them between two marks: -1, the functions, then a null. They run
+// last to first, as the runtime runs them; nothing is destroyed at exit.
+extern "C" void (*__CTOR_LIST__[])();
+
+static void runConstructors()
+{
+    size_t count = 0;
+    while (__CTOR_LIST__[count + 1])
+        count++;
+    for (size_t i = count; i >= 1; i--)
+        __CTOR_LIST__[i]();
+}
+
 extern "C"
 #if defined(__i386__)
 __attribute__((force_align_arg_pointer))
 #endif
 void WINAPI installerStart()
 {
+    runConstructors();
     ExitProcess(WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWDEFAULT));
 }
