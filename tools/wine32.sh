@@ -20,7 +20,7 @@ root=${TARNWICK_WINE32_ROOT:-/var/cache/tarnwick-wine32}
 wine_version=$(dpkg-query -W -f='${Version}' wine64)
 # Raise layout when the way the root is made changes: roots made before are
 # made again.
-layout=2
+layout=3
 stamp="$wine_version layout $layout"
 
 # The i386 X libraries and others that Wine loads at run time; wine32 and
@@ -80,6 +80,9 @@ make_root() {
 #!/bin/sh
 # The i386 Wine loader, run by qemu with the root's own libraries.
 export WINELOADERNOEXEC=1
+# The debugger cannot attach under qemu and would wait for ever: a 32-bit
+# program that crashes ends instead.
+export WINEDLLOVERRIDES="\${WINEDLLOVERRIDES:+\$WINEDLLOVERRIDES;}winedbg.exe=d"
 exec "$root/usr/bin/qemu-i386" -L "$root" -0 "$lib/wine" "$lib/wine.i386" "\$@"
 EOF
     chmod +x "$lib/wine"
