@@ -1,32 +1,34 @@
 #!/bin/bash
-# Runs one Windows program under wine64 in the build tree's own prefix.
-# Usage: wine-run.sh PREFIX PROGRAM [ARGS...]
+# Runs one Windows program under Wine in the build tree's own prefix: under
+# the system's wine64, or with --32 under the private 32-bit Wine
+# (tools/wine32.sh), for the i686 build.
+# Usage: wine-run.sh [--32] PREFIX PROGRAM [ARGS...]
 # CTest uses it as the cross-compiling emulator, so each test executable goes
 # through here. Wine's background processes must not hold CTest's output pipe,
 # or every test waits seconds for them: they are started here with their
 # standard streams on /dev/null and the lock's descriptor closed.
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
+width=
+if [ "$1" = --32 ]; then
+    width=--32
+    shift
+fi
 prefix=$1
 shift
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer; no menu entries under $HOME.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=C
-wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver64
 mkdir -p "$(dirname "$prefix")"
-(
+{ wine=$(
     flock 9
-    if [ ! -f "$prefix/.tarnwick-ready" ]; then
-        "$wine" wineboot -i </dev/null >/dev/null 2>&1 9>&-
-        # Without a window manager destroying a visible window costs 2 s
-        # unless Wine manages no windows itself.
-        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-            </dev/null >/dev/null 2>&1 9>&-
-        "$server" -w </dev/null >/dev/null 2>&1 9>&-
-        touch "$prefix/.tarnwick-ready"
-    fi
+    wine=$(bash "$tools/wine_prefix.sh" $width "$prefix" </dev/null 9>&-) || exit 1
     # Exits at once with status 2 when a server already runs.
     "$server" -p60 </dev/null >/dev/null 2>&1 9>&-
     "$wine" wineboot </dev/null >/dev/null 2>&1 9>&-
-) 9>"$prefix.lock"
+    echo "$wine"
+); } 9>"$prefix.lock"
+[ -n "$wine" ] || { echo "wine-run.sh: could not make the Wine prefix $prefix" >&2; exit 1; }
 exec "$wine" "$@"

@@ -16,7 +16,7 @@ fi
 cmake --build "$build" --target bench_discovery >/dev/null
 exe=$(find "$build" -name bench_discovery.exe | head -n 1)
 
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver64
 bash tools/bench_tree_prefix.sh "$prefix" "$exe"

@@ -49,7 +49,7 @@ i686-w64-mingw32-g++-posix -std=c++17 -Os -DNDEBUG -DWIN32_LEAN_AND_MEAN -D_WIN3
     -static -static-libgcc -static-libstdc++ -s -Wl,--gc-sections \
     tests/bench/bare_dialog.cpp "$bare32.res.o" -o "$bare32"
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver64
 plain=$root/build/bench-product-prefix
@@ -64,12 +64,7 @@ bash tools/bench_tree_prefix.sh "$tree" "$treeMaker"
 for prefix in "$plain" "$tree"; do
     if [ ! -f "$prefix/.bench-product" ]; then
         echo "Preparing the Wine prefix $prefix (once)"
-        [ -f "$prefix/system.reg" ] || WINEPREFIX=$prefix "$wine" wineboot -i </dev/null >/dev/null 2>&1
-        # Without a window manager, destroying a window costs 2 s unless Wine
-        # manages no windows itself; the tests' prefixes are set alike.
-        WINEPREFIX=$prefix "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-            </dev/null >/dev/null 2>&1
-        WINEPREFIX=$prefix "$server" -w
+        bash tools/wine_prefix.sh "$prefix" >/dev/null
         touch "$prefix/.bench-product"
     fi
 done

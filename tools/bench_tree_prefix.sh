@@ -9,8 +9,8 @@ maker=$2
 wine=/usr/lib/wine/wine64
 echo "Creating $prefix with the vendor tree (once)"
 rm -rf "$prefix"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C
-"$wine" wineboot -i </dev/null >/dev/null 2>&1
+bash "$(dirname "$0")/wine_prefix.sh" "$prefix" >/dev/null
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C
 "$wine" "$maker" tree 'C:\bench.reg'
 "$wine" regedit /S 'C:\bench.reg' </dev/null >/dev/null 2>&1
 /usr/lib/wine/wineserver64 -w

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs what building and testing need, from Debian's packages, when it is
-# missing. 64-bit Wine only: this machine cannot run 32-bit code.
+# missing. The 32-bit Wine that runs the product comes from tools/wine32.sh.
 set -e
 packages="cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 fonts-liberation
           xvfb xauth googletest xdotool python3 imagemagick openssl osslsigncode"

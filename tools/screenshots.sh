@@ -10,12 +10,9 @@ out=${1:-docs}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 export WINEPREFIX=$PWD/build/screenshot-prefix
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C
 wine=/usr/lib/wine/wine64
-if [ ! -d "$WINEPREFIX/drive_c" ]; then
-    $wine wineboot -i >/dev/null 2>&1
-    $wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-fi
+bash tools/wine_prefix.sh "$WINEPREFIX" >/dev/null
 editor="$WINEPREFIX/drive_c/Program Files/Image Editor/Plug-ins"
 mkdir -p "$editor"
 rm -rf "$editor/Tarnwick"

@@ -1,12 +1,24 @@
 #!/bin/bash
-# Builds both targets and runs every test under wine64, in one virtual X
-# display for the whole run.
+# Builds both targets and runs both test suites, each in a virtual X display
+# and a Wine prefix of its build tree's own: the x86_64 suite under wine64,
+# then the i686 suite (the 32-bit product and test programs) under the
+# private 32-bit Wine of tools/wine32.sh. Fails when either suite fails.
 set -e
 cd "$(dirname "$0")/.."
 bash tools/build.sh
-export WINEPREFIX=$PWD/build/win64/wineprefix
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-    ctest --test-dir build/win64 -j2 --output-on-failure
-    rc=$?
-    /usr/lib/wine/wineserver64 -k 2>/dev/null
-    exit $rc'
+bash tools/wine32.sh
+suite() {  # BUILD_DIR
+    local began=$(date +%s) rc=0
+    echo "== Tests of $1"
+    WINEPREFIX=$PWD/$1/wineprefix xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+        ctest --test-dir "$1" -j2 --output-on-failure
+        rc=$?
+        /usr/lib/wine/wineserver64 -k 2>/dev/null
+        exit $rc' _ "$1" || rc=$?
+    echo "== $1: $(( $(date +%s) - began )) s, $([ $rc = 0 ] && echo passed || echo FAILED)"
+    return $rc
+}
+rc=0
+suite build/win64 || rc=1
+suite build/win32 || rc=1
+exit $rc

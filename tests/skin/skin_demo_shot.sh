@@ -8,8 +8,10 @@ build=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX=$build/wineprefix
+width=
+grep -q '^CMAKE_TOOLCHAIN_FILE.*i686' "$build/CMakeCache.txt" 2>/dev/null && width=--32
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$1/wine-run.sh" "$WINEPREFIX" "$2/tests/skin/skin_demo.exe" &
+    "$1/wine-run.sh" $4 "$WINEPREFIX" "$2/tests/skin/skin_demo.exe" &
     for i in $(seq 1 100); do
         sleep 0.2
         id=$(xdotool search --name "^Tarnwick skin demo$" 2>/dev/null | head -n 1)
@@ -34,5 +36,5 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     xdotool mouseup 1; sleep 0.5
     import -window "$id" "$3/skin_demo_released.png"
     /usr/lib/wine/wineserver64 -k
-' _ "$here/../../cmake" "$build" "$out"
+' _ "$here/../../cmake" "$build" "$out" "$width"
 echo "Screenshots in $out"
