@@ -17,8 +17,10 @@ prefix=$1
 shift
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
-# No Mono or Gecko installer; no menu entries under $HOME.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# No Mono or Gecko installer; no menu entries under $HOME. No debugger: it
+# would wait for ever on a crashed program, holding CTest's output pipe, where
+# the crash should end the test as a failure.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
 export LC_ALL=C
 server=/usr/lib/wine/wineserver64
 mkdir -p "$(dirname "$prefix")"
