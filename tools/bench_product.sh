@@ -74,7 +74,7 @@ git diff --quiet HEAD 2>/dev/null || commit="$commit + uncommitted changes"
 echo "Tarnwick installer benchmark, commit $commit, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "Medians of $runs runs ($treeRuns on the large tree), each after one warm-up run"
 echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $("$wine" --version 2>/dev/null), Xvfb 1280x1024x24"
-echo "Runs $exe64 (this machine runs no 32-bit code); sizes also of $exe32"
+echo "Runs $exe64 (the 64-bit twin, under wine64); sizes also of $exe32"
 
 values=$(mktemp)
 trap 'rm -f "$values"' EXIT
