@@ -7,18 +7,24 @@ set -e
 cd "$(dirname "$0")/.."
 bash tools/build.sh
 bash tools/wine32.sh
-suite() {  # BUILD_DIR
-    local began=$(date +%s) rc=0
-    echo "== Tests of $1"
-    WINEPREFIX=$PWD/$1/wineprefix xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-        ctest --test-dir "$1" -j2 --output-on-failure
+suite() {  # BUILD_DIR [CTEST_OPTIONS...]
+    local began=$(date +%s) rc=0 dir=$1
+    shift
+    echo "== Tests of $dir"
+    WINEPREFIX=$PWD/$dir/wineprefix xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+        dir=$1
+        shift
+        ctest --test-dir "$dir" -j2 --output-on-failure "$@"
         rc=$?
         /usr/lib/wine/wineserver64 -k 2>/dev/null
-        exit $rc' _ "$1" || rc=$?
-    echo "== $1: $(( $(date +%s) - began )) s, $([ $rc = 0 ] && echo passed || echo FAILED)"
+        exit $rc' _ "$dir" "$@" || rc=$?
+    echo "== $dir: $(( $(date +%s) - began )) s, $([ $rc = 0 ] && echo passed || echo FAILED)"
     return $rc
 }
 rc=0
 suite build/win64 || rc=1
-suite build/win32 || rc=1
+# Under qemu a 32-bit test process now and then ends at start, before it
+# prints a line (seen once in about 800 test runs). A test that fails
+# gets one more run there; a real fault fails both.
+suite build/win32 --repeat until-pass:2 || rc=1
 exit $rc
