@@ -3,6 +3,8 @@
 # tools/settings_check.cpp, built here from the product's sources with the
 # 64-bit MinGW compiler and run under wine64.
 
+include(${CMAKE_CURRENT_LIST_DIR}/script_text.cmake)
+
 set(TARNWICK_DEFAULT_COMPONENTS "Glimmerock demo|Glimmerock|Select to install Glimmerock filter")
 set(TARNWICK_COMPONENTS "${TARNWICK_DEFAULT_COMPONENTS}" CACHE STRING
     "The components, one check box each: CAPTION|NAME|STATUS entries separated by ';' (NAME: the pattern that keeps a deselected component's payload items out)")
@@ -114,8 +116,8 @@ function(tarnwick_component_rcdata out_var)
         set(caption "${CMAKE_MATCH_1}")
         set(name "${CMAKE_MATCH_2}")
         set(status "${CMAKE_MATCH_3}")
-        # Printable ASCII only: the texts are ANSI, and go into a resource script.
-        if(NOT entry MATCHES "^[] !#-[^-~]*$")
+        tarnwick_is_script_text(script_text "${entry}")
+        if(NOT script_text)
             message(FATAL_ERROR "TARNWICK_COMPONENTS: '${entry}': printable ASCII only, no quote or backslash")
         endif()
         string(LENGTH "${caption}" caption_length)

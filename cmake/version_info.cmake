@@ -1,6 +1,7 @@
 # The version resource: its settings checked and its resource script
 # written. Plain functions, so that tests/app/version_settings_test.cmake can
 # run them with cmake -P.
+include(${CMAKE_CURRENT_LIST_DIR}/script_text.cmake)
 get_filename_component(TARNWICK_VERSION_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/../resources/version_info.rc.in ABSOLUTE)
 
 # tarnwick_version_numbers(OUT VERSION): the version's four numbers, separated
@@ -36,8 +37,6 @@ endfunction()
 function(tarnwick_version_rc rc_file version company product description copyright filename)
     tarnwick_version_numbers(version_commas "${version}")
     set(version_text "${version}")
-    # Printable ASCII: a quote or backslash would end or escape the resource
-    # script's string, other bytes would depend on code pages.
     foreach(field COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME)
         string(TOLOWER "${field}" var)
         if(var STREQUAL "original_filename")
@@ -45,7 +44,8 @@ function(tarnwick_version_rc rc_file version company product description copyrig
         endif()
         set(text "${${var}}")
         string(LENGTH "${text}" length)
-        if(length EQUAL 0 OR length GREATER 200 OR NOT text MATCHES "^[ -~]*$" OR text MATCHES "[\"\\\\]")
+        tarnwick_is_script_text(script_text "${text}")
+        if(length EQUAL 0 OR length GREATER 200 OR NOT script_text)
             message(FATAL_ERROR "TARNWICK_${field}: '${text}' must be 1 to 200 printable ASCII characters without quote or backslash")
         endif()
         set(version_${var} "${text}")
