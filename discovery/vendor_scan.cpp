@@ -45,7 +45,7 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
     if (!data[0])
         return;
     stripLeadingNonLetters(data, dataCapacity);
-    if (!hasDriveColon(data))
+    if (!isAbsoluteDrivePath(data))
         return;
     char loweredPath[400];
     textCopy(loweredPath, keyPath);
