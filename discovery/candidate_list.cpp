@@ -45,6 +45,9 @@ bool candidateFitsChooser(const char *path, int appendMakerFolder)
 
 void CandidateList::add(char *folder, size_t folderCapacity)
 {
+    // A full table takes nothing more: no need to look for the folder.
+    if (count() == capacity)
+        return;
     // Only a path from a drive's root names the same folder whatever the
     // current folder is; "." and ".." are resolved before the duplicate
     // test, and a path that resolves to the drive's root is no candidate.

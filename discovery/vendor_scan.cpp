@@ -56,6 +56,15 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
         target.add(data, dataCapacity);
 }
 
+// Whether the lower-cased key path holds the pattern: under a key whose path
+// does not, no value can be a plug-in folder, so its values are not read.
+static bool keyPathHolds(const char *keyPath, const char *pattern)
+{
+    char loweredPath[400];
+    textCopy(loweredPath, keyPath);
+    return strstr(lowerAscii(loweredPath), pattern) != nullptr;
+}
+
 // One hive: a key's values, then each of its subkeys in turn, each subtree
 // finished before the next sibling is started. Each key is opened once and
 // held while its values and subkey names are read; the keys above it stay
@@ -76,8 +85,9 @@ static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *patt
     for (;;) {
         HKEY key = openKeys[stack.deepestLevel + 1];
         // Ends at the last value, and also at a value too long to read.
-        while (key && valueReader.readValueAt(key, valueName, sizeof valueName, valueData, sizeof valueData) ==
-                          ERROR_SUCCESS)
+        bool readValues = key && keyPathHolds(keyPath, pattern);
+        while (readValues && valueReader.readValueAt(key, valueName, sizeof valueName, valueData,
+                                                     sizeof valueData) == ERROR_SUCCESS)
             examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, target);
 
         for (;;) {
