@@ -48,10 +48,15 @@ static bool readChosenFolder(HWND dialog)
 // Entering the folder is the test that it exists; one missing level is
 // created. Returns 0, or the error of the create call, which is tried
 // whenever entering fails.
-static unsigned long enterOrCreateFolder(const char *folder)
+static unsigned long enterOrCreateFolder(const char *folder, bool &created)
 {
-    if (SetCurrentDirectoryA(folder) || CreateDirectoryA(folder, nullptr))
+    created = false;
+    if (SetCurrentDirectoryA(folder))
         return 0;
+    if (CreateDirectoryA(folder, nullptr)) {
+        created = true;
+        return 0;
+    }
     unsigned long error = GetLastError();
     return error ? error : ERROR_PATH_NOT_FOUND;
 }
@@ -62,7 +67,8 @@ static void runInstallCommand(HWND dialog)
         return;
     // Both reports leave the dialog choosing: the user can close the editor
     // that holds a file, or pick another folder, and install again.
-    if (unsigned long error = enterOrCreateFolder(installFolder)) {
+    bool created;
+    if (unsigned long error = enterOrCreateFolder(installFolder, created)) {
         showFolderFailure(dialog, installFolder, error);
         return;
     }
@@ -73,6 +79,10 @@ static void runInstallCommand(HWND dialog)
 
     PayloadJob job = {appInstance, installFolder, &exclusionList, {}};
     if (!extractPayload(job)) {
+        // A folder made for this attempt that is still empty goes again;
+        // RemoveDirectoryA never removes one that holds anything.
+        if (created)
+            RemoveDirectoryA(installFolder);
         showInstallFailure(dialog, job.failure, installFolder);
         return;
     }

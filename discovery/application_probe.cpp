@@ -16,7 +16,7 @@ char *probeRegisteredApplication(HKEY hive, const char *keyPath, const char *sub
     // goes with the letters' strip.
     cutAfterLastChar(command, sizeof command, '\\');
     stripLeadingNonLetters(command);
-    if (!hasDriveColon(command) || !textCopy(result, capacity, command))
+    if (!isAbsoluteDrivePath(command) || !textCopy(result, capacity, command))
         return nullptr;
     return result;
 }

@@ -45,7 +45,14 @@ bool candidateFitsChooser(const char *path, int appendMakerFolder)
 
 void CandidateList::add(char *folder, size_t folderCapacity)
 {
-    if (!probeExistingFolder(folder, folderCapacity))
+    // A full table takes nothing more: no need to look for the folder.
+    if (count() == capacity)
+        return;
+    // Only a path from a drive's root names the same folder whatever the
+    // current folder is; "." and ".." are resolved before the duplicate
+    // test, and a path that resolves to the drive's root is no candidate.
+    if (folderCapacity < 3 || !isAbsoluteDrivePath(folder) || !probeExistingFolder(folder, folderCapacity) ||
+        !resolvePathSegments(folder, folderCapacity) || textLength(folder, folderCapacity) <= 3)
         return;
     lowerAscii(folder);
     cutMakerFolder(folder);

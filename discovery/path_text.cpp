@@ -101,7 +101,54 @@ bool probeExistingFolder(char *text, size_t capacity)
     return false;
 }
 
-bool hasDriveColon(const char *text)
+bool isAbsoluteDrivePath(const char *text)
 {
-    return text[0] && text[1] == ':';
+    char drive = (char)(text[0] | 0x20);
+    return drive >= 'a' && drive <= 'z' && text[1] == ':' && text[2] == '\\';
+}
+
+static bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+bool resolvePathSegments(char *text, size_t capacity)
+{
+    size_t length = endedLength(text, capacity);
+    if (length < 3)
+        return false;
+    // Segments are copied down behind `out`, which never passes `in`.
+    size_t out = 3, in = 3;
+    text[2] = '\\';
+    while (in < length) {
+        if (isSeparator(text[in])) {
+            in++;
+            continue;
+        }
+        size_t end = in;
+        while (end < length && !isSeparator(text[end]))
+            end++;
+        size_t size = end - in;
+        bool trailing = end < length;
+        if (size == 1 && text[in] == '.') {
+            // nothing to copy
+        } else if (size == 2 && text[in] == '.' && text[in + 1] == '.') {
+            if (out == 3)
+                return false;
+            // Back to just after the backslash before the last segment.
+            out--;
+            while (out > 3 && text[out - 1] != '\\')
+                out--;
+        } else {
+            for (size_t i = 0; i < size; i++)
+                text[out++] = text[in + i];
+            if (trailing)
+                text[out++] = '\\';
+        }
+        in = end;
+    }
+    // A path that ended in "." or ".." still names a folder: it keeps the
+    // backslash before that segment.
+    text[out] = 0;
+    return true;
 }

@@ -30,8 +30,17 @@ char *capitalizeWords(char *text, size_t capacity);
 // that was entered (and the process's current folder).
 bool probeExistingFolder(char *text, size_t capacity);
 
-// A text that begins with a drive letter position and a colon.
-bool hasDriveColon(const char *text);
+// A path from a drive's root: an ASCII letter, ':' and '\'. A drive-relative
+// text (Z:Plug-ins) depends on the current folder of the moment, and UNC
+// and relative paths are none either.
+bool isAbsoluteDrivePath(const char *text);
+
+// Brings an absolute drive path into one form: '/' becomes '\', doubled
+// backslashes become one, "." segments go and ".." segments take the one
+// before them away; a trailing backslash stays. The result is never longer.
+// False when a ".." would climb above the drive's root (the text is then
+// left half done and must not be used).
+bool resolvePathSegments(char *text, size_t capacity);
 
 template <size_t N> inline char *stripLeadingNonLetters(char (&text)[N]) { return stripLeadingNonLetters(text, N); }
 template <size_t N> inline bool joinPath(char (&text)[N], const char *tail, const char *base)

@@ -41,6 +41,22 @@ LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, c
     return status;
 }
 
+LONG openKeyNotFollowingLinks(HKEY parent, const char *subkey, HKEY *key)
+{
+    return RegOpenKeyExA(parent, subkey, REG_OPTION_OPEN_LINK, KEY_READ, key);
+}
+
+LONG readSubkeyAt(HKEY key, char *name, size_t capacity, int index)
+{
+    if (capacity == 0)
+        return ERROR_INSUFFICIENT_BUFFER;
+    DWORD length = nameRoom(capacity);
+    LONG status = RegEnumKeyExA(key, (DWORD)index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status != ERROR_SUCCESS)
+        name[0] = 0;
+    return status;
+}
+
 LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index)
 {
     if (capacity == 0)
@@ -49,37 +65,44 @@ LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, i
     LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
     if (status != ERROR_SUCCESS)
         return status;
-    DWORD length = nameRoom(capacity);
-    status = RegEnumKeyExA(key, (DWORD)index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    status = readSubkeyAt(key, name, capacity, index);
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS)
-        name[0] = 0;
     return status;
+}
+
+LONG ValueReader::readValueAt(HKEY key, char *name, size_t nameCapacity, char *data, size_t dataCapacity)
+{
+    LONG status = ERROR_INSUFFICIENT_BUFFER;
+    if (nameCapacity && dataCapacity) {
+        DWORD type = REG_NONE;
+        DWORD nameLength = nameRoom(nameCapacity);
+        DWORD size = dataRoom(dataCapacity);
+        status = RegEnumValueA(key, (DWORD)valueIndex, name, &nameLength, nullptr, &type, (BYTE *)data, &size);
+        if (status == ERROR_SUCCESS)
+            endStringData(data, type, size);
+        else
+            name[0] = data[0] = 0;
+    }
+    if (status != ERROR_SUCCESS) {
+        valueIndex = 0;
+        return status;
+    }
+    valueIndex++;
+    return ERROR_SUCCESS;
 }
 
 LONG ValueReader::readValueAt(HKEY hive, const char *keyPath, char *name, size_t nameCapacity, char *data,
                               size_t dataCapacity)
 {
-    LONG status = ERROR_INSUFFICIENT_BUFFER;
-    if (nameCapacity && dataCapacity) {
-        HKEY key;
-        status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
-        if (status == ERROR_SUCCESS) {
-            DWORD type = REG_NONE;
-            DWORD nameLength = nameRoom(nameCapacity);
-            DWORD size = dataRoom(dataCapacity);
-            status = RegEnumValueA(key, (DWORD)valueIndex, name, &nameLength, nullptr, &type, (BYTE *)data, &size);
-            RegCloseKey(key);
-            if (status == ERROR_SUCCESS)
-                endStringData(data, type, size);
-        }
-    }
+    HKEY key;
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
     if (status != ERROR_SUCCESS) {
         if (nameCapacity && dataCapacity)
             name[0] = data[0] = 0;
         valueIndex = 0;
         return status;
     }
-    valueIndex++;
-    return ERROR_SUCCESS;
+    status = readValueAt(key, name, nameCapacity, data, dataCapacity);
+    RegCloseKey(key);
+    return status;
 }

@@ -1,6 +1,6 @@
-// Reads of single registry values and subkey names. Each read opens its key
-// by the full path from the hive and closes it again before returning, so
-// no handle is held from one read to the next.
+// Reads of single registry values and subkey names: either from a key that
+// the caller holds open, or by the key's full path from the hive, which
+// opens the key and closes it again before returning.
 #pragma once
 #include <windows.h>
 #include <stddef.h>
@@ -15,8 +15,14 @@ enum { registryNameCapacity = 256, registryDataCapacity = 256 };
 // the text is emptied and the status of the open or the read is returned.
 LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity);
 
+// Opens a subkey for a walk. A symbolic link is opened as itself and not
+// followed: it shows as a key without subkeys whose one value is of type
+// REG_LINK, so a link back up the tree cannot make a walk go round.
+LONG openKeyNotFollowingLinks(HKEY parent, const char *subkey, HKEY *key);
+
 // The name of the subkey at `index`; 0 on success.
 LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index);
+LONG readSubkeyAt(HKEY key, char *name, size_t capacity, int index);
 
 // Reads a key's values one after the other: each successful read moves on
 // to the next value, a failed one (no more values, no key, a name or data
@@ -26,6 +32,8 @@ struct ValueReader {
 
     LONG readValueAt(HKEY hive, const char *keyPath, char *name, size_t nameCapacity, char *data,
                      size_t dataCapacity);
+    // The same on a key held open, so a key's values cost one open.
+    LONG readValueAt(HKEY key, char *name, size_t nameCapacity, char *data, size_t dataCapacity);
 };
 
 extern ValueReader valueReader;

@@ -45,7 +45,7 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
     if (!data[0])
         return;
     stripLeadingNonLetters(data, dataCapacity);
-    if (!hasDriveColon(data))
+    if (!isAbsoluteDrivePath(data))
         return;
     char loweredPath[400];
     textCopy(loweredPath, keyPath);
@@ -56,34 +56,59 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
         target.add(data, dataCapacity);
 }
 
+// Whether the lower-cased key path holds the pattern: under a key whose path
+// does not, no value can be a plug-in folder, so its values are not read.
+static bool keyPathHolds(const char *keyPath, const char *pattern)
+{
+    char loweredPath[400];
+    textCopy(loweredPath, keyPath);
+    return strstr(lowerAscii(loweredPath), pattern) != nullptr;
+}
+
 // One hive: a key's values, then each of its subkeys in turn, each subtree
-// finished before the next sibling is started.
+// finished before the next sibling is started. Each key is opened once and
+// held while its values and subkey names are read; the keys above it stay
+// open until their subtrees are done. A key that cannot be opened is passed
+// over like a key without values and subkeys.
 static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *pattern, CandidateList &target)
 {
     KeyPathStack stack;
+    // openKeys[0] is the vendor key, openKeys[n + 1] the key entered at
+    // stack level n; null where a key could not be opened.
+    HKEY openKeys[KeyPathStack::levelCount + 1];
+    if (RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &openKeys[0]) != ERROR_SUCCESS)
+        return;
     char valueName[400];
     char valueData[400];
     char subkeyName[400] = "";
     int subkeyIndex = 0;
     for (;;) {
-        // Ends at the last value, and also at a key that is missing or
-        // unreadable and at a value too long to read.
-        while (valueReader.readValueAt(hive, keyPath, valueName, sizeof valueName, valueData,
-                                       sizeof valueData) == ERROR_SUCCESS)
+        HKEY key = openKeys[stack.deepestLevel + 1];
+        // Ends at the last value, and also at a value too long to read.
+        bool readValues = key && keyPathHolds(keyPath, pattern);
+        while (readValues && valueReader.readValueAt(key, valueName, sizeof valueName, valueData,
+                                                     sizeof valueData) == ERROR_SUCCESS)
             examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, target);
 
         for (;;) {
-            if (readSubkeyAt(hive, keyPath, subkeyName, sizeof subkeyName, subkeyIndex) == ERROR_SUCCESS) {
-                if (stack.push(keyPath, capacity, subkeyName, subkeyIndex))
+            if (key && readSubkeyAt(key, subkeyName, sizeof subkeyName, subkeyIndex) == ERROR_SUCCESS) {
+                if (stack.push(keyPath, capacity, subkeyName, subkeyIndex)) {
+                    HKEY &child = openKeys[stack.deepestLevel + 1];
+                    if (openKeyNotFollowingLinks(key, subkeyName, &child) != ERROR_SUCCESS)
+                        child = nullptr;
                     break;
+                }
                 // Too deep, or its path would not fit: passed over like a
                 // key without values and subkeys.
                 subkeyIndex++;
                 continue;
             }
+            if (key)
+                RegCloseKey(key);
             int parentIndex = stack.pop(keyPath, capacity);
             if (parentIndex < 0)
                 return;
+            key = openKeys[stack.deepestLevel + 1];
             subkeyIndex = parentIndex + 1;
         }
     }

@@ -6,12 +6,16 @@
 #include "base/text_field.h"
 #include "resources/resource_ids.h"
 
-static void recordFailure(PayloadJob &job, const char *item, bool inRegistry, unsigned long error)
+static void recordFailure(PayloadJob &job, const char *item, bool inRegistry, unsigned long error,
+                          bool oldFileInUse = false)
 {
-    if (job.failure.failedItems++ == 0) {
-        textCopy(job.failure.itemName, item);
-        job.failure.inRegistry = inRegistry;
-        job.failure.error = error;
+    int n = job.failure.failedItems++;
+    if (n < PayloadFailure::itemsKept) {
+        FailedItem &failed = job.failure.items[n];
+        textCopy(failed.itemName, item);
+        failed.inRegistry = inRegistry;
+        failed.error = error;
+        failed.oldFileInUse = oldFileInUse;
     }
 }
 
@@ -53,18 +57,22 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
     // limit is the ANSI file functions' own, MAX_PATH with its NUL.
     char targetPath[MAX_PATH];
     unsigned long error = ERROR_FILENAME_EXCED_RANGE;
+    bool oldFileInUse = false;
     if (textCopy(targetPath, job.folder) && textAppend(targetPath, fileName))
-        error = writeFileReplacing(targetPath, bytes, size);
+        error = writeFileReplacing(targetPath, bytes, size, &oldFileInUse);
     if (error)
-        recordFailure(job, fileName, false, error);
+        recordFailure(job, fileName, false, error, oldFileInUse);
     return TRUE;
 }
 
 bool extractPayload(PayloadJob &job)
 {
-    job.failure.itemName[0] = 0;
-    job.failure.inRegistry = 0;
-    job.failure.error = 0;
+    for (FailedItem &item : job.failure.items) {
+        item.itemName[0] = 0;
+        item.inRegistry = 0;
+        item.error = 0;
+        item.oldFileInUse = 0;
+    }
     job.failure.failedItems = 0;
     removeLeftoverTemporaryFiles(job.folder);
     EnumResourceNamesA(job.module, MAKEINTRESOURCEA(PAYLOAD_RESOURCE_TYPE), installPayloadResource,

@@ -3,12 +3,19 @@
 
 struct ExclusionList;
 
-// What went wrong during one extraction: the first item that could not be
-// installed, the system's reason, and how many items failed in all.
-struct PayloadFailure {
+// One item that could not be installed, and the system's reason.
+struct FailedItem {
     char itemName[400];
-    int inRegistry;  // the item was a preset block, not a file
+    int inRegistry;        // the item was a preset block, not a file
     unsigned long error;
+    int oldFileInUse;      // its new file was written, but the old one could not be replaced
+};
+
+// What went wrong during one extraction: the first items that could not be
+// installed, each with its reason, and how many items failed in all.
+struct PayloadFailure {
+    enum { itemsKept = 4 };
+    FailedItem items[itemsKept];
     int failedItems;
 };
 

@@ -79,8 +79,10 @@ static HANDLE createTemporaryFile(const char *targetPath, char (&tempPath)[MAX_P
 // disk, and the temporary file then takes the target's place in one rename
 // on one volume. A target held open by a running image editor thus keeps its
 // old content intact.
-unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size)
+unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size, bool *oldFileInUse)
 {
+    if (oldFileInUse)
+        *oldFileInUse = false;
     char tempPath[MAX_PATH];
     DWORD error = 0;
     HANDLE file = createTemporaryFile(targetPath, tempPath, error);
@@ -103,8 +105,12 @@ unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsi
         error = GetLastError();
     if (!CloseHandle(file) && !error)
         error = GetLastError();
-    if (!error && !MoveFileExA(tempPath, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!error && !MoveFileExA(tempPath, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = GetLastError();
+        if (oldFileInUse)
+            *oldFileInUse = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                            error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
+    }
     if (error)
         DeleteFileA(tempPath);
     return error;

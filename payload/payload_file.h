@@ -1,8 +1,11 @@
 #pragma once
 
 // Writes a whole file so that an existing one is never left truncated or
-// half-written. Returns 0 or the system error code.
-unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size);
+// half-written. Returns 0 or the system error code. `oldFileInUse`, when
+// given, tells whether the new bytes were complete and only the old file
+// could not be replaced: a running program holds it, as a rule.
+unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size,
+                                 bool *oldFileInUse = nullptr);
 
 // The installer's temporary files: "~tw", four hex digits in upper case and
 // ".tw~", eleven characters (an 8.3 name, so it fits in any folder the system

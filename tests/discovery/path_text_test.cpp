@@ -182,3 +182,38 @@ TEST_F(FolderProbe, ProbedFolderBecomesTheCurrentOne)
     GetCurrentDirectoryA(sizeof current, current);
     EXPECT_STREQ(base.sub("Foo\\Ba").c_str(), current);
 }
+
+TEST(PathText, OnlyPathsFromADrivesRootAreAbsolute)
+{
+    struct Case { const char *text; bool absolute; } cases[] = {
+        {"C:\\", true},        {"z:\\Plug-ins", true}, {"Z:Plug-ins", false}, {"C:", false},
+        {"\\\\server\\share", false}, {"\\Plug-ins", false}, {"Plug-ins", false},   {"1:\\x", false},
+        {"\xC9:\\x", false},   {"C:/x", false},        {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.absolute, isAbsoluteDrivePath(c.text)) << c.text;
+}
+
+TEST(PathText, DotSegmentsAreResolved)
+{
+    struct Case { const char *text; bool resolved; const char *expected; } cases[] = {
+        {"C:\\Good\\Plug-ins", true, "C:\\Good\\Plug-ins"},
+        {"C:\\Good\\..\\Good\\Plug-ins", true, "C:\\Good\\Plug-ins"},
+        {"C:\\Good\\.\\Plug-ins\\.\\", true, "C:\\Good\\Plug-ins\\"},
+        {"C:\\a\\b\\..\\..\\c\\", true, "C:\\c\\"},
+        {"C:\\a\\b\\..", true, "C:\\a\\"},
+        {"C:\\a\\.", true, "C:\\a\\"},
+        {"C:\\a\\\\b//c\\", true, "C:\\a\\b\\c\\"},
+        {"C:\\a..\\...\\.b\\", true, "C:\\a..\\...\\.b\\"},
+        {"C:\\a\\..", true, "C:\\"},
+        {"C:\\..\\Windows", false, nullptr},
+        {"C:\\a\\..\\..\\b", false, nullptr},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        EXPECT_EQ(c.resolved, resolvePathSegments(t.field, sizeof t.field)) << c.text;
+        if (c.resolved)
+            EXPECT_STREQ(c.expected, t.field) << c.text;
+        EXPECT_TRUE(t.guardIntact());
+    }
+}

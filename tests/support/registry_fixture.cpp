@@ -1,5 +1,6 @@
 #include "registry_fixture.h"
 #include "test_support.h"
+#include <sddl.h>
 #include <string.h>
 
 std::string uniqueKeyName(const char *tag)
@@ -133,8 +134,67 @@ bool ScratchRegistry::denyReading(HKEY hive, const std::string &keyPath)
     return true;
 }
 
+// The hive's name in the registry's own namespace, where link targets live.
+static std::string hiveObjectName(HKEY hive)
+{
+    if (hive == HKEY_LOCAL_MACHINE)
+        return "\\Registry\\Machine";
+    if (hive != HKEY_CURRENT_USER)
+        return std::string();
+    std::string name;
+    HANDLE token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return name;
+    char buffer[256];
+    DWORD size = 0;
+    char *sidText = nullptr;
+    if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+        ConvertSidToStringSidA(((TOKEN_USER *)buffer)->User.Sid, &sidText)) {
+        name = std::string("\\Registry\\User\\") + sidText;
+        LocalFree(sidText);
+    }
+    CloseHandle(token);
+    return name;
+}
+
+bool ScratchRegistry::createLink(HKEY hive, const std::string &keyPath, const std::string &target)
+{
+    std::string hiveName = hiveObjectName(hive);
+    size_t slash = keyPath.rfind('\\');
+    if (hiveName.empty() || slash == std::string::npos || !createKey(hive, keyPath.substr(0, slash)))
+        return false;
+    HKEY key;
+    if (RegCreateKeyExA(hive, keyPath.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK, KEY_ALL_ACCESS | KEY_CREATE_LINK,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    links_.push_back({hive, keyPath});
+    // The target in UTF-16, without a NUL.
+    std::string path = hiveName + "\\" + target;
+    std::wstring wide(path.begin(), path.end());
+    LONG status = RegSetValueExW(key, L"SymbolicLinkValue", 0, REG_LINK, (const BYTE *)wide.data(),
+                                 (DWORD)(wide.size() * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+}
+
+// Deletes the link itself: opened as a link, then deleted by its handle.
+static void deleteLink(HKEY hive, const std::string &keyPath)
+{
+    typedef LONG(WINAPI * DeleteKeyCall)(HANDLE);
+    DeleteKeyCall deleteKey = (DeleteKeyCall)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey");
+    HKEY key;
+    if (!deleteKey ||
+        RegOpenKeyExA(hive, keyPath.c_str(), REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS | DELETE, &key) != ERROR_SUCCESS)
+        return;
+    deleteKey(key);
+    RegCloseKey(key);
+}
+
 void ScratchRegistry::removeAll()
 {
+    for (auto link = links_.rbegin(); link != links_.rend(); ++link)
+        deleteLink(link->hive, link->path);
+    links_.clear();
     for (const KeyPlace &denied : deniedKeys_)
         setReadingDenied(denied.hive, denied.path, false);
     deniedKeys_.clear();

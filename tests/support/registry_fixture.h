@@ -29,6 +29,11 @@ public:
     // with error 5. Undone before the key is removed.
     bool denyReading(HKEY hive, const std::string &keyPath);
 
+    // A symbolic link at keyPath (its missing parents created) that leads to
+    // `target`, a key of the same hive named by its path from the hive.
+    // Removed without following it, before anything else is removed.
+    bool createLink(HKEY hive, const std::string &keyPath, const std::string &target);
+
     void removeAll();
 
 private:
@@ -49,5 +54,6 @@ private:
 
     std::vector<KeyPlace> createdKeys_;
     std::vector<KeyPlace> deniedKeys_;
+    std::vector<KeyPlace> links_;
     std::vector<OldValue> oldValues_;
 };
