@@ -1,5 +1,6 @@
 #include "candidate_list.h"
 #include "path_text.h"
+#include "base/image_width.h"
 #include "base/text_field.h"
 #include <windows.h>
 #include <string.h>
@@ -12,6 +13,7 @@ void CandidateList::reset()
     for (FolderCandidate &entry : entries) {
         entry.folderPath[0] = 0;
         entry.appendMakerFolder = 1;
+        entry.editorWidth = noWidth;
     }
 }
 
@@ -43,8 +45,10 @@ bool candidateFitsChooser(const char *path, int appendMakerFolder)
     return length < field;
 }
 
-void CandidateList::add(char *folder, size_t folderCapacity)
+void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth)
 {
+    if (editorWidth != noWidth && pluginWidths && !(pluginWidths & widthSetOf(editorWidth)))
+        return;
     if (!probeExistingFolder(folder, folderCapacity))
         return;
     lowerAscii(folder);
@@ -62,6 +66,7 @@ void CandidateList::add(char *folder, size_t folderCapacity)
         return;
     textCopy(entries[used].folderPath, folder);
     entries[used].appendMakerFolder = appendMakerFolder;
+    entries[used].editorWidth = editorWidth;
 }
 
 void addCandidateFolder(char *folder, size_t capacity)

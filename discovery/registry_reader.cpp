@@ -1,6 +1,22 @@
 #include "registry_reader.h"
+#include "base/image_width.h"
 
 ValueReader valueReader;
+
+RegistryView ownRegistryView()
+{
+    return {0, ownWidth()};
+}
+
+RegistryView otherRegistryView()
+{
+    if (ownWidth() == width64)
+        return {KEY_WOW64_32KEY, width32};
+    BOOL underWow64 = FALSE;
+    if (IsWow64Process(GetCurrentProcess(), &underWow64) && underWow64)
+        return {KEY_WOW64_64KEY, width64};
+    return {0, noWidth};
+}
 
 // Characters of a name, its NUL included.
 static DWORD nameRoom(size_t capacity)
@@ -21,13 +37,14 @@ static void endStringData(char *data, DWORD type, DWORD size)
     data[type == REG_SZ ? size : 0] = 0;
 }
 
-LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity)
+LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity,
+                        REGSAM view)
 {
     if (capacity == 0)
         return ERROR_INSUFFICIENT_BUFFER;
     text[0] = 0;
     HKEY key;
-    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &key);
     if (status != ERROR_SUCCESS)
         return status;
     DWORD type = REG_NONE;
@@ -41,12 +58,12 @@ LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, c
     return status;
 }
 
-LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index)
+LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index, REGSAM view)
 {
     if (capacity == 0)
         return ERROR_INSUFFICIENT_BUFFER;
     HKEY key;
-    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &key);
     if (status != ERROR_SUCCESS)
         return status;
     DWORD length = nameRoom(capacity);
@@ -58,12 +75,12 @@ LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, i
 }
 
 LONG ValueReader::readValueAt(HKEY hive, const char *keyPath, char *name, size_t nameCapacity, char *data,
-                              size_t dataCapacity)
+                              size_t dataCapacity, REGSAM view)
 {
     LONG status = ERROR_INSUFFICIENT_BUFFER;
     if (nameCapacity && dataCapacity) {
         HKEY key;
-        status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+        status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &key);
         if (status == ERROR_SUCCESS) {
             DWORD type = REG_NONE;
             DWORD nameLength = nameRoom(nameCapacity);

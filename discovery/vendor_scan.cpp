@@ -2,6 +2,7 @@
 #include "candidate_list.h"
 #include "path_text.h"
 #include "registry_reader.h"
+#include "base/image_width.h"
 #include "base/text_field.h"
 #include <string.h>
 
@@ -40,7 +41,7 @@ static bool namesPluginFolder(const char *loweredName)
 }
 
 static void examineValue(const char *keyPath, char *valueName, char *data, size_t dataCapacity,
-                         const char *pattern, CandidateList &target)
+                         const char *pattern, int editorWidth, CandidateList &target)
 {
     if (!data[0])
         return;
@@ -53,12 +54,14 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
     if (!strstr(loweredPath, pattern))
         return;
     if (strstr(loweredPath, "plug") || namesPluginFolder(lowerAscii(valueName)))
-        target.add(data, dataCapacity);
+        target.add(data, dataCapacity, editorWidth);
 }
 
 // One hive: a key's values, then each of its subkeys in turn, each subtree
-// finished before the next sibling is started.
-static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *pattern, CandidateList &target)
+// finished before the next sibling is started. The folders found are those
+// of editors of the given width (noWidth: not known).
+static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, size_t capacity, const char *pattern,
+                     CandidateList &target)
 {
     KeyPathStack stack;
     char valueName[400];
@@ -68,12 +71,12 @@ static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *patt
     for (;;) {
         // Ends at the last value, and also at a key that is missing or
         // unreadable and at a value too long to read.
-        while (valueReader.readValueAt(hive, keyPath, valueName, sizeof valueName, valueData,
-                                       sizeof valueData) == ERROR_SUCCESS)
-            examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, target);
+        while (valueReader.readValueAt(hive, keyPath, valueName, sizeof valueName, valueData, sizeof valueData,
+                                       view) == ERROR_SUCCESS)
+            examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, editorWidth, target);
 
         for (;;) {
-            if (readSubkeyAt(hive, keyPath, subkeyName, sizeof subkeyName, subkeyIndex) == ERROR_SUCCESS) {
+            if (readSubkeyAt(hive, keyPath, subkeyName, sizeof subkeyName, subkeyIndex, view) == ERROR_SUCCESS) {
                 if (stack.push(keyPath, capacity, subkeyName, subkeyIndex))
                     break;
                 // Too deep, or its path would not fit: passed over like a
@@ -89,23 +92,38 @@ static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *patt
     }
 }
 
+// HKEY_CURRENT_USER and HKEY_USERS are one for both views; HKEY_LOCAL_MACHINE
+// holds what the editors of one width recorded in the view of that width.
 struct ScanPass {
     HKEY hive;
     const char *prefix;
+    bool machine;
 };
 
 static const ScanPass scanPasses[3] = {
-    {HKEY_CURRENT_USER, ""},
-    {HKEY_LOCAL_MACHINE, ""},
-    {HKEY_USERS, ".default\\"},
+    {HKEY_CURRENT_USER, "", false},
+    {HKEY_LOCAL_MACHINE, "", true},
+    {HKEY_USERS, ".default\\", false},
 };
+
+static void scanPass(const ScanPass &pass, const char *root, const char *vendor, const char *pattern,
+                     const RegistryView &view, CandidateList &target)
+{
+    char keyPath[400];
+    if (textCopy(keyPath, pass.prefix) && textAppend(keyPath, root) && textAppendChar(keyPath, '\\') &&
+        textAppend(keyPath, vendor))
+        scanHive(pass.hive, pass.machine ? view.flag : 0, pass.machine ? view.width : noWidth, keyPath,
+                 sizeof keyPath, pattern, target);
+}
 
 void scanVendorKey(const char *root, const char *vendor, const char *pattern, CandidateList &target)
 {
-    for (const ScanPass &pass : scanPasses) {
-        char keyPath[400];
-        if (textCopy(keyPath, pass.prefix) && textAppend(keyPath, root) && textAppendChar(keyPath, '\\') &&
-            textAppend(keyPath, vendor))
-            scanHive(pass.hive, keyPath, sizeof keyPath, pattern, target);
-    }
+    for (const ScanPass &pass : scanPasses)
+        scanPass(pass, root, vendor, pattern, ownRegistryView(), target);
+}
+
+void scanVendorMachineKey(const char *root, const char *vendor, const char *pattern, const RegistryView &view,
+                          CandidateList &target)
+{
+    scanPass(scanPasses[1], root, vendor, pattern, view, target);
 }
