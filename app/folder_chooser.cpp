@@ -1,4 +1,5 @@
 #include "folder_chooser.h"
+#include "base/image_width.h"
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "resources/resource_ids.h"
@@ -53,7 +54,9 @@ void FolderChooser::fill(HWND dialog, const CandidateList &candidates, char *scr
             break;
         if (!chooserEntryText(scratch, scratchSize, candidate))
             continue;
-        sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)scratch);
+        LRESULT index = sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)scratch);
+        if (index >= 0)
+            sendChooser(dialog, CB_SETITEMDATA, (WPARAM)index, (LPARAM)candidate.editorWidth);
         added++;
     }
     sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)browseEntryText);
@@ -61,6 +64,14 @@ void FolderChooser::fill(HWND dialog, const CandidateList &candidates, char *scr
     customFolderListed = 0;
     sendChooser(dialog, CB_SETCURSEL, 0, 0);  // notifies nothing: no browser
     moveFocusAway(dialog);
+}
+
+int FolderChooser::entryWidth(HWND dialog, int index) const
+{
+    if (index < 0 || index >= candidateCount)
+        return noWidth;
+    LRESULT width = sendChooser(dialog, CB_GETITEMDATA, (WPARAM)index, 0);
+    return width == CB_ERR ? noWidth : (int)width;
 }
 
 void FolderChooser::notify(HWND dialog, int code, char *scratch, size_t scratchSize)

@@ -1,6 +1,22 @@
 #include "registry_reader.h"
+#include "base/image_width.h"
 
 ValueReader valueReader;
+
+RegistryView ownRegistryView()
+{
+    return {0, ownWidth()};
+}
+
+RegistryView otherRegistryView()
+{
+    if (ownWidth() == width64)
+        return {KEY_WOW64_32KEY, width32};
+    BOOL underWow64 = FALSE;
+    if (IsWow64Process(GetCurrentProcess(), &underWow64) && underWow64)
+        return {KEY_WOW64_64KEY, width64};
+    return {0, noWidth};
+}
 
 // Characters of a name, its NUL included.
 static DWORD nameRoom(size_t capacity)
@@ -21,13 +37,14 @@ static void endStringData(char *data, DWORD type, DWORD size)
     data[type == REG_SZ ? size : 0] = 0;
 }
 
-LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity)
+LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity,
+                        REGSAM view)
 {
     if (capacity == 0)
         return ERROR_INSUFFICIENT_BUFFER;
     text[0] = 0;
     HKEY key;
-    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &key);
     if (status != ERROR_SUCCESS)
         return status;
     DWORD type = REG_NONE;
@@ -41,9 +58,9 @@ LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, c
     return status;
 }
 
-LONG openKeyNotFollowingLinks(HKEY parent, const char *subkey, HKEY *key)
+LONG openKeyNotFollowingLinks(HKEY parent, const char *subkey, HKEY *key, REGSAM view)
 {
-    return RegOpenKeyExA(parent, subkey, REG_OPTION_OPEN_LINK, KEY_READ, key);
+    return RegOpenKeyExA(parent, subkey, REG_OPTION_OPEN_LINK, KEY_READ | view, key);
 }
 
 LONG readSubkeyAt(HKEY key, char *name, size_t capacity, int index)
@@ -57,12 +74,12 @@ LONG readSubkeyAt(HKEY key, char *name, size_t capacity, int index)
     return status;
 }
 
-LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index)
+LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index, REGSAM view)
 {
     if (capacity == 0)
         return ERROR_INSUFFICIENT_BUFFER;
     HKEY key;
-    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &key);
     if (status != ERROR_SUCCESS)
         return status;
     status = readSubkeyAt(key, name, capacity, index);
@@ -92,10 +109,10 @@ LONG ValueReader::readValueAt(HKEY key, char *name, size_t nameCapacity, char *d
 }
 
 LONG ValueReader::readValueAt(HKEY hive, const char *keyPath, char *name, size_t nameCapacity, char *data,
-                              size_t dataCapacity)
+                              size_t dataCapacity, REGSAM view)
 {
     HKEY key;
-    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &key);
     if (status != ERROR_SUCCESS) {
         if (nameCapacity && dataCapacity)
             name[0] = data[0] = 0;

@@ -2,6 +2,7 @@
 #include "candidate_list.h"
 #include "path_text.h"
 #include "registry_reader.h"
+#include "base/image_width.h"
 #include "base/text_field.h"
 #include <string.h>
 
@@ -40,7 +41,7 @@ static bool namesPluginFolder(const char *loweredName)
 }
 
 static void examineValue(const char *keyPath, char *valueName, char *data, size_t dataCapacity,
-                         const char *pattern, CandidateList &target)
+                         const char *pattern, int editorWidth, CandidateList &target)
 {
     if (!data[0])
         return;
@@ -53,7 +54,7 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
     if (!strstr(loweredPath, pattern))
         return;
     if (strstr(loweredPath, "plug") || namesPluginFolder(lowerAscii(valueName)))
-        target.add(data, dataCapacity);
+        target.add(data, dataCapacity, editorWidth);
 }
 
 // Whether the lower-cased key path holds the pattern: under a key whose path
@@ -69,14 +70,16 @@ static bool keyPathHolds(const char *keyPath, const char *pattern)
 // finished before the next sibling is started. Each key is opened once and
 // held while its values and subkey names are read; the keys above it stay
 // open until their subtrees are done. A key that cannot be opened is passed
-// over like a key without values and subkeys.
-static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *pattern, CandidateList &target)
+// over like a key without values and subkeys. The folders found are those
+// of editors of the given width (noWidth: not known).
+static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, size_t capacity, const char *pattern,
+                     CandidateList &target)
 {
     KeyPathStack stack;
     // openKeys[0] is the vendor key, openKeys[n + 1] the key entered at
     // stack level n; null where a key could not be opened.
     HKEY openKeys[KeyPathStack::levelCount + 1];
-    if (RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &openKeys[0]) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &openKeys[0]) != ERROR_SUCCESS)
         return;
     char valueName[400];
     char valueData[400];
@@ -88,13 +91,13 @@ static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *patt
         bool readValues = key && keyPathHolds(keyPath, pattern);
         while (readValues && valueReader.readValueAt(key, valueName, sizeof valueName, valueData,
                                                      sizeof valueData) == ERROR_SUCCESS)
-            examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, target);
+            examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, editorWidth, target);
 
         for (;;) {
             if (key && readSubkeyAt(key, subkeyName, sizeof subkeyName, subkeyIndex) == ERROR_SUCCESS) {
                 if (stack.push(keyPath, capacity, subkeyName, subkeyIndex)) {
                     HKEY &child = openKeys[stack.deepestLevel + 1];
-                    if (openKeyNotFollowingLinks(key, subkeyName, &child) != ERROR_SUCCESS)
+                    if (openKeyNotFollowingLinks(key, subkeyName, &child, view) != ERROR_SUCCESS)
                         child = nullptr;
                     break;
                 }
@@ -114,23 +117,38 @@ static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *patt
     }
 }
 
+// HKEY_CURRENT_USER and HKEY_USERS are one for both views; HKEY_LOCAL_MACHINE
+// holds what the editors of one width recorded in the view of that width.
 struct ScanPass {
     HKEY hive;
     const char *prefix;
+    bool machine;
 };
 
 static const ScanPass scanPasses[3] = {
-    {HKEY_CURRENT_USER, ""},
-    {HKEY_LOCAL_MACHINE, ""},
-    {HKEY_USERS, ".default\\"},
+    {HKEY_CURRENT_USER, "", false},
+    {HKEY_LOCAL_MACHINE, "", true},
+    {HKEY_USERS, ".default\\", false},
 };
+
+static void scanPass(const ScanPass &pass, const char *root, const char *vendor, const char *pattern,
+                     const RegistryView &view, CandidateList &target)
+{
+    char keyPath[400];
+    if (textCopy(keyPath, pass.prefix) && textAppend(keyPath, root) && textAppendChar(keyPath, '\\') &&
+        textAppend(keyPath, vendor))
+        scanHive(pass.hive, pass.machine ? view.flag : 0, pass.machine ? view.width : noWidth, keyPath,
+                 sizeof keyPath, pattern, target);
+}
 
 void scanVendorKey(const char *root, const char *vendor, const char *pattern, CandidateList &target)
 {
-    for (const ScanPass &pass : scanPasses) {
-        char keyPath[400];
-        if (textCopy(keyPath, pass.prefix) && textAppend(keyPath, root) && textAppendChar(keyPath, '\\') &&
-            textAppend(keyPath, vendor))
-            scanHive(pass.hive, keyPath, sizeof keyPath, pattern, target);
-    }
+    for (const ScanPass &pass : scanPasses)
+        scanPass(pass, root, vendor, pattern, ownRegistryView(), target);
+}
+
+void scanVendorMachineKey(const char *root, const char *vendor, const char *pattern, const RegistryView &view,
+                          CandidateList &target)
+{
+    scanPass(scanPasses[1], root, vendor, pattern, view, target);
 }

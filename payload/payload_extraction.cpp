@@ -1,6 +1,7 @@
 #include "payload_extraction.h"
 #include "exclusion_list.h"
 #include "payload_file.h"
+#include "payload_widths.h"
 #include "preset_block.h"
 #include "resource_name.h"
 #include "base/text_field.h"
@@ -24,6 +25,9 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
     PayloadJob &job = *(PayloadJob *)param;
     if (IS_INTRESOURCE(name))
         return TRUE;  // payload items are named; a numbered one is not ours
+    // Not an item for this editor; nothing is missing.
+    if (job.widths && !job.widths->fitsFolder(name, job.folderWidth))
+        return TRUE;
 
     // A resource that cannot be had stops the enumeration.
     HRSRC found = FindResourceA(module, name, type);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 struct ExclusionList;
+struct PayloadWidths;
 
 // One item that could not be installed, and the system's reason.
 struct FailedItem {
@@ -19,12 +20,16 @@ struct PayloadFailure {
     int failedItems;
 };
 
-// One run over the payload resources of a module into a folder.
+// One run over the payload resources of a module into a folder. Into the
+// folder of an editor of known width, the plug-in images of the other width
+// are passed over: the editor could not load them.
 struct PayloadJob {
     HMODULE module;
     const char *folder;  // ends with a backslash
     const ExclusionList *exclusions;
     PayloadFailure failure;
+    const PayloadWidths *widths;  // none: every item goes into every folder
+    int folderWidth;              // the editor's width; noWidth: not known
 };
 
 // Installs every payload resource of the job's module; true when every item

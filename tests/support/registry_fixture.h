@@ -8,9 +8,11 @@
 // A key name no other test process uses: tag, process id, time, serial.
 std::string uniqueKeyName(const char *tag);
 
+// `view` is added to every access: 0 works in the test program's own
+// registry view, KEY_WOW64_32KEY or KEY_WOW64_64KEY in the view of that width.
 class ScratchRegistry {
 public:
-    ScratchRegistry() = default;
+    explicit ScratchRegistry(REGSAM view = 0) : view_(view) {}
     ~ScratchRegistry() { removeAll(); }
     ScratchRegistry(const ScratchRegistry &) = delete;
     ScratchRegistry &operator=(const ScratchRegistry &) = delete;
@@ -52,6 +54,7 @@ private:
     bool createdHere(HKEY hive, const std::string &keyPath) const;
     void rememberValue(HKEY hive, const std::string &keyPath, const std::string &name);
 
+    REGSAM view_;
     std::vector<KeyPlace> createdKeys_;
     std::vector<KeyPlace> deniedKeys_;
     std::vector<KeyPlace> links_;
