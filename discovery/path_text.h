@@ -38,6 +38,12 @@ bool isLetterAt(const char *text, TextCoding coding);
 // folder, and neither does any part of it cut back to a parent.
 bool lostInConversion(const char *text, size_t capacity);
 
+// A text that another program wrote in the code page `codePage` (the
+// system's), as this process's ANSI text: under UTF-8 a text that is not
+// UTF-8 already is converted. False when the result does not fit the field
+// (the text is then no path).
+bool textFromCodePage(char *text, size_t capacity, unsigned codePage, TextCoding coding = ansiTextCoding());
+
 // The existence test of a proposed folder: tried as given (without one
 // trailing backslash), then shorter by one character at a time back to the
 // backslash before its last component. On success the text is the folder

@@ -125,8 +125,10 @@ TEST_F(ScriptFolders, DiscoveryListsEachFolderOnce)
     std::string omega = folder("Ωμέγα\\Plug-ins");
     std::string privet = folder("Привет\\Plug-ins");
     std::string gazo = folder("画像\\Plug-ins");
-    std::string cafe = folder("Café\\Plug-ins");
+    folder("Café\\Plug-ins");
     folder("画像\\Painter");
+    // Painter writes the system's code page: 1252 here.
+    std::string cafe = base.sub("Caf\xE9\\Plug-ins");
     std::string record = std::string(5, '\x11') + "\x80" + (char)cafe.size() + cafe + '\0';
     ASSERT_TRUE(writeWholeFile(base.sub("画像\\Painter\\painter.set"), record));
 

@@ -193,6 +193,30 @@ TEST(PathText, StripWorksOnWholeCharactersUnderUtf8)
     }
 }
 
+// Painter's settings are written in the system's code page: under UTF-8 a
+// text in another code page is converted, one that is UTF-8 already is not.
+TEST(PathText, TextsOfTheSystemCodePageBecomeUtf8)
+{
+    const TextCoding single = TextCoding::singleByte, utf8 = TextCoding::utf8;
+    struct Case { TextCoding coding; std::string text; unsigned codePage; bool kept; std::string expected; } cases[] = {
+        {utf8, "C:\\Caf\xE9", 1252, true, "C:\\Caf\xC3\xA9"},
+        {utf8, "C:\\\xCF\xF0\xE8\xE2\xE5\xF2", 1251, true,  // Привет
+         "C:\\\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+        {utf8, "C:\\Caf\xC3\xA9", 1252, true, "C:\\Caf\xC3\xA9"},
+        {utf8, "C:\\Plug-ins", 1252, true, "C:\\Plug-ins"},
+        {single, "C:\\Caf\xE9", 1252, true, "C:\\Caf\xE9"},
+        // Two bytes become three for each: 600 bytes do not fit.
+        {utf8, std::string(300, '\xE9'), 1252, false, ""},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        EXPECT_EQ(c.kept, textFromCodePage(t.field, 400, c.codePage, c.coding)) << c.text.substr(0, 20);
+        if (c.kept)
+            EXPECT_EQ(c.expected, std::string(t.field));
+        EXPECT_TRUE(t.guardIntact());
+    }
+}
+
 // The existence test on real folders: <temp>\Foo\Ba exists, and the file
 // <temp>\Foo\app.exe.
 class FolderProbe : public ::testing::Test {
