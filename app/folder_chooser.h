@@ -27,3 +27,9 @@ extern const char browseEntryText[];
 
 bool chooserEntryText(char *field, size_t capacity, const FolderCandidate &candidate);
 bool finishBrowsedFolder(char *path, size_t capacity);
+// Whether the ANSI text of the browser's folder, converted with the code
+// page, names exactly the folder picked (`widePath`).
+bool carriesBrowsedPath(const char *path, const WCHAR *widePath, UINT codePage);
+// The report of a picked folder the installer cannot use: its name did not
+// survive the ANSI conversion (`path` null), or it could not be entered.
+bool browseFailureText(char *field, size_t capacity, const char *path);

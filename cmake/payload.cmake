@@ -102,11 +102,12 @@ file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${
 # same folder), the components and the artwork folder given, by default those
 # of TARNWICK_COMPONENTS and TARNWICK_ARTWORK. The version resource takes the
 # TARNWICK_* settings unless VERSION, COMPANY, PRODUCT, DESCRIPTION,
-# COPYRIGHT or ORIGINAL_FILENAME are given. With TARNWICK_SIGN_PKCS12 the
-# finished executable is signed.
+# COPYRIGHT or ORIGINAL_FILENAME are given. SYSTEM_CODE_PAGE leaves the UTF-8
+# code page out of the manifest: the installer as Windows before 10 1903
+# runs it. With TARNWICK_SIGN_PKCS12 the finished executable is signed.
 function(tarnwick_add_installer target payload_rc)
     set(fields VERSION COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME)
-    cmake_parse_arguments(I "" "ARTWORK;${fields}" "COMPONENTS" ${ARGN})
+    cmake_parse_arguments(I "SYSTEM_CODE_PAGE" "ARTWORK;${fields}" "COMPONENTS" ${ARGN})
     if(NOT DEFINED I_COMPONENTS)
         set(I_COMPONENTS ${TARNWICK_COMPONENTS})
     endif()
@@ -133,6 +134,22 @@ function(tarnwick_add_installer target payload_rc)
         ${screen_rc}
         ${version_rc}
         ${payload_rc})
+    if(I_SYSTEM_CODE_PAGE)
+        set(product_manifest ${CMAKE_SOURCE_DIR}/resources/installer.manifest)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${product_manifest})
+        file(READ ${product_manifest} manifest)
+        string(REGEX REPLACE "[ ]*<activeCodePage[^\n]*\n" "" system_manifest "${manifest}")
+        if(system_manifest STREQUAL manifest)
+            message(FATAL_ERROR "${product_manifest}: no activeCodePage line to leave out")
+        endif()
+        set(manifest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+        set(manifest_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc)
+        file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${system_manifest}" @ONLY)
+        file(CONFIGURE OUTPUT ${manifest_rc} CONTENT "1 24 \"${manifest_file}\"\n" @ONLY)
+        set_source_files_properties(${manifest_rc} PROPERTIES OBJECT_DEPENDS ${manifest_file})
+        target_sources(${target} PRIVATE ${manifest_rc})
+        target_compile_definitions(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:TARNWICK_SYSTEM_CODE_PAGE>)
+    endif()
     target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto)
     # msvcrt named once more: calls to memset and memcpy that the link-time
     # code generation adds are resolved after the C runtime's start-up files
