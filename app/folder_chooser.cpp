@@ -41,13 +41,14 @@ bool carriesBrowsedPath(const char *path, const WCHAR *widePath, UINT codePage)
 
 bool browseFailureText(char *field, size_t capacity, const char *path)
 {
+    textCopy(field, capacity, makerName);
     if (!path)
-        return textCopy(field, capacity,
-                        "Tarnwick cannot use the folder you chose: its name has characters that this "
-                        "version of Windows cannot pass to the installer.\r\n\r\nPlease choose or create a "
-                        "folder whose name uses only letters of the Windows language for non-Unicode "
-                        "programs, digits, spaces and - _ . ( ), for example C:\\Plug-ins.");
-    textCopy(field, capacity, "Tarnwick could not open the folder\r\n");
+        return textAppend(field, capacity,
+                          " cannot use the folder you chose: its name has characters that this "
+                          "version of Windows cannot pass to the installer.\r\n\r\nPlease choose or create a "
+                          "folder whose name uses only letters of the Windows language for non-Unicode "
+                          "programs, digits, spaces and - _ . ( ), for example C:\\Plug-ins.");
+    textAppend(field, capacity, " could not open the folder\r\n");
     textAppend(field, capacity, path);
     return textAppend(field, capacity, "\r\n\r\nPlease choose another folder.");
 }

@@ -66,7 +66,8 @@ bool installFailureText(char *field, size_t capacity, const PayloadFailure &fail
         anyFile = anyFile || !failure.items[i].inRegistry;
     }
 
-    textCopy(field, capacity, "Tarnwick could not install ");
+    textCopy(field, capacity, makerName);
+    textAppend(field, capacity, " could not install ");
     if (oneCause) {
         textAppend(field, capacity, first.itemName);
     } else {
@@ -117,7 +118,8 @@ bool installFailureText(char *field, size_t capacity, const PayloadFailure &fail
 
 bool folderFailureText(char *field, size_t capacity, const char *folder, unsigned long error)
 {
-    textCopy(field, capacity, "Tarnwick could not open or create the folder\r\n");
+    textCopy(field, capacity, makerName);
+    textAppend(field, capacity, " could not open or create the folder\r\n");
     textAppend(field, capacity, folder);
     textAppend(field, capacity, "\r\n\r\n");
     appendSystemReason(field, capacity, error);

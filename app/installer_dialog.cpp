@@ -17,7 +17,6 @@ HINSTANCE appInstance;
 int installFinished;
 char installFolder[400];
 char workPath[400];
-const char installerTitle[] = "Tarnwick Plugins : Installation";
 static bool installRunning;  // the install command, with its failure box
 
 static void onInitDialog(HWND dialog)

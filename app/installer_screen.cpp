@@ -42,9 +42,6 @@ static_assert((int)InstallerScreen::buttonSlotCount + InstallerScreen::selectorS
 static_assert((int)InstallerScreen::selectorSlotCount <= (int)ExclusionList::capacity,
               "every component can be excluded");
 
-static const char websiteText[] = TARNWICK_WEBSITE_TEXT;
-static const char installPageAddress[] = TARNWICK_INSTALL_PAGE;
-
 void createInstallerSkin(HINSTANCE instance)
 {
     screen.skin = new SkinWindow(&skinSurface, instance);
@@ -114,7 +111,7 @@ void initInstallerScreen(HWND dialog)
     RECT linkOrigin;
     makeRect(&linkOrigin, l.link.x, l.link.y, 0, 0);
     screen.buttonSlots[InstallerScreen::linkSlot] =
-        new LinkLabel(&skinSurface, &linkOrigin, websiteText, commandOpenPage, "Visit Tarnwick Plugins Home Page");
+        new LinkLabel(&skinSurface, &linkOrigin, websiteText, commandOpenPage, linkStatusText);
 
     BitmapButton *logo = makeButton(l.logo, IDB_LOGO, 1, nullptr);
     screen.buttonSlots[InstallerScreen::logoSlot] = logo;
@@ -162,12 +159,6 @@ void placeInstallerScreen(HWND dialog)
                width + dx, height + dy, TRUE);
 }
 
-static const char *const finishedLines[3] = {
-    "   Installation completed. Please",
-    "restart your image editor to",
-    "activate the plug-ins installed.",
-};
-
 void paintInstallerScreen()
 {
     SkinWindow &skin = *screen.skin;
@@ -175,7 +166,7 @@ void paintInstallerScreen()
     skin.paintSurface();
     const ScreenLayout &l = screen.layout;
     if (!installFinished) {
-        skin.drawText(l.prompt.x, l.prompt.y, "Select folder where setup will install files:");
+        skin.drawText(l.prompt.x, l.prompt.y, folderPromptText);
     } else {
         for (int i = 0; i < 3; i++)
             skin.drawText(l.finishedTextX, l.finishedTextY[i], finishedLines[i]);

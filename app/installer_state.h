@@ -7,4 +7,5 @@ extern int installFinished;      // 0 while choosing a folder, 1 after installin
 extern char installFolder[400];  // the folder that receives the payload
 extern char workPath[400];       // scratch of the folder chooser and discovery
 
-extern const char installerTitle[];
+// installerTitle and the other texts that name the maker.
+#include "base/maker_identity.h"

@@ -31,9 +31,9 @@ function(tarnwick_settings_check out_var)
     set(dir ${CMAKE_BINARY_DIR}/settings-check)
     set(exe ${dir}/settings_check.exe)
     set(sources tools/settings_check.cpp payload/resource_name.cpp payload/preset_block.cpp base/text_field.cpp
-        app/screen_layout.cpp)
+        app/screen_layout.cpp base/maker_identity.cpp)
     set(headers app/screen_layout.h base/text_field.h payload/exclusion_list.h payload/preset_block.h
-        payload/resource_name.h)
+        payload/resource_name.h base/maker_identity.h)
     set(stale FALSE)
     foreach(src IN LISTS sources headers)
         if(NOT EXISTS ${exe} OR ${CMAKE_SOURCE_DIR}/${src} IS_NEWER_THAN ${exe})
@@ -43,7 +43,12 @@ function(tarnwick_settings_check out_var)
     if(stale)
         find_program(TARNWICK_CHECK_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
         file(MAKE_DIRECTORY ${dir})
-        execute_process(COMMAND ${TARNWICK_CHECK_CXX} -std=c++17 -Os -s -static -DWIN32_LEAN_AND_MEAN
+        # The maker's texts are the check's arguments, not these.
+        set(identity)
+        foreach(text NAME TITLE LINK_STATUS PROMPT FINISHED_1 FINISHED_2 FINISHED_3 WEBSITE_TEXT INSTALL_PAGE)
+            list(APPEND identity "-DMAKER_${text}=\"\"")
+        endforeach()
+        execute_process(COMMAND ${TARNWICK_CHECK_CXX} -std=c++17 -Os -s -static -DWIN32_LEAN_AND_MEAN ${identity}
                 -I${CMAKE_SOURCE_DIR} ${sources} -o ${exe} -luser32 -ladvapi32
             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
             RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE err)
@@ -244,4 +249,161 @@ BEGIN
 END
 ]])
     set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${files}" GENERATED TRUE)
+endfunction()
+
+# The maker's name and the texts that carry it. Settings left empty follow
+# the maker's name; with the defaults every text is the one this installer
+# has always shown.
+set(TARNWICK_MAKER "Tarnwick" CACHE STRING
+    "The maker's name: its subfolder in each editor's plug-in folder, its own registry key, the root of its preset keys, and the default texts")
+set(TARNWICK_TITLE "" CACHE STRING "The window's title, also every message box's caption (empty: '<maker> Plugins : Installation')")
+set(TARNWICK_LINK_STATUS "" CACHE STRING "The status text shown over the link (empty: 'Visit <maker> Plugins Home Page')")
+set(TARNWICK_PROMPT "Select folder where setup will install files:" CACHE STRING "The text above the folder chooser")
+set(TARNWICK_FINISHED "   Installation completed. Please|restart your image editor to|activate the plug-ins installed."
+    CACHE STRING "The finished look's three lines, separated by '|'")
+set(TARNWICK_ICON "" CACHE FILEPATH "The installer's icon, a .ico with 32 x 32 and 16 x 16 images (empty: main_icon.ico of TARNWICK_ARTWORK, else resources/)")
+set(TARNWICK_OUTPUT_NAME "" CACHE STRING "The installer's file name without .exe (empty: '<maker>Setup', its letters and digits)")
+set(TARNWICK_WEBSITE_TEXT "www.tarnwickplugins.com" CACHE STRING "The web-site address the installer shows as its link (at most 59 characters)")
+set(TARNWICK_INSTALL_PAGE "http://www.tarnwickplugins.com/installhelp.htm" CACHE STRING "The page the link opens: an http or https address")
+
+# tarnwick_maker_default(OUT FIELD MAKER [OUTPUT_NAME]): what an empty
+# setting of FIELD stands for with this maker.
+function(tarnwick_maker_default out field maker)
+    if(field STREQUAL "TITLE")
+        set(value "${maker} Plugins : Installation")
+    elseif(field STREQUAL "LINK_STATUS")
+        set(value "Visit ${maker} Plugins Home Page")
+    elseif(field STREQUAL "COMPANY" OR field STREQUAL "PRODUCT")
+        set(value "${maker} Plugins")
+    elseif(field STREQUAL "DESCRIPTION")
+        set(value "${maker} Plugins installer")
+    elseif(field STREQUAL "COPYRIGHT")
+        set(value "Copyright (C) 2026 ${maker} Plugins")
+    elseif(field STREQUAL "OUTPUT_NAME")
+        string(REGEX REPLACE "[^A-Za-z0-9]" "" value "${maker}Setup")
+    elseif(field STREQUAL "ORIGINAL_FILENAME")
+        if(ARGN)
+            set(value "${ARGN}.exe")
+        else()
+            tarnwick_maker_default(output OUTPUT_NAME "${maker}")
+            set(value "${output}.exe")
+        endif()
+    else()
+        message(FATAL_ERROR "tarnwick_maker_default: no default for ${field}")
+    endif()
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+set(TARNWICK_MAKER_FIELDS TITLE LINK_STATUS COMPANY PRODUCT DESCRIPTION COPYRIGHT OUTPUT_NAME ORIGINAL_FILENAME)
+
+# The settings as the build uses them: an empty one takes the maker's
+# default (for the tests, which compare with them).
+foreach(field IN LISTS TARNWICK_MAKER_FIELDS)
+    if("$CACHE{TARNWICK_${field}}" STREQUAL "")
+        tarnwick_maker_default(TARNWICK_${field} ${field} "${TARNWICK_MAKER}" ${TARNWICK_OUTPUT_NAME})
+    endif()
+endforeach()
+
+# tarnwick_check_maker_texts(MAKER TITLE LINK_STATUS PROMPT FINISHED
+# WEBSITE_TEXT INSTALL_PAGE OUTPUT_NAME): refuses what the installer could
+# not carry. The name becomes a folder and a registry key; the texts stand in
+# C strings and resource scripts.
+function(tarnwick_check_maker_texts maker title status prompt finished website page output)
+    string(LENGTH "${maker}" length)
+    if(length GREATER 39 OR NOT maker MATCHES "^[A-Za-z0-9]([A-Za-z0-9 ._-]*[A-Za-z0-9])?$")
+        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' must be 1 to 39 letters, digits, spaces and . _ -, beginning and ending with a letter or digit: it names a folder and a registry key")
+    endif()
+    foreach(pair "TITLE|${title}|79" "LINK_STATUS|${status}|79" "PROMPT|${prompt}|99" "WEBSITE_TEXT|${website}|59")
+        string(REGEX MATCH "^([^|]*)\\|(.*)\\|([0-9]+)$" _ "${pair}")
+        set(setting "${CMAKE_MATCH_1}")
+        set(text "${CMAKE_MATCH_2}")
+        set(most "${CMAKE_MATCH_3}")
+        string(LENGTH "${text}" length)
+        tarnwick_is_script_text(script_text "${text}")
+        if(length EQUAL 0 OR length GREATER most OR NOT script_text)
+            message(FATAL_ERROR "TARNWICK_${setting}: '${text}' must be 1 to ${most} printable ASCII characters without quote or backslash")
+        endif()
+    endforeach()
+    string(REPLACE "|" ";" lines "${finished}")
+    list(LENGTH lines count)
+    tarnwick_is_script_text(script_text "${finished}")
+    if(NOT count EQUAL 3 OR NOT script_text)
+        message(FATAL_ERROR "TARNWICK_FINISHED: '${finished}' must be three lines separated by '|', printable ASCII without quote or backslash")
+    endif()
+    foreach(line IN LISTS lines)
+        string(LENGTH "${line}" length)
+        if(length GREATER 79)
+            message(FATAL_ERROR "TARNWICK_FINISHED: the line '${line}' has ${length} characters; at most 79 fit")
+        endif()
+    endforeach()
+    if(NOT page MATCHES "^[Hh][Tt][Tt][Pp][Ss]?://[!-~]+$" OR page MATCHES "[\"\\\\;]")
+        message(FATAL_ERROR "TARNWICK_INSTALL_PAGE: '${page}' must be an http:// or https:// address, without spaces, quotes, backslashes or semicolons")
+    endif()
+    if(NOT output MATCHES "^[A-Za-z0-9][A-Za-z0-9._-]*$" OR output MATCHES "\\.$")
+        message(FATAL_ERROR "TARNWICK_OUTPUT_NAME: '${output}' must be letters, digits and . _ -, beginning with a letter or digit, without .exe")
+    endif()
+endfunction()
+
+# tarnwick_check_icon(SETTING FILE): a valid .ico with 32 x 32 and 16 x 16
+# images.
+function(tarnwick_check_icon setting file)
+    if(file MATCHES "[\"\\\\]")
+        message(FATAL_ERROR "${setting}: the path '${file}' holds a quote or backslash")
+    endif()
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_artwork.py --icon "${file}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT rc EQUAL 0)
+        string(STRIP "${out}" out)
+        message(FATAL_ERROR "${setting}: '${file}': ${out}")
+    endif()
+endfunction()
+
+# tarnwick_maker_identity(TARGET MAKER TITLE LINK_STATUS PROMPT FINISHED
+# WEBSITE_TEXT INSTALL_PAGE): an object library of base/maker_identity.cpp
+# with these texts (TYPE: OBJECT for one installer, STATIC for the tests).
+function(tarnwick_maker_identity target type maker title status prompt finished website page)
+    string(REPLACE "|" ";" lines "${finished}")
+    list(GET lines 0 line1)
+    list(GET lines 1 line2)
+    list(GET lines 2 line3)
+    add_library(${target} ${type} ${CMAKE_SOURCE_DIR}/base/maker_identity.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto -ffat-lto-objects)
+    target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN
+        MAKER_NAME="${maker}" MAKER_TITLE="${title}" MAKER_LINK_STATUS="${status}" MAKER_PROMPT="${prompt}"
+        MAKER_FINISHED_1="${line1}" MAKER_FINISHED_2="${line2}" MAKER_FINISHED_3="${line3}"
+        MAKER_WEBSITE_TEXT="${website}" MAKER_INSTALL_PAGE="${page}")
+endfunction()
+
+# tarnwick_identity_rc(RC_FILE MANIFEST_FILE ICON MAKER TITLE VERSION
+# SYSTEM_CODE_PAGE): the icon and the manifest of one installer. The
+# manifest names the maker, its title and the installer's version (four
+# numbers); SYSTEM_CODE_PAGE leaves out the UTF-8 code page.
+function(tarnwick_identity_rc rc_file manifest_file icon maker title version system_code_page)
+    set(template ${CMAKE_SOURCE_DIR}/resources/installer.manifest.in)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
+    file(READ ${template} manifest)
+    if(system_code_page)
+        string(REGEX REPLACE "[ ]*<activeCodePage[^\n]*\n" "" stripped "${manifest}")
+        if(stripped STREQUAL manifest)
+            message(FATAL_ERROR "${template}: no activeCodePage line to leave out")
+        endif()
+        set(manifest "${stripped}")
+    endif()
+    string(REPLACE " " "." manifest_name "${maker}.Plugins.Setup")
+    tarnwick_version_numbers(numbers "${version}")
+    string(REPLACE "," "." manifest_version "${numbers}")
+    string(REPLACE "&" "&amp;" manifest_description "${title}")
+    string(REPLACE "<" "&lt;" manifest_description "${manifest_description}")
+    string(REPLACE ">" "&gt;" manifest_description "${manifest_description}")
+    string(CONFIGURE "${manifest}" manifest @ONLY)
+    file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest}" @ONLY)
+    file(CONFIGURE OUTPUT ${rc_file} @ONLY CONTENT [[
+// Generated: the installer's icon and manifest. The manifest asks for
+// administrator rights outright: a virtualised write into Program Files or
+// HKLM would "succeed" where no image editor ever looks.
+MAINICON ICON "@icon@"
+1 24 "@manifest_file@"
+]])
+    set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${icon};${manifest_file}" GENERATED TRUE)
 endfunction()

@@ -97,17 +97,22 @@ set(res ${CMAKE_SOURCE_DIR}/resources)
 file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${res}/*.ico ${res}/*.manifest ${res}/*.rc ${res}/*.h)
 
 # tarnwick_add_installer(TARGET RC_FILE [COMPONENTS entry...] [ARTWORK dir]
-#                        [VERSION v] [COMPANY c] ...): the installer executable
-# with the payload of that resource script (made by tarnwick_payload_rc in the
-# same folder), the components and the artwork folder given, by default those
-# of TARNWICK_COMPONENTS and TARNWICK_ARTWORK. The version resource takes the
-# TARNWICK_* settings unless VERSION, COMPANY, PRODUCT, DESCRIPTION,
-# COPYRIGHT or ORIGINAL_FILENAME are given. SYSTEM_CODE_PAGE leaves the UTF-8
-# code page out of the manifest: the installer as Windows before 10 1903
-# runs it. With TARNWICK_SIGN_PKCS12 the finished executable is signed.
+#                        [MAKER m] [TITLE t] ... [VERSION v] [COMPANY c] ...):
+# the installer executable with the payload of that resource script (made by
+# tarnwick_payload_rc in the same folder), the components and the artwork
+# folder given, by default those of TARNWICK_COMPONENTS and TARNWICK_ARTWORK.
+# The maker's name, its texts, icon and version resource take the TARNWICK_*
+# settings unless given (MAKER, TITLE, LINK_STATUS, PROMPT, FINISHED,
+# WEBSITE_TEXT, INSTALL_PAGE, ICON, VERSION, COMPANY, PRODUCT, DESCRIPTION,
+# COPYRIGHT, ORIGINAL_FILENAME); a setting left empty follows the maker.
+# OUTPUT_NAME names the file (by default the target's name).
+# SYSTEM_CODE_PAGE leaves the UTF-8 code page out of the manifest: the
+# installer as Windows before 10 1903 runs it. With TARNWICK_SIGN_PKCS12 the
+# finished executable is signed.
 function(tarnwick_add_installer target payload_rc)
-    set(fields VERSION COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME)
-    cmake_parse_arguments(I "SYSTEM_CODE_PAGE" "ARTWORK;${fields}" "COMPONENTS" ${ARGN})
+    set(fields MAKER PROMPT FINISHED WEBSITE_TEXT INSTALL_PAGE ICON VERSION)
+    cmake_parse_arguments(I "SYSTEM_CODE_PAGE" "ARTWORK;${fields};${TARNWICK_MAKER_FIELDS}" "COMPONENTS"
+        ${ARGN})
     if(NOT DEFINED I_COMPONENTS)
         set(I_COMPONENTS ${TARNWICK_COMPONENTS})
     endif()
@@ -119,6 +124,38 @@ function(tarnwick_add_installer target payload_rc)
             set(I_${field} "${TARNWICK_${field}}")
         endif()
     endforeach()
+    set(output_name "${I_OUTPUT_NAME}")
+    if(NOT DEFINED I_OUTPUT_NAME)
+        set(output_name ${target})
+    elseif(I_OUTPUT_NAME STREQUAL "")
+        tarnwick_maker_default(output_name OUTPUT_NAME "${I_MAKER}")
+    endif()
+    foreach(field IN LISTS TARNWICK_MAKER_FIELDS)
+        if(NOT DEFINED I_${field} OR I_${field} STREQUAL "")
+            set(I_${field} "$CACHE{TARNWICK_${field}}")
+            if(I_${field} STREQUAL "")
+                tarnwick_maker_default(I_${field} ${field} "${I_MAKER}" ${output_name})
+            endif()
+        endif()
+    endforeach()
+    tarnwick_check_maker_texts("${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}" "${I_FINISHED}"
+        "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}" "${output_name}")
+    if(I_ICON STREQUAL "")
+        set(I_ICON ${CMAKE_SOURCE_DIR}/resources/main_icon.ico)
+        if(NOT I_ARTWORK STREQUAL "")
+            get_filename_component(artwork_icon "${I_ARTWORK}/main_icon.ico" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+            if(EXISTS "${artwork_icon}")
+                set(I_ICON "${artwork_icon}")
+            endif()
+        endif()
+        set(icon_setting "TARNWICK_ARTWORK's main_icon.ico")
+    else()
+        get_filename_component(I_ICON "${I_ICON}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+        set(icon_setting TARNWICK_ICON)
+    endif()
+    if(NOT I_ICON STREQUAL "${CMAKE_SOURCE_DIR}/resources/main_icon.ico")
+        tarnwick_check_icon("${icon_setting}" "${I_ICON}")
+    endif()
     set(screen_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_screen.rc)
     tarnwick_screen_rc(${screen_rc} ARTWORK "${I_ARTWORK}" COMPONENTS ${I_COMPONENTS})
     get_property(payload_names GLOBAL PROPERTY "tarnwick_payload_names:${payload_rc}")
@@ -127,34 +164,26 @@ function(tarnwick_add_installer target payload_rc)
     tarnwick_version_rc(${version_rc} "${I_VERSION}" "${I_COMPANY}" "${I_PRODUCT}" "${I_DESCRIPTION}"
         "${I_COPYRIGHT}" "${I_ORIGINAL_FILENAME}")
 
+    set(identity_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_identity.rc)
+    tarnwick_identity_rc(${identity_rc} ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest "${I_ICON}" "${I_MAKER}"
+        "${I_TITLE}" "${I_VERSION}" "${I_SYSTEM_CODE_PAGE}")
+    tarnwick_maker_identity(${target}_maker OBJECT "${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}"
+        "${I_FINISHED}" "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}")
+
     add_executable(${target} WIN32
         ${CMAKE_SOURCE_DIR}/app/program_entry.cpp
         ${CMAKE_SOURCE_DIR}/base/allocation.cpp
         ${CMAKE_SOURCE_DIR}/resources/installer.rc
+        ${identity_rc}
         ${screen_rc}
         ${version_rc}
         ${payload_rc})
-    if(I_SYSTEM_CODE_PAGE)
-        set(product_manifest ${CMAKE_SOURCE_DIR}/resources/installer.manifest)
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${product_manifest})
-        file(READ ${product_manifest} manifest)
-        string(REGEX REPLACE "[ ]*<activeCodePage[^\n]*\n" "" system_manifest "${manifest}")
-        if(system_manifest STREQUAL manifest)
-            message(FATAL_ERROR "${product_manifest}: no activeCodePage line to leave out")
-        endif()
-        set(manifest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
-        set(manifest_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc)
-        file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${system_manifest}" @ONLY)
-        file(CONFIGURE OUTPUT ${manifest_rc} CONTENT "1 24 \"${manifest_file}\"\n" @ONLY)
-        set_source_files_properties(${manifest_rc} PROPERTIES OBJECT_DEPENDS ${manifest_file})
-        target_sources(${target} PRIVATE ${manifest_rc})
-        target_compile_definitions(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:TARNWICK_SYSTEM_CODE_PAGE>)
-    endif()
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output_name})
     target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto)
     # msvcrt named once more: calls to memset and memcpy that the link-time
     # code generation adds are resolved after the C runtime's start-up files
     # would have pulled it in (without them ld 2.40 crashes on those calls).
-    target_link_libraries(${target} PRIVATE tarnwick_core msvcrt)
+    target_link_libraries(${target} PRIVATE ${target}_maker tarnwick_core msvcrt)
     target_link_options(${target} PRIVATE ${TARNWICK_STATIC_LINK} ${TARNWICK_INSTALLER_LINK})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/installer.rc PROPERTIES OBJECT_DEPENDS "${TARNWICK_RESOURCE_FILES}")
     add_dependencies(${target} tarnwick_demo_payload)

@@ -6,7 +6,6 @@
 #include <string.h>
 
 CandidateList candidateList;
-const char makerFolderName[] = "Tarnwick\\";
 
 void CandidateList::reset()
 {
@@ -25,12 +24,21 @@ int CandidateList::count() const
     return n;
 }
 
-// A proposal that already names the maker's subfolder of a plug-in folder
-// stands for that plug-in folder: the text ends at the backslash before the
-// first "tarn", when there is one.
-static void cutMakerFolder(char *text)
+// The first four letters of the maker's name, lower-cased: "tarn".
+void makerFolderStem(char *field, size_t capacity, const char *maker)
 {
-    char *found = strstr(text, "tarn");
+    textCopyPart(field, capacity, maker, 4, TextCoding::singleByte);
+    lowerAscii(field);
+}
+
+// A proposal that already names the maker's subfolder of a plug-in folder
+// stands for that plug-in folder: the (lower-cased) text ends at the
+// backslash before the first stem of the maker's name, when there is one.
+void cutMakerFolder(char *text, const char *maker)
+{
+    char stem[5];
+    makerFolderStem(stem, sizeof stem, maker);
+    char *found = strstr(text, stem);
     if (found && found > text && found[-1] == '\\')
         *found = 0;
 }
@@ -61,7 +69,7 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth)
         !resolvePathSegments(folder, folderCapacity) || textLength(folder, folderCapacity) <= 3)
         return;
     lowerAscii(folder);
-    cutMakerFolder(folder);
+    cutMakerFolder(folder, makerName);
     int appendMakerFolder = strstr(folder, "igrafx") ? 0 : 1;
     if (!ensureTrailingBackslash(folder, folderCapacity) || !candidateFitsChooser(folder, appendMakerFolder))
         return;

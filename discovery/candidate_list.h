@@ -1,4 +1,5 @@
 #pragma once
+#include "base/maker_identity.h"
 #include <stddef.h>
 
 // One discovered plug-in folder. The chooser shows the path followed by the
@@ -31,8 +32,10 @@ struct CandidateList {
 
 extern CandidateList candidateList;
 
-// The maker's subfolder that the chooser appends to a candidate.
-extern const char makerFolderName[];
+// A path that names the maker's subfolder (its first four letters after a
+// backslash, in a lower-cased text) is cut to the folder above it.
+void makerFolderStem(char *field, size_t capacity, const char *maker);
+void cutMakerFolder(char *text, const char *maker);
 
 void addCandidateFolder(char *folder, size_t capacity);
 

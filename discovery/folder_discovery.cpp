@@ -5,6 +5,7 @@
 #include "path_text.h"
 #include "vendor_scan.h"
 #include "base/image_width.h"
+#include "base/maker_identity.h"
 
 struct VendorKey {
     const char *vendor;
@@ -13,7 +14,7 @@ struct VendorKey {
 
 // The maker's own key first, then the editors' vendors.
 static const VendorKey vendorKeys[5] = {
-    {"tarnwick", ""},
+    {makerName, ""},
     {"adobe", "photoshop"},
     {"corel", "paint"},
     {"jasc", "paint"},

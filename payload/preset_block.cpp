@@ -1,12 +1,13 @@
 #include "preset_block.h"
+#include "base/maker_identity.h"
 #include "base/text_field.h"
 #include <string.h>
 
 // Tested in this order: the first marker found decides.
 const PresetKind presetKinds[3] = {
-    {"PresetsSketchesbin", "Software\\Tarnwick\\Pallidor", "Portrait", 64, 12},
-    {"PresetsBouquetsbin", "Software\\Tarnwick\\Lorvane", "Bouquet", 128, 16},
-    {"PresetsPatternsbin", "Software\\Tarnwick\\Lorvane", "Patterns", 128, 12},
+    {"PresetsSketchesbin", "Pallidor", "Portrait", 64, 12},
+    {"PresetsBouquetsbin", "Lorvane", "Bouquet", 128, 16},
+    {"PresetsPatternsbin", "Lorvane", "Patterns", 128, 12},
 };
 
 const PresetKind *findPresetKind(const char *normalizedName)
@@ -15,6 +16,12 @@ const PresetKind *findPresetKind(const char *normalizedName)
         if (strstr(normalizedName, kind.marker))
             return &kind;
     return nullptr;
+}
+
+bool presetKeyPath(char *field, size_t capacity, const char *makerRoot, const PresetKind &kind)
+{
+    return textCopy(field, capacity, makerRoot) && textAppendChar(field, capacity, '\\') &&
+           textAppend(field, capacity, kind.product);
 }
 
 // Stem and the record number with at least two digits: Portrait01.
@@ -52,11 +59,14 @@ LONG installPresetBlock(const PresetKind &kind, const BYTE *bytes, DWORD size)
 {
     if (size < kind.recordSize * (DWORD)kind.records)
         return ERROR_INVALID_DATA;
+    char subkey[200];
+    if (!presetKeyPath(subkey, sizeof subkey, makerRegistryRoot, kind))
+        return ERROR_INVALID_NAME;
     LONG failure = ERROR_SUCCESS;
     for (int n = 1; n <= kind.records; n++) {
         char valueName[20];
         presetValueName(valueName, sizeof valueName, kind, n);
-        LONG status = writeValueBothHives(valueName, kind.subkey, bytes + (n - 1) * kind.recordSize,
+        LONG status = writeValueBothHives(valueName, subkey, bytes + (n - 1) * kind.recordSize,
                                           kind.recordSize);
         if (status != ERROR_SUCCESS && failure == ERROR_SUCCESS)
             failure = status;

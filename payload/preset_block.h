@@ -5,7 +5,7 @@
 // and become binary registry values, one per fixed-size record.
 struct PresetKind {
     const char *marker;  // in the normalised resource name
-    const char *subkey;  // under HKCU and HKLM
+    const char *product;  // its key under the maker's root, in HKCU and HKLM
     const char *stem;    // value name before the record number
     DWORD recordSize;
     int records;
@@ -14,6 +14,8 @@ struct PresetKind {
 extern const PresetKind presetKinds[3];
 
 const PresetKind *findPresetKind(const char *normalizedName);
+// The kind's key: the maker's root, then the product ("Software\Tarnwick\Pallidor").
+bool presetKeyPath(char *field, size_t capacity, const char *makerRoot, const PresetKind &kind);
 bool presetValueName(char *field, size_t capacity, const PresetKind &kind, int record);
 LONG writeValueBothHives(const char *valueName, const char *subkey, const BYTE *data, DWORD size);
 LONG installPresetBlock(const PresetKind &kind, const BYTE *bytes, DWORD size);

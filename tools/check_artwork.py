@@ -2,6 +2,7 @@
 """Checks a maker's artwork folder before the build embeds it.
 
 usage: check_artwork.py FOLDER
+       check_artwork.py --icon FILE
 
 The screen needs, under the names resources/ uses: background.bmp (24 bits
 per pixel, at least 500 x 292; its size sets the window's and moves the
@@ -10,6 +11,9 @@ logo.bmp 40 x 40 (pure white shows the background through), selector.bmp
 52 x 13 (four square frames of 13 x 13), all uncompressed 24-bit bitmaps,
 and hand.cur, a 32 x 32 cursor. Prints every problem found, one a line, and
 exits 1 when there is any.
+
+--icon checks one icon file: a valid .ico whose images include a 32 x 32 and
+a 16 x 16 one (the window's and the title bar's).
 """
 import os
 import struct
@@ -66,7 +70,39 @@ def cursor_problem(path):
     return None
 
 
+def icon_problem(path):
+    """Why the file is no icon the installer can carry; None when it is."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 6:
+        return "not an icon file (.ico)"
+    reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+    if reserved != 0 or kind != 1 or count < 1 or len(data) < 6 + 16 * count:
+        return "not an icon file (.ico)"
+    sizes = set()
+    for i in range(count):
+        width, height, _, _, _, _, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        if size == 0 or offset + size > len(data):
+            return "cut short: image %d of %d does not fit in the file" % (i + 1, count)
+        image = data[offset:offset + size]
+        # Each image is a PNG or a BITMAPINFOHEADER followed by its pixels.
+        if not image.startswith(b"\x89PNG") and (len(image) < 40 or struct.unpack_from("<I", image, 0)[0] != 40):
+            return "image %d of %d is neither a bitmap nor a PNG" % (i + 1, count)
+        sizes.add((width or 256, height or 256))
+    missing = [s for s in ((32, 32), (16, 16)) if s not in sizes]
+    if missing:
+        have = ", ".join("%d x %d" % s for s in sorted(sizes))
+        return "it holds %s; it needs a %s image as well" % (
+            have, " and a ".join("%d x %d" % s for s in missing))
+    return None
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--icon":
+        problem = icon_problem(sys.argv[2]) if os.path.isfile(sys.argv[2]) else "missing"
+        if problem:
+            print(problem)
+        sys.exit(1 if problem else 0)
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     folder = sys.argv[1]

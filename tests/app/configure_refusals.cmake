@@ -21,6 +21,9 @@ file(REMOVE ${files}/nologo/logo.bmp)
 file(COPY_FILE ${SOURCE_DIR}/resources/exit.bmp ${files}/small/background.bmp)
 file(COPY_FILE ${SOURCE_DIR}/resources/main_icon.ico ${files}/notcursor/hand.cur)
 
+# An icon without its 16 x 16 image.
+execute_process(COMMAND python3 ${SOURCE_DIR}/tests/app/make_test_icon.py ${files}/big_only.ico 3C8A5A 32)
+
 set(filter ${files}/filter.8bf)
 string(REPEAT "x" 40 caption40)
 set(entry "Glimmerock|Glimmerock|Select")
@@ -53,10 +56,21 @@ set(cases
         "its name gives 'Filter.8bf:', a character that file names cannot hold"
     "two names, one file" "-DTARNWICK_PAYLOAD=GLIMMEROCK__PRO.8BF=${filter}@@GLIMMEROCKPRO.8BF=${filter}"
         "'GLIMMEROCK__PRO.8BF=${filter}' and 'GLIMMEROCKPRO.8BF=${filter}' give one file name to Windows \\('GlimmerockPro.8bf', 'Glimmerockpro.8bf'\\)"
+    "maker name with a colon" "-DTARNWICK_MAKER=Quill:moss"
+        "TARNWICK_MAKER: 'Quill:moss' must be 1 to 39 letters, digits, spaces and . _ -"
+    "icon without 16 x 16" "-DTARNWICK_ICON=${files}/big_only.ico"
+        "TARNWICK_ICON: '${files}/big_only.ico': it holds 32 x 32. it needs a 16 x 16 image as well"
+    "cursor as icon" "-DTARNWICK_ICON=${SOURCE_DIR}/resources/hand.cur"
+        "hand.cur': not an icon file"
+    "install page not http" "-DTARNWICK_INSTALL_PAGE=ftp://quillmoss.example/help"
+        "TARNWICK_INSTALL_PAGE: 'ftp://quillmoss.example/help' must be an http:// or https:// address"
+    "two finished lines" "-DTARNWICK_FINISHED=Done.|Restart your editor."
+        "TARNWICK_FINISHED: 'Done.\\|Restart your editor.' must be three lines"
 )
 
 # Every case starts from the defaults.
-set(reset -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_PAYLOAD)
+set(reset -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_PAYLOAD -UTARNWICK_MAKER -UTARNWICK_ICON
+    -UTARNWICK_INSTALL_PAGE -UTARNWICK_FINISHED)
 function(configure out_rc out_text setting)
     string(REPLACE "@@" ";" setting "${setting}")
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G Ninja

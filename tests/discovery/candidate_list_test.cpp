@@ -1,3 +1,4 @@
+#include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "discovery_test_paths.h"
 #include "support/test_support.h"
@@ -174,4 +175,29 @@ TEST(ChooserFit, PathAndMakerFolderMustFitTheField)
         std::string path = "C:\\" + std::string(c.length - 4, 'a') + "\\";
         EXPECT_EQ(c.fits, candidateFitsChooser(path.c_str(), c.appendMakerFolder)) << c.length;
     }
+}
+
+// The cut of a maker's subfolder follows the maker's name: its first four
+// letters, lower-cased, right after a backslash.
+TEST(MakerFolderCut, FollowsTheMakersName)
+{
+    struct Case {
+        const char *maker, *text, *cut;
+    } cases[] = {
+        {"Tarnwick", "c:\\ps\\plug-ins\\tarnwick", "c:\\ps\\plug-ins\\"},
+        {"Tarnwick", "c:\\ps\\plug-ins\\quillmoss", "c:\\ps\\plug-ins\\quillmoss"},
+        {"Quillmoss", "c:\\ps\\plug-ins\\quillmoss\\old", "c:\\ps\\plug-ins\\"},
+        {"Quillmoss", "c:\\ps\\plug-ins\\tarnwick", "c:\\ps\\plug-ins\\tarnwick"},
+        {"Quillmoss", "c:\\ps\\myquill", "c:\\ps\\myquill"},
+        {"Ox", "c:\\ps\\oxen", "c:\\ps\\"},
+    };
+    for (const Case &c : cases) {
+        char text[100];
+        ASSERT_TRUE(textCopy(text, c.text));
+        cutMakerFolder(text, c.maker);
+        EXPECT_STREQ(c.cut, text) << c.maker << " " << c.text;
+    }
+    char stem[5];
+    makerFolderStem(stem, sizeof stem, "Quillmoss Works");
+    EXPECT_STREQ("quil", stem);
 }

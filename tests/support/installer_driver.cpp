@@ -1,7 +1,6 @@
 #include "installer_driver.h"
+#include "base/maker_identity.h"
 #include "resources/resource_ids.h"
-
-static const char installerWindowTitle[] = "Tarnwick Plugins : Installation";
 
 InstallerDriver::~InstallerDriver()
 {
@@ -13,11 +12,11 @@ InstallerDriver::~InstallerDriver()
     }
 }
 
-bool InstallerDriver::start(const std::string &exe)
+bool InstallerDriver::start(const std::string &exe, const char *title)
 {
     if (exe.empty() || !startProgram(program_, exe))
         return false;
-    window_ = waitForWindow(program_.info.dwProcessId, installerWindowTitle, 30000);
+    window_ = waitForWindow(program_.info.dwProcessId, title ? title : installerTitle, 30000);
     chooser_ = window_ ? GetDlgItem(window_, IDC_FOLDER_CHOOSER) : nullptr;
     return chooser_ != nullptr;
 }

@@ -9,7 +9,8 @@
 class InstallerDriver {
 public:
     ~InstallerDriver();
-    bool start(const std::string &exe);  // and wait for the window
+    // Starts it and waits for its window (by default of this build's title).
+    bool start(const std::string &exe, const char *title = nullptr);
     HWND window() const { return window_; }
     HWND chooser() const { return chooser_; }
     StartedProgram &program() { return program_; }
