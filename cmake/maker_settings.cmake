@@ -158,6 +158,30 @@ function(tarnwick_component_rcdata out_var)
     set(${out_var} "${data}\\0" PARENT_SCOPE)
 endfunction()
 
+# tarnwick_example_components(OUT INSTALLED_NAME...): components made from
+# installed names, one a name (as many as the smallest screen holds), each
+# named by its file name without the extension: "Lanternglow.8bf" gives
+# "Lanternglow|Lanternglow|Select to install Lanternglow".
+function(tarnwick_example_components out)
+    get_property(room GLOBAL PROPERTY tarnwick_component_room)
+    string(REGEX REPLACE "^components " "" room "${room}")
+    if(NOT room MATCHES "^[0-9]+$")
+        set(room 5)
+    endif()
+    set(entries)
+    foreach(installed IN LISTS ARGN)
+        list(LENGTH entries count)
+        if(NOT count LESS room)
+            break()
+        endif()
+        string(REGEX REPLACE "\\.[^.]*$" "" stem "${installed}")
+        string(SUBSTRING "${stem}" 0 39 stem)
+        list(APPEND entries "${stem}|${stem}|Select to install ${stem}")
+    endforeach()
+    string(JOIN ";" example ${entries})
+    set(${out} "${example}" PARENT_SCOPE)
+endfunction()
+
 # tarnwick_check_component_names(PAYLOAD_NAMES ENTRY...): refuses a
 # component whose NAME is in no installed name of the payload: deselecting
 # it would keep nothing out. Compared as the installer compares, byte for
@@ -184,6 +208,10 @@ function(tarnwick_check_component_names payload_names)
                 set(found TRUE)
             endif()
         endforeach()
+        if(NOT found AND "${ARGN}" STREQUAL "${TARNWICK_DEFAULT_COMPONENTS}")
+            tarnwick_example_components(example ${installed})
+            message(FATAL_ERROR "TARNWICK_PAYLOAD is the maker's own payload, and it needs its own components: TARNWICK_COMPONENTS is not set, and its default (the demo's '${TARNWICK_DEFAULT_COMPONENTS}') names nothing in it. Set one CAPTION|NAME|STATUS entry for each check box the screen is to show, NAME being a part of the installed names of its items; for example, one check box for each item:\n  \"-DTARNWICK_COMPONENTS=${example}\"")
+        endif()
         if(NOT found)
             string(REPLACE ";" ", " listed "${installed}")
             message(FATAL_ERROR "TARNWICK_COMPONENTS: the component name '${name}' is in none of the installed names (${listed}); deselecting it would keep nothing out (names are compared with case)")

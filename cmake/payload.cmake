@@ -91,6 +91,24 @@ if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
         endif()
     endforeach()
     find_program(TARNWICK_OSSLSIGNCODE osslsigncode REQUIRED)
+    # A key the password does not open is refused now, not after the build.
+    # Older PKCS#12 files use ciphers that OpenSSL 3 keeps in its legacy set.
+    find_program(TARNWICK_OPENSSL openssl REQUIRED)
+    foreach(legacy "" -legacy)
+        execute_process(COMMAND ${TARNWICK_OPENSSL} pkcs12 ${legacy} -in ${TARNWICK_SIGN_PKCS12}
+                -passin file:${TARNWICK_SIGN_PASSWORD_FILE} -noout
+            RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+        if(rc EQUAL 0)
+            break()
+        endif()
+        if(legacy STREQUAL "")
+            set(reason "${err}")
+        endif()
+    endforeach()
+    if(NOT rc EQUAL 0)
+        string(STRIP "${reason}" reason)
+        message(FATAL_ERROR "TARNWICK_SIGN_PKCS12: '${TARNWICK_SIGN_PKCS12}' does not open with the password in TARNWICK_SIGN_PASSWORD_FILE ('${TARNWICK_SIGN_PASSWORD_FILE}'), or is no PKCS#12 file. openssl says:\n  ${reason}")
+    endif()
 endif()
 
 set(res ${CMAKE_SOURCE_DIR}/resources)
@@ -193,19 +211,13 @@ function(tarnwick_add_installer target payload_rc)
     endif()
 
     if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
-        # Written beside the executable and moved over it, so that a failed
-        # signing leaves no half-written file behind.
-        set(signed $<TARGET_FILE:${target}>.signed)
-        set(timestamp)
-        if(NOT TARNWICK_SIGN_TIMESTAMP_URL STREQUAL "")
-            set(timestamp -ts ${TARNWICK_SIGN_TIMESTAMP_URL})
-        endif()
+        # A failed signing leaves neither a half-written nor an unsigned
+        # installer behind (cmake/sign_installer.cmake).
         add_custom_command(TARGET ${target} POST_BUILD
-            COMMAND ${CMAKE_COMMAND} -E remove -f ${signed}
-            COMMAND ${TARNWICK_OSSLSIGNCODE} sign -pkcs12 ${TARNWICK_SIGN_PKCS12}
-                -readpass ${TARNWICK_SIGN_PASSWORD_FILE} -h sha256 -n ${I_PRODUCT} ${timestamp}
-                -in $<TARGET_FILE:${target}> -out ${signed}
-            COMMAND ${CMAKE_COMMAND} -E rename ${signed} $<TARGET_FILE:${target}>
+            COMMAND ${CMAKE_COMMAND} -DOSSLSIGNCODE=${TARNWICK_OSSLSIGNCODE} -DEXE=$<TARGET_FILE:${target}>
+                -DPKCS12=${TARNWICK_SIGN_PKCS12} -DPASSWORD_FILE=${TARNWICK_SIGN_PASSWORD_FILE}
+                -DPRODUCT=${I_PRODUCT} -DTIMESTAMP_URL=${TARNWICK_SIGN_TIMESTAMP_URL}
+                -P ${CMAKE_SOURCE_DIR}/cmake/sign_installer.cmake
             COMMENT "Signing ${target}"
             VERBATIM)
     endif()

@@ -56,6 +56,8 @@ set(cases
         "its name gives 'Filter.8bf:', a character that file names cannot hold"
     "two names, one file" "-DTARNWICK_PAYLOAD=GLIMMEROCK__PRO.8BF=${filter}@@GLIMMEROCKPRO.8BF=${filter}"
         "'GLIMMEROCK__PRO.8BF=${filter}' and 'GLIMMEROCKPRO.8BF=${filter}' give one file name to Windows \\('GlimmerockPro.8bf', 'Glimmerockpro.8bf'\\)"
+    "payload without components" "-DTARNWICK_PAYLOAD=GLOW__RING.8BF=${filter}@@RING_TEXTURES.8TX=${filter}"
+        "TARNWICK_PAYLOAD is the maker's own payload, and it needs its own components.*-DTARNWICK_COMPONENTS=GlowRing\\|GlowRing\\|Select to install GlowRing.Ring Textures\\|Ring Textures\\|Select to install Ring Textures"
     "maker name with a colon" "-DTARNWICK_MAKER=Quill:moss"
         "TARNWICK_MAKER: 'Quill:moss' must be 1 to 39 letters, digits, spaces and . _ -"
     "icon without 16 x 16" "-DTARNWICK_ICON=${files}/big_only.ico"

@@ -57,4 +57,23 @@ osslsigncode verify -in "$exe" -CAfile other.pem >/dev/null 2>&1 && fail "verifi
 
 # The signed installer, driven end to end by the installer test.
 TARNWICK_SETUP_EXE=$exe "${wine_run[@]}" "$setup_test" --gtest_filter=SetupProgram.BrowsedFolderReceivesThePayload
-echo "signed installer: verified, installs its payload"
+
+# A password that does not open the key is refused when CMake configures,
+# with openssl's reason.
+printf '%s' "not-$password" >wrong.txt
+refusal=$(cmake -S "$source_dir" -B build -DTARNWICK_SIGN_PASSWORD_FILE="$work/wrong.txt" 2>&1) &&
+    fail "a wrong password was accepted"
+refusal=$(tr -s ' \n' ' ' <<<"$refusal")
+grep -q "TARNWICK_SIGN_PKCS12: '$work/signer.p12' does not open with the password" <<<"$refusal" ||
+    { echo "$refusal"; fail "the wrong password's refusal does not name the key"; }
+grep -qi "mac verify\|invalid password" <<<"$refusal" || { echo "$refusal"; fail "openssl's reason is missing"; }
+
+# A signing that fails (here its time-stamp server does not answer) leaves
+# no unsigned installer where the signed one belongs.
+cmake -S "$source_dir" -B build -DTARNWICK_SIGN_PASSWORD_FILE="$work/password.txt" \
+    -DTARNWICK_SIGN_TIMESTAMP_URL=http://127.0.0.1:9/ -DTARNWICK_VERSION=1.0.1 >/dev/null
+cmake --build build --target TarnwickSetup >build.log 2>&1 && fail "the signing with an unreachable time-stamp server succeeded"
+grep -q "the unsigned executable is removed" build.log || { cat build.log; fail "the failed signing is not reported"; }
+[ -e "$exe" ] && fail "a failed signing left $exe"
+[ -e "$exe.signed" ] && fail "a failed signing left $exe.signed"
+echo "signed installer: verified, installs its payload; a wrong password and a failed signing leave no installer"

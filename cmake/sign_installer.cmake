@@ -1,0 +1,20 @@
+# Signs a built installer in place, with Authenticode (SHA-256) through
+# osslsigncode. The signed file is written beside the executable and moved
+# over it; when signing fails the unsigned executable is removed, so that no
+# unsigned installer is left where the signed one belongs.
+# usage: cmake -DOSSLSIGNCODE=... -DEXE=... -DPKCS12=... -DPASSWORD_FILE=... -DPRODUCT=...
+#              [-DTIMESTAMP_URL=...] -P sign_installer.cmake
+set(signed "${EXE}.signed")
+file(REMOVE "${signed}")
+set(timestamp)
+if(NOT "${TIMESTAMP_URL}" STREQUAL "")
+    set(timestamp -ts "${TIMESTAMP_URL}")
+endif()
+execute_process(COMMAND "${OSSLSIGNCODE}" sign -pkcs12 "${PKCS12}" -readpass "${PASSWORD_FILE}" -h sha256
+        -n "${PRODUCT}" ${timestamp} -in "${EXE}" -out "${signed}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+    file(REMOVE "${EXE}" "${signed}")
+    message(FATAL_ERROR "Signing ${EXE} failed; the unsigned executable is removed.\nosslsigncode says:\n${out}")
+endif()
+file(RENAME "${signed}" "${EXE}")
