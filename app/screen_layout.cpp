@@ -35,6 +35,19 @@ ScreenLayout computeScreenLayout(int width, int height)
     return l;
 }
 
+// A caption stands 20 pixels right of its check box's left edge (the
+// selectors' caption offset, installer_screen.cpp).
+TextRooms computeTextRooms(const ScreenLayout &l, int width)
+{
+    TextRooms rooms;
+    rooms.caption = width - (l.selector.x + 20);
+    rooms.status = l.statusLine.right - l.statusLine.left;
+    rooms.prompt = width - l.prompt.x;
+    rooms.finished = width - l.finishedTextX;
+    rooms.link = width - l.link.x;
+    return rooms;
+}
+
 // A row takes a whole step: the frame is 13 high, the caption 14.
 int componentRowsAbovePrompt(const ScreenLayout &l)
 {

@@ -28,3 +28,11 @@ enum { componentSlotCount = 14 };
 int componentRowsAbovePrompt(const ScreenLayout &layout);
 
 ScreenLayout computeScreenLayout(int width, int height);
+
+// The pixels each text has on a window of that width before the window's
+// edge (or, for the status line, the end of its area) cuts it: a check box's
+// caption, a status text, the prompt, a finished line, the link's text.
+struct TextRooms {
+    int caption, status, prompt, finished, link;
+};
+TextRooms computeTextRooms(const ScreenLayout &layout, int width);

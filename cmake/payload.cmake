@@ -178,6 +178,8 @@ function(tarnwick_add_installer target payload_rc)
     tarnwick_screen_rc(${screen_rc} ARTWORK "${I_ARTWORK}" COMPONENTS ${I_COMPONENTS})
     get_property(payload_names GLOBAL PROPERTY "tarnwick_payload_names:${payload_rc}")
     tarnwick_check_component_names("${payload_names}" ${I_COMPONENTS})
+    tarnwick_check_text_widths("${I_ARTWORK}" "${I_COMPONENTS}" "${I_LINK_STATUS}" "${I_PROMPT}" "${I_FINISHED}"
+        "${I_WEBSITE_TEXT}")
     set(version_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
     tarnwick_version_rc(${version_rc} "${I_VERSION}" "${I_COMPANY}" "${I_PRODUCT}" "${I_DESCRIPTION}"
         "${I_COPYRIGHT}" "${I_ORIGINAL_FILENAME}")

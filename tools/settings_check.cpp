@@ -9,6 +9,13 @@
 //   bad NAME|FILE NAME|why
 //   same NAME|LATER NAME|FILE NAME|LATER FILE NAME
 // and exits 1 when it printed any.
+//
+// usage: settings_check.exe --measure WIDTH HEIGHT KIND|TEXT...
+// Measures each text with GDI in the font the screen draws it in (KIND:
+// caption, status, prompt, finished or link) and sets it against its room
+// on a background of that size. Prints "measured N", then one line a text,
+//   text KIND|PIXELS|ROOM|TEXT
+// and exits 1 when any text is wider than its room.
 #include "app/screen_layout.h"
 #include "base/text_field.h"
 #include "payload/exclusion_list.h"
@@ -16,6 +23,7 @@
 #include "payload/resource_name.h"
 #include <windows.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -55,10 +63,62 @@ const char *fileNameProblem(const char *fileName)
     return nullptr;
 }
 
+// The screen's fonts, as the skin makes them: 13 pixels high, underlined
+// for the link, 16 for the finished lines.
+HFONT screenFont(int height, BYTE underline)
+{
+    LOGFONTA font = {};
+    font.lfHeight = height;
+    font.lfUnderline = underline;
+    textCopy(font.lfFaceName, sizeof font.lfFaceName, "MS Sans Serif");
+    return CreateFontIndirectA(&font);
+}
+
+int measureTexts(int width, int height, int count, char **items)
+{
+    TextRooms rooms = computeTextRooms(computeScreenLayout(width, height), width);
+    HFONT normal = screenFont(13, 0), underlined = screenFont(13, 1), large = screenFont(16, 0);
+    struct Kind {
+        const char *name;
+        HFONT font;
+        int room;
+    } kinds[] = {
+        {"caption", normal, rooms.caption}, {"status", normal, rooms.status}, {"prompt", normal, rooms.prompt},
+        {"finished", large, rooms.finished}, {"link", underlined, rooms.link},
+    };
+    HDC dc = CreateCompatibleDC(nullptr);
+    printf("measured %d\n", count);
+    int tooWide = 0;
+    for (int i = 0; i < count; i++) {
+        const char *bar = strchr(items[i], '|');
+        const Kind *kind = nullptr;
+        for (const Kind &k : kinds)
+            if (bar && strncmp(items[i], k.name, (size_t)(bar - items[i])) == 0 && !k.name[bar - items[i]])
+                kind = &k;
+        if (!kind) {
+            printf("unknown %s\n", items[i]);
+            tooWide++;
+            continue;
+        }
+        SelectObject(dc, kind->font);
+        SIZE extent = {};
+        GetTextExtentPoint32A(dc, bar + 1, lstrlenA(bar + 1), &extent);
+        printf("text %s|%ld|%d|%s\n", kind->name, (long)extent.cx, kind->room, bar + 1);
+        if (extent.cx > kind->room)
+            tooWide++;
+    }
+    DeleteDC(dc);
+    fflush(stdout);
+    return tooWide ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 4 && strcmp(argv[1], "--measure") == 0)
+        return measureTexts(atoi(argv[2]), atoi(argv[3]), argc - 4, argv + 4);
+
     ScreenLayout smallest = computeScreenLayout(500, 292);
     int room = componentRowsAbovePrompt(smallest);
     if (room > ExclusionList::capacity)
