@@ -30,8 +30,9 @@ done
 
 status=0
 for target in i686 x86_64; do
-    one=${trees[0]}/build/$target/TarnwickSetup.exe
-    two=${trees[1]}/build/$target/TarnwickSetup.exe
+    name=$(cat "${trees[0]}/build/$target/installer-name.txt")
+    one=${trees[0]}/build/$target/$name
+    two=${trees[1]}/build/$target/$name
     if cmp -s "$one" "$two"; then
         echo "$target: identical, $(stat -c %s "$one") bytes, sha256 $(sha256sum "$one" | cut -c1-64)"
     else
@@ -42,7 +43,7 @@ for target in i686 x86_64; do
     fi
     # Neither build folder may show in the executable.
     for tree in "${trees[@]}"; do
-        exe=$tree/build/$target/TarnwickSetup.exe
+        exe=$tree/build/$target/$name
         if grep -qaF "$scratch" "$exe"; then
             status=1
             echo "$target: $exe holds the build folder's path"

@@ -5,11 +5,12 @@
 # window and closes it.
 set -e
 cd "$(dirname "$0")/.."
-exe=build/win32/TarnwickSetup.exe
+dir=build/win32
 if [ "$1" = --64 ]; then
-    exe=build/win64/TarnwickSetup.exe
+    dir=build/win64
 fi
 bash tools/build.sh
+exe=$dir/$(cat $dir/installer-name.txt)
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/run-prefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
 # One prefix for both widths: made by the 32-bit Wine, it has syswow64.
