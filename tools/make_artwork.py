@@ -1,11 +1,20 @@
 #!/usr/bin/env python3
 """Draws the installer's pictures and writes them into resources/.
 
-usage: make_artwork.py [--size WIDTHxHEIGHT] [RESOURCES_DIR]
+usage: make_artwork.py [--maker NAME] [--product TEXT] [--size WIDTHxHEIGHT] [RESOURCES_DIR]
 
 --size draws a background of another size (at least 500x292) for a maker's
 own artwork folder: the bottom strip and the buttons follow its bottom and
 right edges, as the screen's layout does.
+
+--maker draws the maker's name in place of "Tarnwick" and its first letter
+as the monogram of the logo and the icon; --product draws the product's
+name in place of "Glimmerock". Their lettering is drawn with Pillow
+(Debian's python3-pil) in DejaVu Sans (fonts-dejavu-core; the monogram in
+its bold face), in the
+places, sizes and colours of the default set's; a name too long for the
+panel is drawn smaller. Without them the default set is drawn, byte for
+byte the pictures in resources/.
 
 Writes background.bmp (222), exit.bmp (203), install.bmp (219),
 finish.bmp (220), logo.bmp (213), selector.bmp (128), hand.cur (120) and
@@ -13,8 +22,8 @@ main_icon.ico. Standard library only; running it again gives the same bytes.
 
 The pictures are drawn with a small anti-aliasing rasteriser: shapes are
 sampled on a sub-pixel grid and the coverage blends a colour onto the canvas.
-Large lettering uses a hand-made stroke font, the button words a hand-made
-pixel font, so no font file is needed.
+The default set's large lettering uses a hand-made stroke font, the button
+words a hand-made pixel font.
 """
 import math
 import os
@@ -422,6 +431,54 @@ def draw_text(canvas, text, x, baseline, xheight, stroke, color, tracking=14.0):
     mask.paint(canvas, color)
 
 
+# ---------------------------------------------------------------- a maker's words
+
+TRUETYPE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+TRUETYPE_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+MAKER = None     # --maker: its name and monogram in place of the default's
+PRODUCT = None   # --product
+
+
+def truetype_coverage(text, cap_height, max_width=None, face=TRUETYPE):
+    """The text's coverage in DejaVu Sans (or the face given) with capitals cap_height
+    pixels high (smaller when it would be wider than max_width): a dict
+    (x, y) -> alpha, x from the text's left edge, y from its baseline."""
+    from PIL import Image, ImageDraw, ImageFont
+    # DejaVu Sans's capitals are 0.729 of the em.
+    size = max(4, int(round(cap_height / 0.729)))
+    while True:
+        font = ImageFont.truetype(face, size)
+        left, top, right, bottom = font.getbbox(text, anchor="ls")
+        if max_width is None or right - left <= max_width or size <= 6:
+            break
+        size -= 1
+    width, height = right - left + 2, bottom - top + 2
+    image = Image.new("L", (width, height), 0)
+    ImageDraw.Draw(image).text((1 - left, 1 - top), text, font=font, fill=255, anchor="ls")
+    cov = {}
+    for y in range(height):
+        for x in range(width):
+            a = image.getpixel((x, y))
+            if a:
+                cov[(x + left - 1, y + top - 1)] = a / 255.0
+    return cov
+
+
+def paint_coverage(canvas, cov, x0, baseline, color, opacity=1.0):
+    """Blends the colour (or colour function of x, y) where cov covers, with
+    the coverage's left edge at x0 and its baseline on row baseline."""
+    for (x, y), a in cov.items():
+        px, py = x0 + x, baseline + y
+        canvas.blend(px, py, color(px, py) if callable(color) else color, a * opacity)
+
+
+def draw_words(canvas, text, x, baseline, xheight, color, max_width):
+    """A maker's word where the default set has stroke-font lettering of that
+    x-height: capitals as high as the stroke font's."""
+    cov = truetype_coverage(text, xheight * CAP / XH, max_width)
+    paint_coverage(canvas, cov, x, baseline - 1, color)
+
+
 # ---------------------------------------------------------------- pixel font
 # Bold 8-pixel capitals for the button words; '#' is ink. Rows: 0 to 7 down to
 # the baseline (x-height from row 2).
@@ -606,11 +663,17 @@ def draw_background():
     rule.paint(c, gold_at(0, PANEL_BOTTOM), 0.95)
 
     # lettering: maker, product, what this is
-    draw_text(c, "Tarnwick", 22, 100, 20, 4, (250, 252, 255), tracking=10)
+    if MAKER:
+        draw_words(c, MAKER, 22, 100, 20, (250, 252, 255), 148)
+    else:
+        draw_text(c, "Tarnwick", 22, 100, 20, 4, (250, 252, 255), tracking=10)
     draw_text(c, "PLUGINS", 24, 118, 9 * XH / CAP, 2, gold_at(109, 118), tracking=40)
     for x in range(24, 140):
         c.blend(x, 130, GOLD, 0.7 * (1 - smooth((x - 60) / 80.0)))
-    draw_text(c, "Glimmerock", 23, 156, 11, 2, ICE, tracking=10)
+    if PRODUCT:
+        draw_words(c, PRODUCT, 23, 156, 11, ICE, 148)
+    else:
+        draw_text(c, "Glimmerock", 23, 156, 11, 2, ICE, tracking=10)
     draw_text(c, "filter plug-in setup", 24, 172, 6, 1.2, (150, 178, 222), tracking=18)
 
     sparkle(c, tips[2][0], tips[2][1], 10, GOLD_LIGHT)
@@ -708,6 +771,9 @@ def mark(size, under=None):
         base = under.get(x, y) if under else None
         pic.put(x, y, mix(base, col, a) if base else col)
         cov[(x, y)] = a
+    if MAKER:
+        monogram(pic, size, MAKER[0].upper())
+        return pic, cov
     # the T, on whole pixels at every size, with a soft shadow
     left = round(9 * s)
     top = round(9 * s)
@@ -725,6 +791,20 @@ def mark(size, under=None):
     t.polygon(t_shape)
     t.paint(pic, gold_at(top, bottom))
     return pic, cov
+
+
+def monogram(pic, size, letter):
+    """The maker's first letter on the tile, gold with a soft shadow, as high
+    as the default set's T and centred."""
+    s = size / 40.0
+    cov = truetype_coverage(letter, 23 * s, 24 * s, TRUETYPE_BOLD)
+    xs = [x for x, _ in cov]
+    ys = [y for _, y in cov]
+    x0 = round((size - (max(xs) + min(xs) + 1)) / 2.0)
+    baseline = round((size - (max(ys) + min(ys) + 1)) / 2.0)
+    off = max(1, round(s))
+    paint_coverage(pic, cov, x0 + off, baseline + off, (4, 12, 36), 0.5)
+    paint_coverage(pic, cov, x0, baseline, gold_at(baseline + min(ys), baseline + max(ys)))
 
 
 def draw_logo(background):
@@ -889,13 +969,27 @@ def write_file(path, data):
 
 
 def main():
+    global MAKER, PRODUCT
     args = sys.argv[1:]
-    if len(args) >= 2 and args[0] == "--size":
-        width, _, height = args[1].partition("x")
+    while len(args) >= 2 and args[0] in ("--size", "--maker", "--product"):
+        option, value = args[0], args[1]
+        args = args[2:]
+        if option == "--maker" or option == "--product":
+            value = value.strip()
+            if not value or not all(" " <= ch <= "~" for ch in value):
+                sys.exit("make_artwork.py: %s takes a text of printable ASCII characters" % option)
+            if option == "--maker":
+                MAKER = value
+            else:
+                PRODUCT = value
+            continue
+        width, _, height = value.partition("x")
         if not (width.isdigit() and height.isdigit()) or int(width) < 500 or int(height) < 292:
             sys.exit("make_artwork.py: --size takes WIDTHxHEIGHT, at least 500x292")
         set_size(int(width), int(height))
-        args = args[2:]
+    for face in (TRUETYPE, TRUETYPE_BOLD):
+        if (MAKER or PRODUCT) and not os.path.isfile(face):
+            sys.exit("make_artwork.py: %s is missing (Debian's fonts-dejavu-core)" % face)
     outdir = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "resources")
     os.makedirs(outdir, exist_ok=True)
     background = draw_background()
