@@ -164,6 +164,11 @@ struct TextShape {
     }
     std::vector<std::pair<int, int>> drawn(int x, int y, const char *text, const RECT &area, HFONT font)
     {
+        return drawnLines(x, &y, &text, 1, area, font);
+    }
+    std::vector<std::pair<int, int>> drawnLines(int x, const int *ys, const char *const *texts, int count,
+                                                const RECT &area, HFONT font)
+    {
         HDC copy = CreateCompatibleDC(dc);
         HBITMAP copyBitmap = CreateCompatibleBitmap(dc, width, height);
         HGDIOBJ kept = SelectObject(copy, copyBitmap);
@@ -171,7 +176,8 @@ struct TextShape {
         SelectObject(copy, font);
         SetBkMode(copy, TRANSPARENT);
         SetTextColor(copy, 0x0000FF);
-        TextOutA(copy, x, y, text, lstrlenA(text));
+        for (int i = 0; i < count; i++)
+            TextOutA(copy, x, ys[i], texts[i], lstrlenA(texts[i]));
         std::vector<std::pair<int, int>> points = changed(copy, dc, area);
         SelectObject(copy, kept);
         DeleteObject(copyBitmap);
@@ -180,8 +186,8 @@ struct TextShape {
     }
 };
 
-// The prompt, the status line over the link and the finished lines are the
-// maker's, as drawn on the screen.
+// The prompt, the status line over the link and, after the install, the
+// finished lines are the maker's, as drawn on the screen.
 TEST_F(RebrandedRun, ShowsItsTextsOnTheScreen)
 {
     std::string exe = exePath();
@@ -220,6 +226,23 @@ TEST_F(RebrandedRun, ShowsItsTextsOnTheScreen)
         background.drawn(line.left, line.top, "Open the Quillmoss Works help page", line, font);
     EXPECT_FALSE(status.empty());
     EXPECT_TRUE(status == shapeOnScreen(line)) << "status line";
+
+    // After the install, the finished lines in the larger font.
+    std::string target = installer.browseToDesktop();
+    ASSERT_FALSE(target.empty());
+    ASSERT_TRUE(installer.installAndWaitFinished());
+    HFONT large = SkinWindow::createSkinFont("ms sans serif", 16, 0);
+    const char *const lines[3] = {"The filters are in place.", "Start your image editor again",
+                                  "and look under Filters."};
+    RECT finishedArea = {l.finishedTextX, l.finishedTextY[0], client.right, l.finishedTextY[2] + 20};
+    std::vector<std::pair<int, int>> finished =
+        background.drawnLines(l.finishedTextX, l.finishedTextY, lines, 3, finishedArea, large);
+    EXPECT_FALSE(finished.empty());
+    EXPECT_TRUE(finished == shapeOnScreen(finishedArea)) << "finished lines";
+    DeleteFileA((target + "LanternGlow.8bf").c_str());
+    for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+        RegDeleteKeyA(hive, "Software\\Quillmoss\\Pallidor");
+    DeleteObject(large);
     DeleteObject(font);
     FreeLibrary(image);
     EXPECT_EQ(0u, installer.closeAndWait());
