@@ -4,13 +4,14 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 include(${CMAKE_CURRENT_LIST_DIR}/maker_settings.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/version_info.cmake)
 
-# tarnwick_payload_rc(RC_FILE PAIRS...): writes a resource script that embeds
-# each NAME=FILE pair as a resource of type 3000 named NAME, and makes
-# anything compiling it depend on the files.
+# tarnwick_payload_rc(RC_FILE PAIRS...): makes, at build time, a resource
+# script that embeds each NAME=FILE pair as a resource named NAME: of type
+# 3000 as it is, or packed (type 3001, with TARNWICK_COMPRESSION lzma) when
+# packing makes it at least 5% smaller (tools/pack_resources.py).
 function(tarnwick_payload_rc rc_file)
-    set(rc_text "// Generated: the payload resources of type 3000.\n")
     set(files)
     set(names)
+    set(pairs)
     foreach(pair IN LISTS ARGN)
         if(NOT pair MATCHES "^([A-Za-z_][A-Za-z0-9_.:-]*)=(.+)$")
             message(FATAL_ERROR "payload: '${pair}' is not NAME=FILE (NAME: letters, digits, _ . : -, not starting with a digit)")
@@ -20,14 +21,20 @@ function(tarnwick_payload_rc rc_file)
         if(res_file MATCHES "[\"\\\\]")
             message(FATAL_ERROR "payload: the path '${res_file}' holds a quote or backslash")
         endif()
-        # Unquoted names: windres would join a quoted name with the string before it.
-        string(APPEND rc_text "${res_name} 3000 \"${res_file}\"\n")
+        list(APPEND pairs "${res_name}=${res_file}")
         list(APPEND files "${res_file}")
         list(APPEND names ${res_name})
     endforeach()
     # For the installers built with it: their components must name its items.
     set_property(GLOBAL PROPERTY "tarnwick_payload_names:${rc_file}" ${names})
-    file(CONFIGURE OUTPUT ${rc_file} CONTENT "${rc_text}")
+    set(packed ${rc_file}.packed)
+    add_custom_command(OUTPUT ${rc_file}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py payload ${TARNWICK_COMPRESSION}
+            ${rc_file} ${packed} ${pairs}
+        DEPENDS ${files} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py
+        COMMENT "Packing the payload of ${rc_file}"
+        VERBATIM)
+    # The packed files the script names are made with it.
     set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${files}" GENERATED TRUE)
 endfunction()
 

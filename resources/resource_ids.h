@@ -5,6 +5,10 @@
 #define IDC_FOCUS_SINK 1034
 
 #define PAYLOAD_RESOURCE_TYPE 3000
+// The same items packed by the build (an LZMA stream), and packed pictures
+// (the bitmap as a BITMAP resource holds it, packed) under their ids.
+#define PAYLOAD_PACKED_TYPE 3001
+#define PICTURE_PACKED_TYPE 3002
 
 #define IDB_BACKGROUND 222
 #define IDB_EXIT_BUTTON 203

@@ -17,6 +17,7 @@
 #include "payload/payload_extraction.h"
 #include "payload/resource_name.h"
 #include "resources/resource_ids.h"
+#include "skin/skin_bitmap.h"
 #include <windows.h>
 #include <psapi.h>
 #include <stdio.h>
@@ -137,9 +138,9 @@ static std::vector<PixelCheck> expectedPixels(const std::string &exe)
     HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!image)
         return checks;
-    HBITMAP background = LoadBitmapA(image, MAKEINTRESOURCEA(IDB_BACKGROUND));
-    HBITMAP install = LoadBitmapA(image, MAKEINTRESOURCEA(IDB_INSTALL_BUTTON));
-    HBITMAP exit = LoadBitmapA(image, MAKEINTRESOURCEA(IDB_EXIT_BUTTON));
+    HBITMAP background = loadSkinPicture(image, IDB_BACKGROUND);
+    HBITMAP install = loadSkinPicture(image, IDB_INSTALL_BUTTON);
+    HBITMAP exit = loadSkinPicture(image, IDB_EXIT_BUTTON);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     if (background && install && exit) {
