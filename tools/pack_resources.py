@@ -37,7 +37,7 @@ def pack(data, dictionary):
 
 
 def write_if_changed(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     try:
         with open(path, "rb") as f:
             if f.read() == data:
