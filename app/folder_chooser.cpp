@@ -1,7 +1,11 @@
 #include "folder_chooser.h"
+#include "installer_state.h"
+#include "base/image_width.h"
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
+#include "discovery/path_text.h"
 #include "resources/resource_ids.h"
+#include <wchar.h>
 
 FolderChooser folderChooser;
 const char browseEntryText[] = "******** BROWSE ********";
@@ -22,6 +26,39 @@ bool finishBrowsedFolder(char *path, size_t capacity)
     if (length == 0 || length == capacity)
         return false;
     return path[length - 1] == '\\' || textAppend(path, capacity, "\\");
+}
+
+// A character the code page lacks comes back as '?' or as a look-alike
+// ("best fit"): either text could name another folder, so only an exact
+// round trip counts.
+bool carriesBrowsedPath(const char *path, const WCHAR *widePath, UINT codePage)
+{
+    WCHAR back[MAX_PATH];
+    return path[0] && !lostInConversion(path, (size_t)-1) &&
+           MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, path, -1, back, MAX_PATH) > 0 &&
+           wcscmp(back, widePath) == 0;
+}
+
+bool browseFailureText(char *field, size_t capacity, const char *path)
+{
+    if (!path)
+        return textCopy(field, capacity,
+                        "Tarnwick cannot use the folder you chose: its name has characters that this "
+                        "version of Windows cannot pass to the installer.\r\n\r\nPlease choose or create a "
+                        "folder whose name uses only letters of the Windows language for non-Unicode "
+                        "programs, digits, spaces and - _ . ( ), for example C:\\Plug-ins.");
+    textCopy(field, capacity, "Tarnwick could not open the folder\r\n");
+    textAppend(field, capacity, path);
+    return textAppend(field, capacity, "\r\n\r\nPlease choose another folder.");
+}
+
+// Said in one box; the browse entry stays selected, so no other folder
+// takes the chosen one's place.
+static void reportBrowsedFolder(HWND dialog, const char *path)
+{
+    char text[800];
+    browseFailureText(text, sizeof text, path);
+    MessageBoxA(dialog, text, installerTitle, MB_OK | MB_ICONEXCLAMATION);
 }
 
 static LRESULT sendChooser(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -53,7 +90,9 @@ void FolderChooser::fill(HWND dialog, const CandidateList &candidates, char *scr
             break;
         if (!chooserEntryText(scratch, scratchSize, candidate))
             continue;
-        sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)scratch);
+        LRESULT index = sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)scratch);
+        if (index >= 0)
+            sendChooser(dialog, CB_SETITEMDATA, (WPARAM)index, (LPARAM)candidate.editorWidth);
         added++;
     }
     sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)browseEntryText);
@@ -61,6 +100,14 @@ void FolderChooser::fill(HWND dialog, const CandidateList &candidates, char *scr
     customFolderListed = 0;
     sendChooser(dialog, CB_SETCURSEL, 0, 0);  // notifies nothing: no browser
     moveFocusAway(dialog);
+}
+
+int FolderChooser::entryWidth(HWND dialog, int index) const
+{
+    if (index < 0 || index >= candidateCount)
+        return noWidth;
+    LRESULT width = sendChooser(dialog, CB_GETITEMDATA, (WPARAM)index, 0);
+    return width == CB_ERR ? noWidth : (int)width;
 }
 
 void FolderChooser::notify(HWND dialog, int code, char *scratch, size_t scratchSize)
@@ -77,12 +124,19 @@ void FolderChooser::notify(HWND dialog, int code, char *scratch, size_t scratchS
         sendChooser(dialog, CB_SETCURSEL, 0, 0);
         return;
     }
-    // The browser writes at most MAX_PATH characters; the field holds more.
-    scratch[0] = 0;
-    BOOL gotPath = scratchSize > MAX_PATH && SHGetPathFromIDListA(picked, scratch);
+    // The folder's own name, converted here: under UTF-8 it may take more
+    // than MAX_PATH bytes, which the field holds.
+    WCHAR widePath[MAX_PATH] = L"";
+    BOOL gotPath = SHGetPathFromIDListW(picked, widePath);
     CoTaskMemFree(picked);
-    if (!gotPath || !finishBrowsedFolder(scratch, scratchSize) || !SetCurrentDirectoryA(scratch)) {
-        sendChooser(dialog, CB_SETCURSEL, 0, 0);
+    scratch[0] = 0;
+    if (!gotPath || !WideCharToMultiByte(CP_ACP, 0, widePath, -1, scratch, (int)scratchSize, nullptr, nullptr) ||
+        !carriesBrowsedPath(scratch, widePath, CP_ACP)) {
+        reportBrowsedFolder(dialog, nullptr);
+        return;
+    }
+    if (!finishBrowsedFolder(scratch, scratchSize) || !SetCurrentDirectoryA(scratch)) {
+        reportBrowsedFolder(dialog, scratch);
         return;
     }
     if (customFolderListed)

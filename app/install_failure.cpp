@@ -18,27 +18,101 @@ static void appendSystemReason(char *field, size_t capacity, unsigned long error
     textAppend(field, capacity, reason);
 }
 
+const char *failureAdvice(const FailedItem &item)
+{
+    if (item.oldFileInUse || item.error == ERROR_SHARING_VIOLATION || item.error == ERROR_LOCK_VIOLATION ||
+        item.error == ERROR_USER_MAPPED_FILE)
+        return "Please close any image editor that uses the plug-ins, or choose another folder, and try again.";
+    switch (item.error) {
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "The folder's path is too long for the files it would hold: please choose another folder with a "
+               "shorter path, and try again.";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "Please free some space on the disk, or choose another folder on another disk, and try again.";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return "Please choose another folder, or run the installer as administrator, and try again.";
+    }
+    return "Please choose another folder, and try again.";
+}
+
+static bool sameCause(const FailedItem &a, const FailedItem &b)
+{
+    return a.error == b.error && !a.oldFileInUse == !b.oldFileInUse;
+}
+
+// "(N more items could not be installed either)", with what follows it.
+static void appendMoreItems(char *field, size_t capacity, int count, const char *ending)
+{
+    textAppend(field, capacity, "(");
+    textAppendNumber(field, capacity, (unsigned)count, 1);
+    textAppend(field, capacity, count == 1 ? " more item" : " more items");
+    textAppend(field, capacity, " could not be installed either");
+    textAppend(field, capacity, ending);
+}
+
 bool installFailureText(char *field, size_t capacity, const PayloadFailure &failure, const char *folder)
 {
+    // The items kept with their reasons: the first always, later ones as
+    // far as they were recorded.
+    int kept = 1;
+    while (kept < failure.failedItems && kept < PayloadFailure::itemsKept && failure.items[kept].itemName[0])
+        kept++;
+    const FailedItem &first = failure.items[0];
+    bool oneCause = true, anyFile = false;
+    for (int i = 0; i < kept; i++) {
+        oneCause = oneCause && sameCause(failure.items[i], first);
+        anyFile = anyFile || !failure.items[i].inRegistry;
+    }
+
     textCopy(field, capacity, "Tarnwick could not install ");
-    textAppend(field, capacity, failure.itemName);
-    if (failure.inRegistry) {
+    if (oneCause) {
+        textAppend(field, capacity, first.itemName);
+    } else {
+        textAppendNumber(field, capacity, (unsigned)failure.failedItems, 1);
+        textAppend(field, capacity, " items");
+    }
+    if (!anyFile) {
         textAppend(field, capacity, " into the registry.");
     } else {
         textAppend(field, capacity, " into the folder\r\n");
         textAppend(field, capacity, folder);
     }
     textAppend(field, capacity, "\r\n\r\n");
-    appendSystemReason(field, capacity, failure.error);
-    if (failure.failedItems > 1) {
-        textAppend(field, capacity, "\r\n(");
-        textAppendNumber(field, capacity, (unsigned)(failure.failedItems - 1), 1);
-        textAppend(field, capacity, failure.failedItems == 2 ? " more item" : " more items");
-        textAppend(field, capacity, " could not be installed either.)");
+
+    if (oneCause) {
+        appendSystemReason(field, capacity, first.error);
+        if (failure.failedItems > 1) {
+            textAppend(field, capacity, "\r\n");
+            appendMoreItems(field, capacity, failure.failedItems - 1,
+                            failure.failedItems <= kept ? ", for the same reason.)" : ".)");
+        }
+        textAppend(field, capacity, "\r\n\r\n");
+        return textAppend(field, capacity, failureAdvice(first));
     }
-    return textAppend(field, capacity,
-                      "\r\n\r\nPlease close any image editor that uses the plug-ins, or choose another "
-                      "folder, and try again.");
+
+    // Several causes: each item with the reason Windows gave for it, and
+    // the advice for each cause once.
+    for (int i = 0; i < kept; i++) {
+        const FailedItem &item = failure.items[i];
+        textAppend(field, capacity, item.itemName);
+        textAppend(field, capacity, anyFile && item.inRegistry ? " (registry): " : ": ");
+        appendSystemReason(field, capacity, item.error);
+        textAppend(field, capacity, "\r\n");
+    }
+    if (failure.failedItems > kept)
+        appendMoreItems(field, capacity, failure.failedItems - kept, ".)\r\n");
+    bool fitted = true;
+    for (int i = 0; i < kept; i++) {
+        const char *advice = failureAdvice(failure.items[i]);
+        bool given = false;
+        for (int j = 0; j < i; j++)
+            given = given || failureAdvice(failure.items[j]) == advice;
+        if (!given)
+            fitted = textAppend(field, capacity, "\r\n") && textAppend(field, capacity, advice);
+    }
+    return fitted;
 }
 
 bool folderFailureText(char *field, size_t capacity, const char *folder, unsigned long error)

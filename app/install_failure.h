@@ -2,6 +2,10 @@
 #include <windows.h>
 
 struct PayloadFailure;
+struct FailedItem;
+
+// What the user can do about an item that failed for this reason.
+const char *failureAdvice(const FailedItem &item);
 
 // The reports an install can give: what could not be done, where, and the
 // system's reason, with what the user can do about it. Each is one message

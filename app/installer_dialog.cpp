@@ -8,6 +8,7 @@
 #include "discovery/folder_discovery.h"
 #include "payload/exclusion_list.h"
 #include "payload/payload_extraction.h"
+#include "payload/payload_widths.h"
 #include "resources/resource_ids.h"
 #include "skin/skin_control.h"
 #include <string.h>
@@ -24,16 +25,18 @@ static void onInitDialog(HWND dialog)
     installFinished = 0;
     initInstallerScreen(dialog);
     folderChooser.fillBrowseInfo(dialog, workPath);
-    discoverPluginFolders(candidateList, workPath, sizeof workPath);
+    payloadWidths.load(appInstance);
+    discoverPluginFolders(candidateList, workPath, sizeof workPath, payloadWidths.widths());
     folderChooser.fill(dialog, candidateList, workPath, sizeof workPath);
     returnScreenDC();
     SetWindowTextA(dialog, installerTitle);
     placeInstallerScreen(dialog);
 }
 
-// The selected entry's text, refused when it would not fit the field. The
-// browse entry names no folder: with it selected there is nothing to report.
-static bool readChosenFolder(HWND dialog)
+// The selected entry's text, refused when it would not fit the field, and
+// the width of its editor. The browse entry names no folder: with it
+// selected there is nothing to report.
+static bool readChosenFolder(HWND dialog, int &editorWidth)
 {
     int selected = (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCURSEL, 0, 0);
     if (selected < 0)
@@ -41,6 +44,7 @@ static bool readChosenFolder(HWND dialog)
     LRESULT length = SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXTLEN, selected, 0);
     if (length < 0 || length >= (LRESULT)sizeof installFolder)
         return false;
+    editorWidth = folderChooser.entryWidth(dialog, selected);
     return SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, selected, (LPARAM)installFolder) >= 0 &&
            strcmp(installFolder, browseEntryText) != 0;
 }
@@ -48,21 +52,28 @@ static bool readChosenFolder(HWND dialog)
 // Entering the folder is the test that it exists; one missing level is
 // created. Returns 0, or the error of the create call, which is tried
 // whenever entering fails.
-static unsigned long enterOrCreateFolder(const char *folder)
+static unsigned long enterOrCreateFolder(const char *folder, bool &created)
 {
-    if (SetCurrentDirectoryA(folder) || CreateDirectoryA(folder, nullptr))
+    created = false;
+    if (SetCurrentDirectoryA(folder))
         return 0;
+    if (CreateDirectoryA(folder, nullptr)) {
+        created = true;
+        return 0;
+    }
     unsigned long error = GetLastError();
     return error ? error : ERROR_PATH_NOT_FOUND;
 }
 
 static void runInstallCommand(HWND dialog)
 {
-    if (!installGateOpen() || !readChosenFolder(dialog))
+    int editorWidth = 0;
+    if (!installGateOpen() || !readChosenFolder(dialog, editorWidth))
         return;
     // Both reports leave the dialog choosing: the user can close the editor
     // that holds a file, or pick another folder, and install again.
-    if (unsigned long error = enterOrCreateFolder(installFolder)) {
+    bool created;
+    if (unsigned long error = enterOrCreateFolder(installFolder, created)) {
         showFolderFailure(dialog, installFolder, error);
         return;
     }
@@ -71,8 +82,12 @@ static void runInstallCommand(HWND dialog)
     exclusionList.clear();
     recordExclusions(exclusionList);
 
-    PayloadJob job = {appInstance, installFolder, &exclusionList, {}};
+    PayloadJob job = {appInstance, installFolder, &exclusionList, {}, &payloadWidths, editorWidth};
     if (!extractPayload(job)) {
+        // A folder made for this attempt that is still empty goes again;
+        // RemoveDirectoryA never removes one that holds anything.
+        if (created)
+            RemoveDirectoryA(installFolder);
         showInstallFailure(dialog, job.failure, installFolder);
         return;
     }

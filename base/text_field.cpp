@@ -1,4 +1,38 @@
 #include "text_field.h"
+#include <windows.h>
+
+TextCoding ansiTextCoding()
+{
+    return GetACP() == CP_UTF8 ? TextCoding::utf8 : TextCoding::singleByte;
+}
+
+static bool isContinuationByte(char c)
+{
+    return ((unsigned char)c & 0xC0) == 0x80;
+}
+
+size_t characterSize(const char *text, TextCoding coding)
+{
+    unsigned char lead = (unsigned char)text[0];
+    if (coding != TextCoding::utf8 || lead < 0xC0 || lead > 0xF7)
+        return 1;
+    size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    size_t size = 1;
+    while (size < expected && isContinuationByte(text[size]))
+        size++;
+    return size;
+}
+
+size_t characterStart(const char *text, size_t at, TextCoding coding)
+{
+    if (coding != TextCoding::utf8 || !isContinuationByte(text[at]))
+        return at;
+    for (size_t back = 1; back < 4 && back <= at; back++)
+        if (!isContinuationByte(text[at - back]))
+            return characterSize(text + at - back, coding) > back ? at - back : at;
+    // A stray byte that belongs to no character: nothing to keep whole.
+    return at;
+}
 
 size_t textLength(const char *text, size_t capacity)
 {
@@ -8,7 +42,7 @@ size_t textLength(const char *text, size_t capacity)
     return n;
 }
 
-bool textCopyPart(char *field, size_t capacity, const char *text, size_t count)
+bool textCopyPart(char *field, size_t capacity, const char *text, size_t count, TextCoding coding)
 {
     if (capacity == 0)
         return false;
@@ -17,21 +51,23 @@ bool textCopyPart(char *field, size_t capacity, const char *text, size_t count)
         field[n] = text[n];
         n++;
     }
-    field[n] = 0;
-    return n == count || !text[n];
+    bool whole = n == count || !text[n];
+    // The field ends first: the character that did not fit goes whole.
+    field[whole ? n : characterStart(text, n, coding)] = 0;
+    return whole;
 }
 
-bool textCopy(char *field, size_t capacity, const char *text)
+bool textCopy(char *field, size_t capacity, const char *text, TextCoding coding)
 {
-    return textCopyPart(field, capacity, text, (size_t)-1);
+    return textCopyPart(field, capacity, text, (size_t)-1, coding);
 }
 
-bool textAppend(char *field, size_t capacity, const char *text)
+bool textAppend(char *field, size_t capacity, const char *text, TextCoding coding)
 {
     size_t used = textLength(field, capacity);
     if (used == capacity) // no NUL inside the field: end it, refuse more
         return capacity ? (field[capacity - 1] = 0, false) : false;
-    return textCopy(field + used, capacity - used, text);
+    return textCopy(field + used, capacity - used, text, coding);
 }
 
 bool textAppendChar(char *field, size_t capacity, char c)
@@ -65,6 +101,8 @@ void textTruncate(char *field, size_t capacity, size_t length)
 }
 
 // Only A to Z: other bytes belong to the ANSI code page and keep their case.
+// Under UTF-8 no byte of a longer character lies in A to Z, so whole
+// characters are lower-cased as such.
 char *lowerAscii(char *text)
 {
     for (char *p = text; *p; p++)

@@ -4,10 +4,25 @@
 #pragma once
 #include <stddef.h>
 
+// How the process's ANSI texts are coded: one byte a character under the
+// system's code page, or UTF-8 where the manifest's UTF-8 code page is
+// honoured (Windows 10 1903 and later). A limit always counts bytes; under
+// UTF-8 a text is cut only between whole characters.
+enum class TextCoding { singleByte, utf8 };
+TextCoding ansiTextCoding();  // GetACP() == CP_UTF8
+
+// Bytes of the character that begins at `text` (1 for a single byte, for a
+// NUL and for a byte that begins no UTF-8 character).
+size_t characterSize(const char *text, TextCoding coding);
+// The first byte of the character that holds byte `at` of the text: where a
+// cut before that byte has to go so that no character is cut in half.
+size_t characterStart(const char *text, size_t at, TextCoding coding);
+
 size_t textLength(const char *text, size_t capacity);
-bool textCopy(char *field, size_t capacity, const char *text);
-bool textCopyPart(char *field, size_t capacity, const char *text, size_t count);
-bool textAppend(char *field, size_t capacity, const char *text);
+bool textCopy(char *field, size_t capacity, const char *text, TextCoding coding = ansiTextCoding());
+bool textCopyPart(char *field, size_t capacity, const char *text, size_t count,
+                  TextCoding coding = ansiTextCoding());
+bool textAppend(char *field, size_t capacity, const char *text, TextCoding coding = ansiTextCoding());
 bool textAppendChar(char *field, size_t capacity, char c);
 bool textAppendNumber(char *field, size_t capacity, unsigned value, int minDigits);
 void textTruncate(char *field, size_t capacity, size_t length);

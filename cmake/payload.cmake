@@ -7,8 +7,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/version_info.cmake)
 # tarnwick_payload_rc(RC_FILE PAIRS...): makes, at build time, a resource
 # script that embeds each NAME=FILE pair as a resource named NAME: of type
 # 3000 as it is, or packed (type 3001, with TARNWICK_COMPRESSION lzma) when
-# packing makes it at least 5% smaller (tools/pack_resources.py).
+# packing makes it at least 5% smaller (tools/pack_resources.py). Beside
+# them it embeds the table of the plug-in images' widths
+# (IDR_PAYLOAD_WIDTHS), which tools/payload_widths.py finds in the files
+# when they are built: a plug-in may be built by this build.
 function(tarnwick_payload_rc rc_file)
+    set(widths_file ${rc_file}.widths)
     set(files)
     set(names)
     set(pairs)
@@ -28,14 +32,15 @@ function(tarnwick_payload_rc rc_file)
     # For the installers built with it: their components must name its items.
     set_property(GLOBAL PROPERTY "tarnwick_payload_names:${rc_file}" ${names})
     set(packed ${rc_file}.packed)
-    add_custom_command(OUTPUT ${rc_file}
+    add_custom_command(OUTPUT ${rc_file} BYPRODUCTS ${widths_file}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/payload_widths.py ${widths_file} ${pairs}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py payload ${TARNWICK_COMPRESSION}
-            ${rc_file} ${packed} ${pairs}
-        DEPENDS ${files} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py
+            ${rc_file} ${packed} --widths ${CMAKE_SOURCE_DIR}/resources/resource_ids.h ${widths_file} ${pairs}
+        DEPENDS ${files} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py ${CMAKE_SOURCE_DIR}/tools/payload_widths.py
         COMMENT "Packing the payload of ${rc_file}"
         VERBATIM)
-    # The packed files the script names are made with it.
-    set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${files}" GENERATED TRUE)
+    # The packed files and the widths the script names are made with it.
+    set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${files};${widths_file}" GENERATED TRUE)
 endfunction()
 
 set(payload_dir ${CMAKE_BINARY_DIR}/payload)
@@ -92,11 +97,12 @@ file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${
 # same folder), the components and the artwork folder given, by default those
 # of TARNWICK_COMPONENTS and TARNWICK_ARTWORK. The version resource takes the
 # TARNWICK_* settings unless VERSION, COMPANY, PRODUCT, DESCRIPTION,
-# COPYRIGHT or ORIGINAL_FILENAME are given. With TARNWICK_SIGN_PKCS12 the
-# finished executable is signed.
+# COPYRIGHT or ORIGINAL_FILENAME are given. SYSTEM_CODE_PAGE leaves the UTF-8
+# code page out of the manifest: the installer as Windows before 10 1903
+# runs it. With TARNWICK_SIGN_PKCS12 the finished executable is signed.
 function(tarnwick_add_installer target payload_rc)
     set(fields VERSION COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME)
-    cmake_parse_arguments(I "" "ARTWORK;${fields}" "COMPONENTS" ${ARGN})
+    cmake_parse_arguments(I "SYSTEM_CODE_PAGE" "ARTWORK;${fields}" "COMPONENTS" ${ARGN})
     if(NOT DEFINED I_COMPONENTS)
         set(I_COMPONENTS ${TARNWICK_COMPONENTS})
     endif()
@@ -123,6 +129,22 @@ function(tarnwick_add_installer target payload_rc)
         ${screen_rc}
         ${version_rc}
         ${payload_rc})
+    if(I_SYSTEM_CODE_PAGE)
+        set(product_manifest ${CMAKE_SOURCE_DIR}/resources/installer.manifest)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${product_manifest})
+        file(READ ${product_manifest} manifest)
+        string(REGEX REPLACE "[ ]*<activeCodePage[^\n]*\n" "" system_manifest "${manifest}")
+        if(system_manifest STREQUAL manifest)
+            message(FATAL_ERROR "${product_manifest}: no activeCodePage line to leave out")
+        endif()
+        set(manifest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+        set(manifest_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc)
+        file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${system_manifest}" @ONLY)
+        file(CONFIGURE OUTPUT ${manifest_rc} CONTENT "1 24 \"${manifest_file}\"\n" @ONLY)
+        set_source_files_properties(${manifest_rc} PROPERTIES OBJECT_DEPENDS ${manifest_file})
+        target_sources(${target} PRIVATE ${manifest_rc})
+        target_compile_definitions(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:TARNWICK_SYSTEM_CODE_PAGE>)
+    endif()
     target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto)
     # msvcrt named once more: calls to memset and memcpy that the link-time
     # code generation adds are resolved after the C runtime's start-up files

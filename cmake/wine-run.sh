@@ -21,7 +21,9 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # would wait for ever on a crashed program, holding CTest's output pipe, where
 # the crash should end the test as a failure.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
-export LC_ALL=C
+# Under C Wine cannot create or open a file name outside ASCII; C.UTF-8
+# can, and keeps the ANSI code page at 1252.
+export LC_ALL=C.UTF-8
 server=/usr/lib/wine/wineserver64
 mkdir -p "$(dirname "$prefix")"
 { wine=$(

@@ -4,19 +4,19 @@
 #include "base/text_field.h"
 
 char *probeRegisteredApplication(HKEY hive, const char *keyPath, const char *subkey, char *result,
-                                 size_t capacity)
+                                 size_t capacity, REGSAM view)
 {
     char registrationPath[400];
     if (!joinPath(registrationPath, subkey, keyPath))
         return nullptr;
     char command[400];
-    if (readRegistryString(hive, registrationPath, "", command, sizeof command) != ERROR_SUCCESS)
+    if (readRegistryString(hive, registrationPath, "", command, sizeof command, view) != ERROR_SUCCESS)
         return nullptr;
     // Whatever stood before the program's path, an opening quote for one,
     // goes with the letters' strip.
     cutAfterLastChar(command, sizeof command, '\\');
     stripLeadingNonLetters(command);
-    if (!hasDriveColon(command) || !textCopy(result, capacity, command))
+    if (!isAbsoluteDrivePath(command) || !textCopy(result, capacity, command))
         return nullptr;
     return result;
 }

@@ -1,5 +1,6 @@
 #include "candidate_list.h"
 #include "path_text.h"
+#include "base/image_width.h"
 #include "base/text_field.h"
 #include <windows.h>
 #include <string.h>
@@ -12,6 +13,7 @@ void CandidateList::reset()
     for (FolderCandidate &entry : entries) {
         entry.folderPath[0] = 0;
         entry.appendMakerFolder = 1;
+        entry.editorWidth = noWidth;
     }
 }
 
@@ -43,9 +45,20 @@ bool candidateFitsChooser(const char *path, int appendMakerFolder)
     return length < field;
 }
 
-void CandidateList::add(char *folder, size_t folderCapacity)
+void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth)
 {
-    if (!probeExistingFolder(folder, folderCapacity))
+    // A full table takes nothing more: no need to look for the folder.
+    if (count() == capacity)
+        return;
+    // An editor's folder is offered only when the payload has a plug-in of
+    // that editor's width, or no plug-in image at all.
+    if (editorWidth != noWidth && pluginWidths && !(pluginWidths & widthSetOf(editorWidth)))
+        return;
+    // Only a path from a drive's root names the same folder whatever the
+    // current folder is; "." and ".." are resolved before the duplicate
+    // test, and a path that resolves to the drive's root is no candidate.
+    if (folderCapacity < 3 || !isAbsoluteDrivePath(folder) || !probeExistingFolder(folder, folderCapacity) ||
+        !resolvePathSegments(folder, folderCapacity) || textLength(folder, folderCapacity) <= 3)
         return;
     lowerAscii(folder);
     cutMakerFolder(folder);
@@ -62,6 +75,7 @@ void CandidateList::add(char *folder, size_t folderCapacity)
         return;
     textCopy(entries[used].folderPath, folder);
     entries[used].appendMakerFolder = appendMakerFolder;
+    entries[used].editorWidth = editorWidth;
 }
 
 void addCandidateFolder(char *folder, size_t capacity)

@@ -2,23 +2,31 @@
 #include <stddef.h>
 
 // One discovered plug-in folder. The chooser shows the path followed by the
-// maker's subfolder unless the flag is clear.
+// maker's subfolder unless the flag is clear. The editor's width is known
+// for folders recorded under HKEY_LOCAL_MACHINE: the width of the registry
+// view they were found in.
 struct FolderCandidate {
     char folderPath[400];  // canonical, ends with a backslash; empty: free
     int appendMakerFolder;
+    int editorWidth;  // 32, 64, or noWidth when not known
 };
 
 // The folders discovery found, in the order found, without duplicates.
 struct CandidateList {
     enum { capacity = 20 };
     FolderCandidate entries[capacity];
+    // The widths of the payload's plug-in images. When there are any, a
+    // folder of an editor of another width is not admitted: it could load
+    // none of them. Empty: every folder is.
+    unsigned pluginWidths = 0;
 
     CandidateList() { reset(); }
     void reset();
     int count() const;
-    // Admission of a proposed folder; the text is changed in place.
-    void add(char *folder, size_t folderCapacity);
-    template <size_t N> void add(char (&folder)[N]) { add(folder, N); }
+    // Admission of a proposed folder of an editor of that width; the text is
+    // changed in place.
+    void add(char *folder, size_t folderCapacity, int editorWidth = 0);
+    template <size_t N> void add(char (&folder)[N], int editorWidth = 0) { add(folder, N, editorWidth); }
 };
 
 extern CandidateList candidateList;

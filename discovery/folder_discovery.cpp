@@ -4,6 +4,7 @@
 #include "painter_settings.h"
 #include "path_text.h"
 #include "vendor_scan.h"
+#include "base/image_width.h"
 
 struct VendorKey {
     const char *vendor;
@@ -34,20 +35,42 @@ static const ApplicationProbe applicationProbes[3] = {
     {HKEY_CLASSES_ROOT, "PainterFile", "shell\\open\\command", "painter.set", true},
 };
 
-void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity)
+// A probe of the machine's registrations reads the given view and proposes
+// folders of editors of its width; the classes' open commands are one for
+// both views and say nothing of the width.
+static void runProbe(const ApplicationProbe &probe, const RegistryView &view, CandidateList &list, char *scratch,
+                     size_t capacity)
 {
+    bool machine = probe.hive == HKEY_LOCAL_MACHINE;
+    if (!probeRegisteredApplication(probe.hive, probe.keyPath, probe.subkey, scratch, capacity,
+                                    machine ? view.flag : 0) ||
+        !joinPath(scratch, capacity, probe.tail, nullptr))
+        return;
+    if (probe.readsSettingsFile)
+        readPainterSettings(scratch, list);
+    else
+        list.add(scratch, capacity, machine ? view.width : noWidth);
+}
+
+void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity, unsigned pluginWidths)
+{
+    list.pluginWidths = pluginWidths;
     for (const VendorKey &key : vendorKeys)
         scanVendorKey("software", key.vendor, key.pattern, list);
 
     // A program folder without the named subfolder is still proposed: the
     // admission trims a missing folder back to its parent.
-    for (const ApplicationProbe &probe : applicationProbes) {
-        if (!probeRegisteredApplication(probe.hive, probe.keyPath, probe.subkey, scratch, capacity) ||
-            !joinPath(scratch, capacity, probe.tail, nullptr))
-            continue;
-        if (probe.readsSettingsFile)
-            readPainterSettings(scratch, list);
-        else
-            list.add(scratch, capacity);
-    }
+    for (const ApplicationProbe &probe : applicationProbes)
+        runProbe(probe, ownRegistryView(), list, scratch, capacity);
+
+    // The editors of the other width record their folders in the other
+    // view; they are worth finding only for a plug-in of their width.
+    RegistryView other = otherRegistryView();
+    if (other.width == noWidth || !(pluginWidths & widthSetOf(other.width)))
+        return;
+    for (const VendorKey &key : vendorKeys)
+        scanVendorMachineKey("software", key.vendor, key.pattern, other, list);
+    for (const ApplicationProbe &probe : applicationProbes)
+        if (probe.hive == HKEY_LOCAL_MACHINE)
+            runProbe(probe, other, list, scratch, capacity);
 }

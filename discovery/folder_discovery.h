@@ -6,4 +6,11 @@ struct CandidateList;
 // The vendor scans, then the registered-application probes, in their fixed
 // order; each proposal goes through the list's admission. The probes build
 // their paths in the caller's scratch text.
-void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity);
+//
+// `pluginWidths` is the set of widths of the payload's plug-in images
+// (empty: the payload has none). When it holds the other width than the
+// installer's own, the machine-wide records (HKEY_LOCAL_MACHINE of the
+// vendor scans and the application paths) are read once more afterwards,
+// in the other registry view. Folders of editors of a width the payload
+// has no image for are not admitted.
+void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity, unsigned pluginWidths = 0);

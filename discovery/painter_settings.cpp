@@ -1,5 +1,6 @@
 #include "painter_settings.h"
 #include "candidate_list.h"
+#include "path_text.h"
 #include <windows.h>
 #include <stdio.h>
 
@@ -40,6 +41,17 @@ static int collectPath(FILE *file, char *path)
     return stored;
 }
 
+// The code page Painter writes its settings in: the system's, which is not
+// this program's when the manifest's UTF-8 code page is honoured.
+static unsigned systemCodePage()
+{
+    DWORD codePage = 0;
+    if (!GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER, (LPSTR)&codePage,
+                        sizeof codePage))
+        codePage = CP_ACP;
+    return codePage;
+}
+
 void readPainterSettings(const char *filePath, CandidateList &target)
 {
     FILE *file = fopen(filePath, "rb");
@@ -60,7 +72,8 @@ void readPainterSettings(const char *filePath, CandidateList &target)
             break;
         bool ended = path[stored - 1] == 0;
         if (ended && stored - 1 == window.bytes[1]) {
-            target.add(path);
+            if (textFromCodePage(path, sizeof path, systemCodePage()))
+                target.add(path);
             break;
         }
         // A rejected record: the search goes on from the bytes after it,

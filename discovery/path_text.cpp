@@ -6,14 +6,41 @@
 // first letter stays well inside a 400-byte field with a subfolder added.
 static const size_t strippedLimit = 390;
 
-static bool isLetter(char c)
+bool isLetterAt(const char *text, TextCoding coding)
 {
-    return c && IsCharAlphaA(c);
+    if (!text[0])
+        return false;
+    if (coding != TextCoding::utf8)
+        return IsCharAlphaA(text[0]);
+    WCHAR wide[2];
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, (int)characterSize(text, coding), wide, 2);
+    return units == 1 && IsCharAlphaW(wide[0]);
 }
 
 static char upperChar(char c)
 {
     return (char)(BYTE)(ULONG_PTR)CharUpperA((LPSTR)(ULONG_PTR)(BYTE)c);
+}
+
+// The first character in capitals. Under UTF-8 a character whose capital
+// would take another number of bytes keeps its case: the text stays in its
+// field.
+static void upperFirstCharacter(char *text, TextCoding coding)
+{
+    size_t size = characterSize(text, coding);
+    if (size == 1) {
+        text[0] = upperChar(text[0]);
+        return;
+    }
+    WCHAR wide[2];
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, (int)size, wide, 2);
+    if (units != 1)
+        return;
+    CharUpperBuffW(wide, 1);
+    char upper[4];
+    if (WideCharToMultiByte(CP_UTF8, 0, wide, 1, upper, sizeof upper, nullptr, nullptr) == (int)size)
+        for (size_t i = 0; i < size; i++)
+            text[i] = upper[i];
 }
 
 // A field without a NUL is ended inside it first, so every later step sees
@@ -36,16 +63,16 @@ bool ensureTrailingBackslash(char *text, size_t capacity)
     return textAppendChar(text, capacity, '\\');
 }
 
-char *stripLeadingNonLetters(char *text, size_t capacity)
+char *stripLeadingNonLetters(char *text, size_t capacity, TextCoding coding)
 {
     size_t length = endedLength(text, capacity);
-    if (isLetter(text[0]))
+    if (isLetterAt(text, coding))
         return text;
     if (length > strippedLimit)
-        text[length = strippedLimit] = 0;
+        text[length = characterStart(text, strippedLimit, coding)] = 0;
     size_t first = 0;
-    while (first < length && !isLetter(text[first]))
-        first++;
+    while (first < length && !isLetterAt(text + first, coding))
+        first += characterSize(text + first, coding);
     // Moves the rest, NUL included, to the front: a text without a letter
     // moves just its NUL.
     for (size_t i = first; i <= length; i++)
@@ -72,36 +99,108 @@ bool joinPath(char *text, size_t capacity, const char *tail, const char *base)
     return ensureTrailingBackslash(text, capacity) && textAppend(text, capacity, tail);
 }
 
-char *capitalizeWords(char *text, size_t capacity)
+char *capitalizeWords(char *text, size_t capacity, TextCoding coding)
 {
     size_t length = endedLength(text, capacity);
     if (length == 0)
         return text;
-    text[0] = upperChar(text[0]);
-    for (size_t i = 0; i + 1 < length; i++)
-        if (!isLetter(text[i]) && text[i + 1] >= 'A' && text[i + 1] <= 'z')
-            text[i + 1] = upperChar(text[i + 1]);
+    upperFirstCharacter(text, coding);
+    for (size_t i = 0, next; (next = i + characterSize(text + i, coding)) < length; i = next)
+        if (!isLetterAt(text + i, coding) && text[next] >= 'A' && text[next] <= 'z')
+            text[next] = upperChar(text[next]);
     return text;
 }
 
-bool probeExistingFolder(char *text, size_t capacity)
+bool lostInConversion(const char *text, size_t capacity)
 {
-    size_t i = endedLength(text, capacity);
-    if (i && text[i - 1] == '\\')
-        text[--i] = 0;
-    // Texts of three characters or fewer (a drive root) are never tried, and
-    // the search never climbs above the last component's parent.
-    while (i-- > 3) {
+    for (size_t i = 0; i < capacity && text[i]; i++)
+        if (text[i] == '?')
+            return true;
+    return false;
+}
+
+bool textFromCodePage(char *text, size_t capacity, unsigned codePage, TextCoding coding)
+{
+    size_t length = endedLength(text, capacity);
+    if (coding != TextCoding::utf8 || length == 0 ||
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, (int)length, nullptr, 0) > 0)
+        return true;
+    WCHAR wide[400];
+    int units = length <= 400 ? MultiByteToWideChar(codePage, 0, text, (int)length, wide, 400) : 0;
+    int bytes = units > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, units, text, (int)capacity - 1, nullptr, nullptr) : 0;
+    text[bytes] = 0;
+    return bytes > 0;
+}
+
+bool probeExistingFolder(char *text, size_t capacity, TextCoding coding)
+{
+    size_t length = endedLength(text, capacity);
+    if (lostInConversion(text, capacity))
+        return false;
+    if (length && text[length - 1] == '\\')
+        text[--length] = 0;
+    // Texts of three bytes or fewer (a drive root) are never tried, and the
+    // search never climbs above the last component's parent. It shortens the
+    // text by whole characters.
+    while (length > 3) {
         if (SetCurrentDirectoryA(text))
             return true;
-        if (text[i] == '\\')
+        size_t last = characterStart(text, length - 1, coding);
+        if (text[last] == '\\')
             return false;
-        text[i] = 0;
+        text[length = last] = 0;
     }
     return false;
 }
 
-bool hasDriveColon(const char *text)
+bool isAbsoluteDrivePath(const char *text)
 {
-    return text[0] && text[1] == ':';
+    char drive = (char)(text[0] | 0x20);
+    return drive >= 'a' && drive <= 'z' && text[1] == ':' && text[2] == '\\';
+}
+
+static bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+bool resolvePathSegments(char *text, size_t capacity)
+{
+    size_t length = endedLength(text, capacity);
+    if (length < 3)
+        return false;
+    // Segments are copied down behind `out`, which never passes `in`.
+    size_t out = 3, in = 3;
+    text[2] = '\\';
+    while (in < length) {
+        if (isSeparator(text[in])) {
+            in++;
+            continue;
+        }
+        size_t end = in;
+        while (end < length && !isSeparator(text[end]))
+            end++;
+        size_t size = end - in;
+        bool trailing = end < length;
+        if (size == 1 && text[in] == '.') {
+            // nothing to copy
+        } else if (size == 2 && text[in] == '.' && text[in + 1] == '.') {
+            if (out == 3)
+                return false;
+            // Back to just after the backslash before the last segment.
+            out--;
+            while (out > 3 && text[out - 1] != '\\')
+                out--;
+        } else {
+            for (size_t i = 0; i < size; i++)
+                text[out++] = text[in + i];
+            if (trailing)
+                text[out++] = '\\';
+        }
+        in = end;
+    }
+    // A path that ended in "." or ".." still names a folder: it keeps the
+    // backslash before that segment.
+    text[out] = 0;
+    return true;
 }

@@ -1,6 +1,22 @@
 #include "registry_reader.h"
+#include "base/image_width.h"
 
 ValueReader valueReader;
+
+RegistryView ownRegistryView()
+{
+    return {0, ownWidth()};
+}
+
+RegistryView otherRegistryView()
+{
+    if (ownWidth() == width64)
+        return {KEY_WOW64_32KEY, width32};
+    BOOL underWow64 = FALSE;
+    if (IsWow64Process(GetCurrentProcess(), &underWow64) && underWow64)
+        return {KEY_WOW64_64KEY, width64};
+    return {0, noWidth};
+}
 
 // Characters of a name, its NUL included.
 static DWORD nameRoom(size_t capacity)
@@ -21,13 +37,14 @@ static void endStringData(char *data, DWORD type, DWORD size)
     data[type == REG_SZ ? size : 0] = 0;
 }
 
-LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity)
+LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity,
+                        REGSAM view)
 {
     if (capacity == 0)
         return ERROR_INSUFFICIENT_BUFFER;
     text[0] = 0;
     HKEY key;
-    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &key);
     if (status != ERROR_SUCCESS)
         return status;
     DWORD type = REG_NONE;
@@ -41,45 +58,68 @@ LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, c
     return status;
 }
 
-LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index)
+LONG openKeyNotFollowingLinks(HKEY parent, const char *subkey, HKEY *key, REGSAM view)
+{
+    return RegOpenKeyExA(parent, subkey, REG_OPTION_OPEN_LINK, KEY_READ | view, key);
+}
+
+LONG readSubkeyAt(HKEY key, char *name, size_t capacity, int index)
 {
     if (capacity == 0)
         return ERROR_INSUFFICIENT_BUFFER;
-    HKEY key;
-    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
-    if (status != ERROR_SUCCESS)
-        return status;
     DWORD length = nameRoom(capacity);
-    status = RegEnumKeyExA(key, (DWORD)index, name, &length, nullptr, nullptr, nullptr, nullptr);
-    RegCloseKey(key);
+    LONG status = RegEnumKeyExA(key, (DWORD)index, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (status != ERROR_SUCCESS)
         name[0] = 0;
     return status;
 }
 
-LONG ValueReader::readValueAt(HKEY hive, const char *keyPath, char *name, size_t nameCapacity, char *data,
-                              size_t dataCapacity)
+LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index, REGSAM view)
+{
+    if (capacity == 0)
+        return ERROR_INSUFFICIENT_BUFFER;
+    HKEY key;
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    status = readSubkeyAt(key, name, capacity, index);
+    RegCloseKey(key);
+    return status;
+}
+
+LONG ValueReader::readValueAt(HKEY key, char *name, size_t nameCapacity, char *data, size_t dataCapacity)
 {
     LONG status = ERROR_INSUFFICIENT_BUFFER;
     if (nameCapacity && dataCapacity) {
-        HKEY key;
-        status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ, &key);
-        if (status == ERROR_SUCCESS) {
-            DWORD type = REG_NONE;
-            DWORD nameLength = nameRoom(nameCapacity);
-            DWORD size = dataRoom(dataCapacity);
-            status = RegEnumValueA(key, (DWORD)valueIndex, name, &nameLength, nullptr, &type, (BYTE *)data, &size);
-            RegCloseKey(key);
-            if (status == ERROR_SUCCESS)
-                endStringData(data, type, size);
-        }
+        DWORD type = REG_NONE;
+        DWORD nameLength = nameRoom(nameCapacity);
+        DWORD size = dataRoom(dataCapacity);
+        status = RegEnumValueA(key, (DWORD)valueIndex, name, &nameLength, nullptr, &type, (BYTE *)data, &size);
+        if (status == ERROR_SUCCESS)
+            endStringData(data, type, size);
+        else
+            name[0] = data[0] = 0;
     }
+    if (status != ERROR_SUCCESS) {
+        valueIndex = 0;
+        return status;
+    }
+    valueIndex++;
+    return ERROR_SUCCESS;
+}
+
+LONG ValueReader::readValueAt(HKEY hive, const char *keyPath, char *name, size_t nameCapacity, char *data,
+                              size_t dataCapacity, REGSAM view)
+{
+    HKEY key;
+    LONG status = RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &key);
     if (status != ERROR_SUCCESS) {
         if (nameCapacity && dataCapacity)
             name[0] = data[0] = 0;
         valueIndex = 0;
         return status;
     }
-    valueIndex++;
-    return ERROR_SUCCESS;
+    status = readValueAt(key, name, nameCapacity, data, dataCapacity);
+    RegCloseKey(key);
+    return status;
 }

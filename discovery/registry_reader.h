@@ -1,6 +1,8 @@
-// Reads of single registry values and subkey names. Each read opens its key
-// by the full path from the hive and closes it again before returning, so
-// no handle is held from one read to the next.
+// Reads of single registry values and subkey names: either from a key that
+// the caller holds open, or by the key's full path from the hive, which
+// opens the key and closes it again before returning. `view` is added to
+// the access asked for: 0 reads the installer's own registry view,
+// KEY_WOW64_64KEY or KEY_WOW64_32KEY the view of that width.
 #pragma once
 #include <windows.h>
 #include <stddef.h>
@@ -10,13 +12,32 @@
 // that fills its 256 bytes without a NUL is still ended inside the field.
 enum { registryNameCapacity = 256, registryDataCapacity = 256 };
 
+// A registry view and the width of the programs whose records it holds.
+struct RegistryView {
+    REGSAM flag;  // 0: the installer's own view
+    int width;
+};
+
+// The installer's own view. The other one: KEY_WOW64_32KEY for the 64-bit
+// installer; KEY_WOW64_64KEY for the 32-bit one on 64-bit Windows, and none
+// (flag and width 0) on 32-bit Windows, which has no other view.
+RegistryView ownRegistryView();
+RegistryView otherRegistryView();
+
 // The named value (empty name: the default value) as a string. 0 on
 // success; a value that is not REG_SZ reads as an empty text. On failure
 // the text is emptied and the status of the open or the read is returned.
-LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity);
+LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity,
+                        REGSAM view = 0);
+
+// Opens a subkey for a walk. A symbolic link is opened as itself and not
+// followed: it shows as a key without subkeys whose one value is of type
+// REG_LINK, so a link back up the tree cannot make a walk go round.
+LONG openKeyNotFollowingLinks(HKEY parent, const char *subkey, HKEY *key, REGSAM view = 0);
 
 // The name of the subkey at `index`; 0 on success.
-LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index);
+LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index, REGSAM view = 0);
+LONG readSubkeyAt(HKEY key, char *name, size_t capacity, int index);
 
 // Reads a key's values one after the other: each successful read moves on
 // to the next value, a failed one (no more values, no key, a name or data
@@ -25,7 +46,9 @@ struct ValueReader {
     int valueIndex;
 
     LONG readValueAt(HKEY hive, const char *keyPath, char *name, size_t nameCapacity, char *data,
-                     size_t dataCapacity);
+                     size_t dataCapacity, REGSAM view = 0);
+    // The same on a key held open, so a key's values cost one open.
+    LONG readValueAt(HKEY key, char *name, size_t nameCapacity, char *data, size_t dataCapacity);
 };
 
 extern ValueReader valueReader;

@@ -2,6 +2,7 @@
 #include "candidate_list.h"
 #include "path_text.h"
 #include "registry_reader.h"
+#include "base/image_width.h"
 #include "base/text_field.h"
 #include <string.h>
 
@@ -40,12 +41,12 @@ static bool namesPluginFolder(const char *loweredName)
 }
 
 static void examineValue(const char *keyPath, char *valueName, char *data, size_t dataCapacity,
-                         const char *pattern, CandidateList &target)
+                         const char *pattern, int editorWidth, CandidateList &target)
 {
     if (!data[0])
         return;
     stripLeadingNonLetters(data, dataCapacity);
-    if (!hasDriveColon(data))
+    if (!isAbsoluteDrivePath(data))
         return;
     char loweredPath[400];
     textCopy(loweredPath, keyPath);
@@ -53,59 +54,101 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
     if (!strstr(loweredPath, pattern))
         return;
     if (strstr(loweredPath, "plug") || namesPluginFolder(lowerAscii(valueName)))
-        target.add(data, dataCapacity);
+        target.add(data, dataCapacity, editorWidth);
+}
+
+// Whether the lower-cased key path holds the pattern: under a key whose path
+// does not, no value can be a plug-in folder, so its values are not read.
+static bool keyPathHolds(const char *keyPath, const char *pattern)
+{
+    char loweredPath[400];
+    textCopy(loweredPath, keyPath);
+    return strstr(lowerAscii(loweredPath), pattern) != nullptr;
 }
 
 // One hive: a key's values, then each of its subkeys in turn, each subtree
-// finished before the next sibling is started.
-static void scanHive(HKEY hive, char *keyPath, size_t capacity, const char *pattern, CandidateList &target)
+// finished before the next sibling is started. Each key is opened once and
+// held while its values and subkey names are read; the keys above it stay
+// open until their subtrees are done. A key that cannot be opened is passed
+// over like a key without values and subkeys. The folders found are those
+// of editors of the given width (noWidth: not known).
+static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, size_t capacity, const char *pattern,
+                     CandidateList &target)
 {
     KeyPathStack stack;
+    // openKeys[0] is the vendor key, openKeys[n + 1] the key entered at
+    // stack level n; null where a key could not be opened.
+    HKEY openKeys[KeyPathStack::levelCount + 1];
+    if (RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &openKeys[0]) != ERROR_SUCCESS)
+        return;
     char valueName[400];
     char valueData[400];
     char subkeyName[400] = "";
     int subkeyIndex = 0;
     for (;;) {
-        // Ends at the last value, and also at a key that is missing or
-        // unreadable and at a value too long to read.
-        while (valueReader.readValueAt(hive, keyPath, valueName, sizeof valueName, valueData,
-                                       sizeof valueData) == ERROR_SUCCESS)
-            examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, target);
+        HKEY key = openKeys[stack.deepestLevel + 1];
+        // Ends at the last value, and also at a value too long to read.
+        bool readValues = key && keyPathHolds(keyPath, pattern);
+        while (readValues && valueReader.readValueAt(key, valueName, sizeof valueName, valueData,
+                                                     sizeof valueData) == ERROR_SUCCESS)
+            examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, editorWidth, target);
 
         for (;;) {
-            if (readSubkeyAt(hive, keyPath, subkeyName, sizeof subkeyName, subkeyIndex) == ERROR_SUCCESS) {
-                if (stack.push(keyPath, capacity, subkeyName, subkeyIndex))
+            if (key && readSubkeyAt(key, subkeyName, sizeof subkeyName, subkeyIndex) == ERROR_SUCCESS) {
+                if (stack.push(keyPath, capacity, subkeyName, subkeyIndex)) {
+                    HKEY &child = openKeys[stack.deepestLevel + 1];
+                    if (openKeyNotFollowingLinks(key, subkeyName, &child, view) != ERROR_SUCCESS)
+                        child = nullptr;
                     break;
+                }
                 // Too deep, or its path would not fit: passed over like a
                 // key without values and subkeys.
                 subkeyIndex++;
                 continue;
             }
+            if (key)
+                RegCloseKey(key);
             int parentIndex = stack.pop(keyPath, capacity);
             if (parentIndex < 0)
                 return;
+            key = openKeys[stack.deepestLevel + 1];
             subkeyIndex = parentIndex + 1;
         }
     }
 }
 
+// HKEY_CURRENT_USER and HKEY_USERS are one for both views; HKEY_LOCAL_MACHINE
+// holds what the editors of one width recorded in the view of that width.
 struct ScanPass {
     HKEY hive;
     const char *prefix;
+    bool machine;
 };
 
 static const ScanPass scanPasses[3] = {
-    {HKEY_CURRENT_USER, ""},
-    {HKEY_LOCAL_MACHINE, ""},
-    {HKEY_USERS, ".default\\"},
+    {HKEY_CURRENT_USER, "", false},
+    {HKEY_LOCAL_MACHINE, "", true},
+    {HKEY_USERS, ".default\\", false},
 };
+
+static void scanPass(const ScanPass &pass, const char *root, const char *vendor, const char *pattern,
+                     const RegistryView &view, CandidateList &target)
+{
+    char keyPath[400];
+    if (textCopy(keyPath, pass.prefix) && textAppend(keyPath, root) && textAppendChar(keyPath, '\\') &&
+        textAppend(keyPath, vendor))
+        scanHive(pass.hive, pass.machine ? view.flag : 0, pass.machine ? view.width : noWidth, keyPath,
+                 sizeof keyPath, pattern, target);
+}
 
 void scanVendorKey(const char *root, const char *vendor, const char *pattern, CandidateList &target)
 {
-    for (const ScanPass &pass : scanPasses) {
-        char keyPath[400];
-        if (textCopy(keyPath, pass.prefix) && textAppend(keyPath, root) && textAppendChar(keyPath, '\\') &&
-            textAppend(keyPath, vendor))
-            scanHive(pass.hive, keyPath, sizeof keyPath, pattern, target);
-    }
+    for (const ScanPass &pass : scanPasses)
+        scanPass(pass, root, vendor, pattern, ownRegistryView(), target);
+}
+
+void scanVendorMachineKey(const char *root, const char *vendor, const char *pattern, const RegistryView &view,
+                          CandidateList &target)
+{
+    scanPass(scanPasses[1], root, vendor, pattern, view, target);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "registry_reader.h"
 #include <stddef.h>
 
 struct CandidateList;
@@ -28,4 +29,10 @@ struct KeyPathStack {
 // to `target` every drive path held in a string value under a key path
 // that contains `pattern` (lower case; empty matches all), where the key
 // path or the value name speaks of plug-ins or a numbered directory.
+// Folders found under HKEY_LOCAL_MACHINE are those of editors of the
+// installer's own width.
 void scanVendorKey(const char *root, const char *vendor, const char *pattern, CandidateList &target);
+// The same walk of root\vendor in HKEY_LOCAL_MACHINE alone, in the given
+// registry view; the folders are those of editors of the view's width.
+void scanVendorMachineKey(const char *root, const char *vendor, const char *pattern, const RegistryView &view,
+                          CandidateList &target);

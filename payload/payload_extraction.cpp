@@ -1,17 +1,22 @@
 #include "payload_extraction.h"
 #include "exclusion_list.h"
 #include "payload_file.h"
+#include "payload_widths.h"
 #include "preset_block.h"
 #include "resource_name.h"
 #include "base/text_field.h"
 #include "resources/resource_ids.h"
 
-static void recordFailure(PayloadJob &job, const char *item, bool inRegistry, unsigned long error)
+static void recordFailure(PayloadJob &job, const char *item, bool inRegistry, unsigned long error,
+                          bool oldFileInUse = false)
 {
-    if (job.failure.failedItems++ == 0) {
-        textCopy(job.failure.itemName, item);
-        job.failure.inRegistry = inRegistry;
-        job.failure.error = error;
+    int n = job.failure.failedItems++;
+    if (n < PayloadFailure::itemsKept) {
+        FailedItem &failed = job.failure.items[n];
+        textCopy(failed.itemName, item);
+        failed.inRegistry = inRegistry;
+        failed.error = error;
+        failed.oldFileInUse = oldFileInUse;
     }
 }
 
@@ -20,6 +25,9 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
     PayloadJob &job = *(PayloadJob *)param;
     if (IS_INTRESOURCE(name))
         return TRUE;  // payload items are named; a numbered one is not ours
+    // Not an item for this editor; nothing is missing.
+    if (job.widths && !job.widths->fitsFolder(name, job.folderWidth))
+        return TRUE;
 
     // A resource that cannot be had stops the enumeration.
     HRSRC found = FindResourceA(module, name, type);
@@ -58,19 +66,24 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
     // limit is the ANSI file functions' own, MAX_PATH with its NUL.
     char targetPath[MAX_PATH];
     unsigned long error = ERROR_FILENAME_EXCED_RANGE;
+    bool oldFileInUse = false;
     if (textCopy(targetPath, job.folder) && textAppend(targetPath, fileName))
-        error = type == MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE) ? writeUnpackedFileReplacing(targetPath, bytes, size)
-                                                             : writeFileReplacing(targetPath, bytes, size);
+        error = type == MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE)
+                    ? writeUnpackedFileReplacing(targetPath, bytes, size, &oldFileInUse)
+                    : writeFileReplacing(targetPath, bytes, size, &oldFileInUse);
     if (error)
-        recordFailure(job, fileName, false, error);
+        recordFailure(job, fileName, false, error, oldFileInUse);
     return TRUE;
 }
 
 bool extractPayload(PayloadJob &job)
 {
-    job.failure.itemName[0] = 0;
-    job.failure.inRegistry = 0;
-    job.failure.error = 0;
+    for (FailedItem &item : job.failure.items) {
+        item.itemName[0] = 0;
+        item.inRegistry = 0;
+        item.error = 0;
+        item.oldFileInUse = 0;
+    }
     job.failure.failedItems = 0;
     removeLeftoverTemporaryFiles(job.folder);
     // Items stored as they are, then those the build packed; a module

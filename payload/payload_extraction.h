@@ -2,22 +2,34 @@
 #include <windows.h>
 
 struct ExclusionList;
+struct PayloadWidths;
 
-// What went wrong during one extraction: the first item that could not be
-// installed, the system's reason, and how many items failed in all.
-struct PayloadFailure {
+// One item that could not be installed, and the system's reason.
+struct FailedItem {
     char itemName[400];
-    int inRegistry;  // the item was a preset block, not a file
+    int inRegistry;        // the item was a preset block, not a file
     unsigned long error;
+    int oldFileInUse;      // its new file was written, but the old one could not be replaced
+};
+
+// What went wrong during one extraction: the first items that could not be
+// installed, each with its reason, and how many items failed in all.
+struct PayloadFailure {
+    enum { itemsKept = 4 };
+    FailedItem items[itemsKept];
     int failedItems;
 };
 
-// One run over the payload resources of a module into a folder.
+// One run over the payload resources of a module into a folder. Into the
+// folder of an editor of known width, the plug-in images of the other width
+// are passed over: the editor could not load them.
 struct PayloadJob {
     HMODULE module;
     const char *folder;  // ends with a backslash
     const ExclusionList *exclusions;
     PayloadFailure failure;
+    const PayloadWidths *widths;  // none: every item goes into every folder
+    int folderWidth;              // the editor's width; noWidth: not known
 };
 
 // Installs every payload resource of the job's module; true when every item

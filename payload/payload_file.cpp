@@ -96,8 +96,10 @@ static unsigned long writeAll(void *file, const void *bytes, size_t size)
 // disk, and the temporary file then takes the target's place in one rename
 // on one volume. A target held open by a running image editor thus keeps its
 // old content intact.
-unsigned long writeFileReplacingWith(const char *targetPath, FileFiller fill, void *context)
+unsigned long writeFileReplacingWith(const char *targetPath, FileFiller fill, void *context, bool *oldFileInUse)
 {
+    if (oldFileInUse)
+        *oldFileInUse = false;
     char tempPath[MAX_PATH];
     DWORD error = 0;
     HANDLE file = createTemporaryFile(targetPath, tempPath, error);
@@ -109,8 +111,12 @@ unsigned long writeFileReplacingWith(const char *targetPath, FileFiller fill, vo
         error = GetLastError();
     if (!CloseHandle(file) && !error)
         error = GetLastError();
-    if (!error && !MoveFileExA(tempPath, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!error && !MoveFileExA(tempPath, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = GetLastError();
+        if (oldFileInUse)
+            *oldFileInUse = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                            error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
+    }
     if (error)
         DeleteFileA(tempPath);
     return error;
@@ -129,10 +135,10 @@ static unsigned long writeWholeFile(void *file, void *context)
     return writeAll(file, whole.bytes, whole.size);
 }
 
-unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size)
+unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size, bool *oldFileInUse)
 {
     WholeFile whole = {bytes, size};
-    return writeFileReplacingWith(targetPath, writeWholeFile, &whole);
+    return writeFileReplacingWith(targetPath, writeWholeFile, &whole, oldFileInUse);
 }
 
 namespace {
@@ -155,8 +161,9 @@ static unsigned long writeUnpacked(void *file, void *context)
     return lzmaDecode(packed.stream, packed.size, writeChunk, &packed);
 }
 
-unsigned long writeUnpackedFileReplacing(const char *targetPath, const void *stream, unsigned long size)
+unsigned long writeUnpackedFileReplacing(const char *targetPath, const void *stream, unsigned long size,
+                                         bool *oldFileInUse)
 {
     PackedFile packed = {stream, size, nullptr};
-    return writeFileReplacingWith(targetPath, writeUnpacked, &packed);
+    return writeFileReplacingWith(targetPath, writeUnpacked, &packed, oldFileInUse);
 }

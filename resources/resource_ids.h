@@ -20,3 +20,5 @@
 
 // RCDATA: the components offered, made by the build from its settings.
 #define IDR_COMPONENTS 300
+// RCDATA: the widths of the payload's plug-in images, found by the build.
+#define IDR_PAYLOAD_WIDTHS 301

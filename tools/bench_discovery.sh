@@ -1,25 +1,35 @@
 #!/bin/bash
 # Times the complete folder discovery on a large vendor tree (about 11,000
-# keys and 50,000 values under HKLM\software\adobe) and, on the same tree,
-# `reg query HKLM\software\adobe /s`, in a Wine prefix of its own.
+# keys and 50,000 values under HKLM\software\adobe) against a plain walk of
+# the same tree that opens each key once and reads each value once, and
+# `reg query HKLM\software\adobe /s`, in a Wine prefix of its own. Then the
+# installer's start, to its window, on a vendor key with 20,000 subkeys, in
+# a second prefix and a virtual display.
 #   bash tools/bench_discovery.sh            # 5 runs each, medians
 #   RUNS=9 BUILD=build/win64 bash tools/bench_discovery.sh
+#   SETUP=<an installer> BASELINE=<another> bash tools/bench_discovery.sh
+#       starts these on the wide key instead of the build's TarnwickSetup.exe
+#       (BASELINE side by side, for example one built from an older commit)
 set -e
 cd "$(dirname "$0")/.."
 build=${BUILD:-build/win64}
 runs=${RUNS:-5}
 prefix=$PWD/build/bench-prefix
+widePrefix=$PWD/build/bench-wide-prefix
 
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64.cmake -DTARNWICK_TESTS=ON >/dev/null
 fi
-cmake --build "$build" --target bench_discovery >/dev/null
+cmake --build "$build" --target bench_discovery TarnwickSetup >/dev/null
 exe=$(find "$build" -name bench_discovery.exe | head -n 1)
+setup=$(realpath "${SETUP:-$build/TarnwickSetup.exe}")
+baseline=${BASELINE:+$(realpath "$BASELINE")}
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C
 wine=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver64
 bash tools/bench_tree_prefix.sh "$prefix" "$exe"
+bash tools/bench_tree_prefix.sh "$widePrefix" "$exe" wide
 # One server for every run, so no run pays for its start.
 "$server" -p60 </dev/null >/dev/null 2>&1 || true
 "$wine" wineboot </dev/null >/dev/null 2>&1
@@ -36,8 +46,8 @@ time_reg() {
 }
 
 "$wine" reg query 'HKLM\software\adobe' /s </dev/null >/dev/null 2>&1 || true  # warms the server
-# Discovery and reg query take turns, so a change in the machine's load
-# falls on both alike.
+# Discovery, the plain walk and reg query take turns, so a change in the
+# machine's load falls on all alike.
 results=$(mktemp)
 for i in $(seq "$runs"); do
     "$wine" "$exe" run | tr -d '\r' | tee -a "$results"
@@ -45,18 +55,44 @@ for i in $(seq "$runs"); do
     echo "startup_ms $(time_reg 'HKLM\software\adobe\absent')" | tee -a "$results"
 done
 "$server" -k
+
+# The starts on the wide key, the installer and the baseline taking turns,
+# in a virtual display with a server of its own.
+echo "Starts on a vendor key with 20,000 subkeys ($widePrefix)"
+windows() { [ -z "$1" ] || echo "Z:$1" | tr / '\\'; }
+WINEPREFIX=$widePrefix xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+    wine=$1 server=$2 exe=$3 runs=$4 setup=$5 baseline=$6
+    "$server" -p60 </dev/null >/dev/null 2>&1 || true
+    "$wine" wineboot </dev/null >/dev/null 2>&1
+    "$wine" "$exe" start "$setup" >/dev/null 2>&1 || true  # warms the server
+    for i in $(seq "$runs"); do
+        "$wine" "$exe" start "$setup" | tr -d "\r" | sed "s/^start_ms/wide_ms/"
+        [ -z "$baseline" ] || "$wine" "$exe" start "$baseline" | tr -d "\r" | sed "s/^start_ms/wide_base_ms/"
+    done
+    "$server" -k' _ "$wine" "$server" "$exe" "$runs" "$(windows "$setup")" "$(windows "$baseline")" |
+    tee -a "$results"
+
 pick() { awk -v k="$1" '$1 == k { print $2 }' "$results" | median; }
-discovery=$(pick discovery_ms) scanOnly=$(pick walk_ms) readCost=$(pick read_us)
-walk=$(pick reg_ms) startup=$(pick startup_ms)
+discovery=$(pick discovery_ms) scanOnly=$(pick walk_ms) plain=$(pick plain_ms) readCost=$(pick read_us)
+walk=$(pick reg_ms) startup=$(pick startup_ms) wide=$(pick wide_ms) wideBase=$(pick wide_base_ms)
 rm -f "$results"
 
-awk -v n="$runs" -v d="$discovery" -v a="$scanOnly" -v r="$readCost" -v w="$walk" -v s="$startup" 'BEGIN {
+awk -v n="$runs" -v d="$discovery" -v a="$scanOnly" -v p="$plain" -v r="$readCost" -v w="$walk" -v s="$startup" \
+    -v wd="$wide" -v wb="$wideBase" -v setup="$setup" -v baseline="$baseline" 'BEGIN {
     printf "\nMedians of %d runs on the same tree:\n", n
     printf "  complete discovery (in process)             %6d ms\n", d
-    printf "    the adobe walk alone, nothing proposed    %6d ms\n", a
-    printf "    one key open + read + close               %6.1f us\n", r
+    printf "    the adobe walk alone, every value read    %6d ms\n", a
+    printf "  plain walk: each key opened once, each\n"
+    printf "    value and subkey name read once           %6d ms\n", p
+    printf "  one key open + read + close                 %6.1f us\n", r
     printf "  reg query HKLM\\software\\adobe /s             %6d ms\n", w
     printf "    of which reg.exe start-up alone           %6d ms\n", s
+    printf "  discovery / plain walk                      %6.2f\n", d / p
+    printf "  adobe walk alone / plain walk               %6.2f\n", a / p
     printf "  discovery / reg query                       %6.2f\n", d / w
     printf "  discovery / (reg query - start-up)          %6.2f\n", d / (w - s)
+    printf "\nStart to window, vendor key with 20,000 subkeys (medians of %d runs):\n", n
+    printf "  %-40s %8d ms\n", setup, wd
+    if (baseline != "")
+        printf "  %-40s %8d ms\n", baseline, wb
 }'

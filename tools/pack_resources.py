@@ -5,7 +5,7 @@ properties, the decoded size in 8 bytes little-endian, the coded data ending
 with the end mark. The same input always gives the same bytes.
 
 usage: pack_resources.py picture BMP_FILE OUT_FILE
-       pack_resources.py payload lzma|none RC_FILE PACK_DIR NAME=FILE...
+       pack_resources.py payload lzma|none RC_FILE PACK_DIR [--widths IDS_HEADER WIDTHS_FILE] NAME=FILE...
 
 picture: packs the bitmap as a resource holds it (the file without its
 14-byte file header).
@@ -13,6 +13,8 @@ payload: writes the payload's resource script. With lzma, a file is packed
 into PACK_DIR and embedded as type 3001 when that makes it at least 5%
 smaller; otherwise it is embedded as it is, type 3000, as is every preset
 block (a name that holds PRESETS once colons and underscores are left out).
+--widths embeds WIDTHS_FILE, the table of the plug-in images' widths, as
+IDR_PAYLOAD_WIDTHS of IDS_HEADER.
 """
 import lzma
 import os
@@ -65,6 +67,11 @@ def is_preset(name):
 def payload(mode, rc_file, pack_dir, pairs):
     lines = ["// Generated: the payload resources, type %d as they are, type %d packed.\n"
              % (RAW_TYPE, PACKED_TYPE)]
+    if pairs[:1] == ["--widths"]:
+        ids_header, widths_file = pairs[1:3]
+        pairs = pairs[3:]
+        lines.append('#include "%s"\n' % ids_header)
+        lines.append('IDR_PAYLOAD_WIDTHS RCDATA "%s"\n' % widths_file)
     os.makedirs(pack_dir, exist_ok=True)
     for pair in pairs:
         name, path = pair.split("=", 1)

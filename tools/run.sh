@@ -11,7 +11,7 @@ if [ "$1" = --64 ]; then
 fi
 bash tools/build.sh
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/run-prefix}
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
 # One prefix for both widths: made by the 32-bit Wine, it has syswow64.
 [ -f "$WINEPREFIX/.tarnwick-prefix" ] || echo "Making the Wine prefix $WINEPREFIX"
 wine=$(bash tools/wine_prefix.sh --32 "$WINEPREFIX")

@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 #include "window_watcher.h"
 #include <gtest/gtest.h>
+#include <string.h>
 #include <vector>
 
 namespace {
@@ -162,6 +163,34 @@ TEST(BrowsedFolder, EndsWithOneBackslash)
     }
     char full[8] = "C:\\abcd";
     EXPECT_FALSE(finishBrowsedFolder(full, sizeof full));
+}
+
+// A name the code page lacks comes back from the ANSI conversion as '?' or
+// as a look-alike: neither names the picked folder.
+TEST(BrowsedFolder, CarriedOnlyWhenTheTextNamesThePickedFolder)
+{
+    struct Case { const char *path; const WCHAR *wide; UINT codePage; bool carried; } cases[] = {
+        {"C:\\Hosts\\Caf\xE9", L"C:\\Hosts\\Caf\u00E9", 1252, true},
+        {"C:\\Hosts\\Caf\xC3\xA9", L"C:\\Hosts\\Caf\u00E9", CP_UTF8, true},
+        {"C:\\Hosts\\\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+         L"C:\\Hosts\\\u041F\u0440\u0438\u0432\u0435\u0442", CP_UTF8, true},
+        {"C:\\Hosts\\??????", L"C:\\Hosts\\\u041F\u0440\u0438\u0432\u0435\u0442", 1252, false},
+        {"C:\\Hosts\\Oa", L"C:\\Hosts\\\u03A9\u03B1", 1252, false},  // Ωα by best fit
+        {"C:\\Hosts\\Caf\xE9", L"C:\\Hosts\\Caf\u00E9", CP_UTF8, false},  // not UTF-8
+        {"", L"", 1252, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.carried, carriesBrowsedPath(c.path, c.wide, c.codePage)) << c.path;
+}
+
+TEST(BrowsedFolder, FailureTexts)
+{
+    char text[800];
+    EXPECT_TRUE(browseFailureText(text, sizeof text, nullptr));
+    EXPECT_NE(nullptr, strstr(text, "characters that this version of Windows cannot pass to the installer"));
+    EXPECT_NE(nullptr, strstr(text, "choose or create a folder"));
+    EXPECT_TRUE(browseFailureText(text, sizeof text, "C:\\Gone\\"));
+    EXPECT_NE(nullptr, strstr(text, "could not open the folder\r\nC:\\Gone\\\r\n"));
 }
 
 } // namespace

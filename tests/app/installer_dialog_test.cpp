@@ -128,6 +128,7 @@ struct FolderCase {
     int moreOks;            // IDOKs posted while the box is up
     const char *kept[5];    // files that must still hold their own name
     const char *gone[2];    // paths that must not exist afterwards
+    const char *advice;     // what the box advises; null: "choose another folder"
 };
 
 const FolderCase folderCases[] = {
@@ -140,6 +141,10 @@ const FolderCase folderCases[] = {
      ERROR_ALREADY_EXISTS, 2, {"Plug-Ins\\Tarnwick"}, {}},
     {"FolderOf240CharactersInstallsCompletely", {}, {}, "", 240, 0, 0, {}, {}},
     {"FolderOf262CharactersIsTooLong", {}, {}, "", 262, ERROR_FILENAME_EXCED_RANGE, 0, {}, {}},
+    // The folder is made, but no file name fits behind it: it goes again.
+    {"FolderOf259CharactersLeavesNoFolderBehind", {}, {}, "", 259, ERROR_FILENAME_EXCED_RANGE, 0, {}, {},
+     "path is too long"},
+    {"FolderOf241CharactersInstallsCompletely", {}, {}, "", 241, 0, 0, {}, {}},
     {"LeftoverTemporaryFileGoesUsersOwnFilesStay",
      {"Tarnwick"},
      {"Tarnwick\\~tw1A2B.tw~", "Tarnwick\\~tw1A2B.tmp", "Tarnwick\\~tw1A2B3.tw~", "Tarnwick\\~twbeef.tw~",
@@ -169,6 +174,7 @@ TEST_P(ChosenFolder, IsInstalledIntoOrReported)
     if (c.padTo)
         chosen += std::string(c.padTo - 1 - chosen.size(), 'p') + "\\";
     chooseFolder(chosen);
+    bool existedBefore = folderExists(chosen);
 
     int boxes;
     std::string text;
@@ -183,8 +189,11 @@ TEST_P(ChosenFolder, IsInstalledIntoOrReported)
     if (c.reason) {
         EXPECT_EQ(1, boxes);
         EXPECT_EQ(0, installFinished);
-        for (const std::string &part : {chosen, reasonText(c.reason), std::string("choose another folder")})
+        for (const std::string &part : {chosen, reasonText(c.reason), std::string("choose another folder"),
+                                        std::string(c.advice ? c.advice : "choose another folder")})
             EXPECT_NE(std::string::npos, text.find(part)) << part << " in " << text;
+        // A folder the attempt made is not left behind empty.
+        EXPECT_EQ(existedBefore, folderExists(chosen));
     } else {
         EXPECT_EQ(0, boxes) << text;
         EXPECT_EQ(1, installFinished);
@@ -328,8 +337,8 @@ TEST_F(Dialog, EscapeClosesInBothStates)
 TEST(InstallFailureText, NamesItemFolderReasonAndRemedy)
 {
     PayloadFailure failure{};
-    textCopy(failure.itemName, "GlimmerockDemo.8bf");
-    failure.error = ERROR_SHARING_VIOLATION;
+    textCopy(failure.items[0].itemName, "GlimmerockDemo.8bf");
+    failure.items[0].error = ERROR_SHARING_VIOLATION;
     failure.failedItems = 3;
     char text[1600];
     EXPECT_TRUE(installFailureText(text, sizeof text, failure, "C:\\Plug-Ins\\Tarnwick\\"));
@@ -339,7 +348,7 @@ TEST(InstallFailureText, NamesItemFolderReasonAndRemedy)
         EXPECT_NE(std::string::npos, message.find(part)) << part << " in " << message;
     EXPECT_NE(std::string::npos, message.find("\r\n\r\n"));
 
-    failure.inRegistry = 1;
+    failure.items[0].inRegistry = 1;
     failure.failedItems = 1;
     installFailureText(text, sizeof text, failure, "C:\\x\\");
     message = text;
@@ -350,6 +359,55 @@ TEST(InstallFailureText, NamesItemFolderReasonAndRemedy)
     char small[40];
     EXPECT_FALSE(installFailureText(small, sizeof small, failure, "C:\\x\\"));
     EXPECT_EQ(39u, strlen(small));
+}
+
+// Each item with the reason Windows gave for it, and advice for each cause.
+TEST(InstallFailureText, SeveralCausesAreEachNamed)
+{
+    PayloadFailure failure{};
+    const struct { const char *name; DWORD error; int inUse; } items[] = {
+        {"GlimmerockDemo.8bf", ERROR_ACCESS_DENIED, 1},
+        {"Textures03.8tx", ERROR_DISK_FULL, 0},
+        {"Textures04.8tx", ERROR_DISK_FULL, 0},
+        {"Textures05.8tx", ERROR_ACCESS_DENIED, 0},
+    };
+    for (int i = 0; i < 4; i++) {
+        textCopy(failure.items[i].itemName, items[i].name);
+        failure.items[i].error = items[i].error;
+        failure.items[i].oldFileInUse = items[i].inUse;
+    }
+    failure.failedItems = 5;
+    char text[1600];
+    EXPECT_TRUE(installFailureText(text, sizeof text, failure, "C:\\Plug-Ins\\Tarnwick\\"));
+    std::string message = text;
+    for (const std::string &part :
+         {std::string("could not install 5 items into the folder\r\nC:\\Plug-Ins\\Tarnwick\\"),
+          "GlimmerockDemo.8bf: " + reasonText(ERROR_ACCESS_DENIED), "Textures03.8tx: " + reasonText(ERROR_DISK_FULL),
+          "Textures04.8tx: " + reasonText(ERROR_DISK_FULL), "Textures05.8tx: " + reasonText(ERROR_ACCESS_DENIED),
+          std::string("(1 more item could not be installed either.)"), std::string("close any image editor"),
+          std::string("free some space"), std::string("run the installer as administrator")})
+        EXPECT_NE(std::string::npos, message.find(part)) << part << " in " << message;
+    EXPECT_EQ(message.find("free some space"), message.rfind("free some space")) << message;
+}
+
+TEST(InstallFailureText, AdviceFitsTheCause)
+{
+    const struct { DWORD error; int inUse; const char *advice; } cases[] = {
+        {ERROR_SHARING_VIOLATION, 0, "close any image editor"},
+        {ERROR_LOCK_VIOLATION, 0, "close any image editor"},
+        {ERROR_ACCESS_DENIED, 1, "close any image editor"},
+        {ERROR_ACCESS_DENIED, 0, "run the installer as administrator"},
+        {ERROR_FILENAME_EXCED_RANGE, 0, "shorter path"},
+        {ERROR_DISK_FULL, 0, "free some space"},
+        {ERROR_HANDLE_DISK_FULL, 0, "free some space"},
+        {ERROR_PATH_NOT_FOUND, 0, "choose another folder"},
+    };
+    for (auto &c : cases) {
+        FailedItem item{};
+        item.error = c.error;
+        item.oldFileInUse = c.inUse;
+        EXPECT_NE(std::string::npos, std::string(failureAdvice(item)).find(c.advice)) << c.error << " " << c.inUse;
+    }
 }
 
 } // namespace

@@ -441,7 +441,7 @@ static bool measureInstalls(int runs, InstallFigures &figures)
         double extractNew, extractOver, copyNew, copyOver;
         {
             TempFolder target("twbench_x");
-            PayloadJob job{image, target.path().c_str(), &noExclusions, {}};
+            PayloadJob job{image, target.path().c_str(), &noExclusions, {}, nullptr, 0};
             double start = nowMs();
             bool written = extractPayload(job);
             extractNew = nowMs() - start;

@@ -2,7 +2,10 @@
 // tools/bench_discovery.sh, not a test.
 //   bench_discovery tree FILE.reg   writes the tree as a .reg file for
 //                                   regedit /S and makes its plug-in folders
-//   bench_discovery run             times one complete discovery
+//   bench_discovery wide FILE.reg   writes a vendor key with 20,000 subkeys
+//   bench_discovery run             times one complete discovery and a
+//                                   plain walk of the same tree
+//   bench_discovery start EXE       times an installer's start to its window
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
 #include "discovery/vendor_scan.h"
@@ -98,6 +101,25 @@ static int writeTree(const char *regFile)
     return 0;
 }
 
+// 20,000 subkeys of one vendor key, each with a name and a number: the
+// installer's start on such a key is mostly the walk through them.
+static const int wideKeys = 20000;
+
+static int writeWide(const char *regFile)
+{
+    FILE *out = fopen(regFile, "wb");
+    if (!out)
+        return 1;
+    fputs("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\adobe]\r\n", out);
+    for (int i = 0; i < wideKeys; i++)
+        fprintf(out, "\r\n[HKEY_LOCAL_MACHINE\\software\\adobe\\Document %05d]\r\n\"Name\"=\"Document %d\"\r\n"
+                     "\"Size\"=dword:%08x\r\n",
+                i, i, i * 7);
+    fclose(out);
+    printf("wide: %d subkeys, %d values\n", wideKeys, 2 * wideKeys);
+    return 0;
+}
+
 static double millisecondsSince(const LARGE_INTEGER &start)
 {
     LARGE_INTEGER now, frequency;
@@ -106,9 +128,36 @@ static double millisecondsSince(const LARGE_INTEGER &start)
     return 1000.0 * (now.QuadPart - start.QuadPart) / frequency.QuadPart;
 }
 
-// One complete discovery; then the adobe walk with a pattern no key path
-// holds (the registry reads alone, nothing proposed); then what one open,
-// read and close of a key costs here.
+// The least a walk of a subtree can do: open each key once, read each
+// value (name and data) and each subkey name once, close the key.
+static void plainWalk(HKEY parent, const char *subkey, long &keys, long &values)
+{
+    HKEY key;
+    if (RegOpenKeyExA(parent, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    keys++;
+    DWORD subkeyCount = 0, valueCount = 0;
+    RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeyCount, nullptr, nullptr, &valueCount, nullptr,
+                     nullptr, nullptr, nullptr);
+    for (DWORD i = 0; i < valueCount; i++) {
+        char name[256];
+        BYTE data[256];
+        DWORD nameLength = sizeof name, size = sizeof data, type;
+        if (RegEnumValueA(key, i, name, &nameLength, nullptr, &type, data, &size) == ERROR_SUCCESS)
+            values++;
+    }
+    for (DWORD i = 0; i < subkeyCount; i++) {
+        char name[256];
+        DWORD length = sizeof name;
+        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+            plainWalk(key, name, keys, values);
+    }
+    RegCloseKey(key);
+}
+
+// One complete discovery; then the adobe walk alone, with a pattern that
+// every key path holds, so that every value is read; then the plain walk of
+// the same key; then what one open, read and close of a key costs here.
 static int timeOnce()
 {
     static CandidateList list;
@@ -118,10 +167,16 @@ static int timeOnce()
     discoverPluginFolders(list, scratch, sizeof scratch);
     double discovery = millisecondsSince(start);
 
+    // "adobe" is in every key path of the tree: every value is read.
     static CandidateList unused;
     QueryPerformanceCounter(&start);
-    scanVendorKey("software", "adobe", "no key path holds this", unused);
+    scanVendorKey("software", "adobe", "adobe", unused);
     double walk = millisecondsSince(start);
+
+    long keys = 0, values = 0;
+    QueryPerformanceCounter(&start);
+    plainWalk(HKEY_LOCAL_MACHINE, "software\\adobe", keys, values);
+    double plain = millisecondsSince(start);
 
     const int reads = 5000;
     QueryPerformanceCounter(&start);
@@ -136,17 +191,62 @@ static int timeOnce()
     }
     double read = 1000.0 * millisecondsSince(start) / reads;
 
-    printf("folders %d, first %s\n", list.count(), list.count() ? list.entries[0].folderPath : "(none)");
-    printf("discovery_ms %.0f\nwalk_ms %.0f\nread_us %.1f\n", discovery, walk, read);
+    printf("folders %d, first %s; plain walk: %ld keys, %ld values\n", list.count(),
+           list.count() ? list.entries[0].folderPath : "(none)", keys, values);
+    printf("discovery_ms %.0f\nwalk_ms %.0f\nplain_ms %.0f\nread_us %.1f\n", discovery, walk, plain, read);
     return list.count() ? 0 : 1;
+}
+
+// Starts the installer and waits for its window, then closes it. Polls
+// often at first and then at most every 1/200 of the time waited: each
+// look costs the server a call that the installer's walk needs too.
+static int timeStart(const char *exe)
+{
+    static const char title[] = "Tarnwick Plugins : Installation";
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process;
+    char commandLine[MAX_PATH + 2];
+    snprintf(commandLine, sizeof commandLine, "\"%s\"", exe);
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessA(exe, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        fprintf(stderr, "cannot start %s (%lu)\n", exe, GetLastError());
+        return 1;
+    }
+    HWND window = nullptr;
+    double waited = 0;
+    while (waited < 600000 && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+        window = FindWindowA(nullptr, title);
+        waited = millisecondsSince(start);
+        if (window && IsWindowVisible(window))
+            break;
+        window = nullptr;
+        DWORD pause = (DWORD)(waited / 200);
+        Sleep(pause ? pause : 1);
+    }
+    if (window) {
+        printf("start_ms %.0f\n", waited);
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    } else {
+        fprintf(stderr, "no window from %s\n", exe);
+    }
+    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return window ? 0 : 1;
 }
 
 int main(int argc, char **argv)
 {
     if (argc == 3 && !strcmp(argv[1], "tree"))
         return writeTree(argv[2]);
+    if (argc == 3 && !strcmp(argv[1], "wide"))
+        return writeWide(argv[2]);
     if (argc == 2 && !strcmp(argv[1], "run"))
         return timeOnce();
-    fprintf(stderr, "usage: bench_discovery tree FILE.reg | run\n");
+    if (argc == 3 && !strcmp(argv[1], "start"))
+        return timeStart(argv[2]);
+    fprintf(stderr, "usage: bench_discovery tree FILE.reg | wide FILE.reg | run | start EXE\n");
     return 2;
 }

@@ -126,6 +126,42 @@ TEST_F(Admission, ProposalWithoutNulStaysInItsField)
     EXPECT_STREQ(canonicalFolder(base.path()).c_str(), list.entries[0].folderPath);
 }
 
+// A drive-relative text names whatever the current folder of the moment
+// holds; only paths from a drive's root are admitted.
+TEST_F(Admission, DriveRelativeAndUncTextsAreDropped)
+{
+    ASSERT_TRUE(makeFolders(base.sub("Jasc\\Plug-ins")));
+    ASSERT_TRUE(SetCurrentDirectoryA(base.sub("Jasc").c_str()));
+    std::string drive = base.path().substr(0, 2);
+    for (const std::string &text : {drive + "Plug-ins", drive + "Plug-ins\\", std::string("Plug-ins"),
+                                    std::string(".\\Plug-ins"), "\\\\?\\" + base.sub("Jasc")})
+        propose(text);
+    EXPECT_EQ(0, list.count()) << list.entries[0].folderPath;
+}
+
+TEST_F(Admission, DotSegmentsAreResolvedBeforeTheDuplicateTest)
+{
+    ASSERT_TRUE(makeFolders(base.sub("Good\\Plug-ins")));
+    propose(base.sub("Good\\Plug-ins"));
+    propose(base.sub("Good\\..\\Good\\Plug-ins"));
+    propose(base.sub(".\\Good\\.\\Plug-ins\\."));
+    propose(base.sub("Jasc\\..\\Good\\Plug-ins\\Missing"));
+    EXPECT_EQ(std::vector<std::string>{canonical("Good\\Plug-ins")}, listedFolders(list));
+}
+
+TEST_F(Admission, PathsToOrAboveTheDrivesRootAreDropped)
+{
+    std::string drive = base.path().substr(0, 3);
+    std::string depth;  // enough ".." to climb above the root from the folder
+    for (char c : base.path())
+        if (c == '\\')
+            depth += "..\\";
+    for (const std::string &text : {base.sub(depth + "Windows"), base.sub("Jasc\\..\\" + depth),
+                                    drive + "Missing\\..", drive + "Windows\\.."})
+        propose(text);
+    EXPECT_EQ(0, list.count()) << list.entries[0].folderPath;
+}
+
 TEST(ChooserFit, PathAndMakerFolderMustFitTheField)
 {
     struct Case { size_t length; int appendMakerFolder; bool fits; } cases[] = {

@@ -2,6 +2,7 @@
 #include "support/registry_fixture.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 // The installer started for real in the test prefix, with the registrations
 // of several editors seeded beforehand: its folder chooser must list their
@@ -100,6 +101,33 @@ TEST_F(DiscoveryEndToEnd, ChooserListsTheEditorsPluginFolders)
     };
     EXPECT_EQ(expected, chooserEntries(dialog));
 
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0u, installer.waitExit(30000));
+}
+
+// The maker's key with two links back to itself, a folder proposed twice
+// (once through "..") and a drive-relative text: the window comes up with
+// the folder listed once. The time it took is printed, not limited.
+TEST_F(DiscoveryEndToEnd, LinksDotSegmentsAndDriveRelativeTexts)
+{
+    const HKEY user = HKEY_CURRENT_USER;
+    const std::string maker = "software\\tarnwick";
+    std::string good = folder("Good\\Plug-ins");
+    folder("Good\\Plug-ins\\Plug-ins");  // where "C:Plug-ins" would lead once the walk has entered Good\Plug-ins
+    seed(user, maker + "\\a", "PluginPath", good);
+    seed(user, maker + "\\b", "PluginPath", base.sub("Good\\..\\Good\\Plug-ins"));
+    seed(user, maker + "\\c", "PluginPath", good.substr(0, 2) + "Plug-ins");
+    ASSERT_TRUE(registry.createLink(user, maker + "\\loop 1", maker));
+    ASSERT_TRUE(registry.createLink(user, maker + "\\loop 2", maker));
+
+    DWORD started = GetTickCount();
+    ASSERT_TRUE(startProgram(installer, setupExePath()));
+    HWND dialog = waitForWindow(installer.info.dwProcessId, "Tarnwick Plugins : Installation", 120000);
+    ASSERT_TRUE(dialog != nullptr);
+    printf("window after %lu ms\n", (unsigned long)(GetTickCount() - started));
+
+    std::vector<std::string> expected = {canonicalFolder(good) + "Tarnwick\\", "******** BROWSE ********"};
+    EXPECT_EQ(expected, chooserEntries(dialog));
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(0u, installer.waitExit(30000));
 }

@@ -132,6 +132,91 @@ TEST(PathText, CapitalsAtTheStartAndAfterNonLetters)
     }
 }
 
+// The capitalisation of the same folder under both codings: under UTF-8 the
+// two bytes of ü are one letter, and no capital follows it.
+TEST(PathText, CapitalsAfterWholeCharactersUnderUtf8)
+{
+    const TextCoding single = TextCoding::singleByte, utf8 = TextCoding::utf8;
+    struct Case { TextCoding coding; const char *text; const char *expected; } cases[] = {
+        {utf8, "c:\\hosts\\m\xC3\xBCller\\plug-ins\\", "C:\\Hosts\\M\xC3\xBCller\\Plug-Ins\\"},
+        {single, "c:\\hosts\\m\xFCller\\plug-ins\\", "C:\\Hosts\\M\xFCller\\Plug-Ins\\"},
+        // Read byte by byte the UTF-8 text gives the fault this mends.
+        {single, "m\xC3\xBCller", "M\xC3\xBCLler"},
+        // Greek, Cyrillic and CJK letters: no ASCII letter after them changes.
+        {utf8, "c:\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1x\\p", "C:\\\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1x\\P"},
+        {utf8, "\xD0\x9F\xD1\x80\xD0\xB8-a", "\xD0\x9F\xD1\x80\xD0\xB8-A"},
+        {utf8, "\xE7\x94\xBB\xE5\x83\x8F" "a\\b", "\xE7\x94\xBB\xE5\x83\x8F" "a\\B"},
+        // « is no letter: the letter after it is capitalised.
+        {utf8, "\xC2\xAB" "a", "\xC2\xAB" "A"},
+        // A first character outside ASCII is capitalised whole.
+        {utf8, "\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"},
+        {utf8, "\xD0\xBF\xD1\x80", "\xD0\x9F\xD1\x80"},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        EXPECT_STREQ(c.expected, capitalizeWords(t.field, sizeof t.field, c.coding)) << c.text;
+        EXPECT_TRUE(t.guardIntact());
+    }
+}
+
+TEST(PathText, LettersAreWholeCharactersUnderUtf8)
+{
+    const TextCoding utf8 = TextCoding::utf8;
+    for (const char *letter : {"a", "Z", "\xC3\xBC", "\xCE\xA9", "\xD0\x9F", "\xE7\x94\xBB", "\xD7\x90", "\xD8\xA8"})
+        EXPECT_TRUE(isLetterAt(letter, utf8)) << letter;
+    for (const char *other : {"", " ", "1", "\\", "\xC2\xAB", "\xE2\x80\x94", "\xBC", "\xC3", "\xF0\x9F\x98\x80"})
+        EXPECT_FALSE(isLetterAt(other, utf8)) << other;
+    EXPECT_TRUE(isLetterAt("\xFC", TextCoding::singleByte));   // ü of code page 1252
+    EXPECT_FALSE(isLetterAt("\xBC", TextCoding::singleByte));  // ¼
+}
+
+TEST(PathText, StripWorksOnWholeCharactersUnderUtf8)
+{
+    const TextCoding utf8 = TextCoding::utf8;
+    const std::string ya = "\xD1\x8F";  // я, two bytes
+    std::string many;
+    for (int i = 0; i < 200; i++)
+        many += ya;
+    struct Case { std::string text; std::string expected; } cases[] = {
+        {"\xC2\xAB\xD0\x9F\xD1\x80\xC2\xBB", "\xD0\x9F\xD1\x80\xC2\xBB"},  // «Пр»
+        {"  \xE7\x94\xBB:\\", "\xE7\x94\xBB:\\"},
+        {"\xE2\x80\x94 \xC2\xAB", ""},  // — « : no letter
+        // 401 bytes: cut at byte 390 would split a я, so 389 bytes remain
+        // before the strip.
+        {" " + many, many.substr(0, 388)},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        stripLeadingNonLetters(t.field, sizeof t.field, utf8);
+        EXPECT_EQ(c.expected, std::string(t.field)) << c.text.substr(0, 40);
+        EXPECT_TRUE(t.guardIntact());
+    }
+}
+
+// Painter's settings are written in the system's code page: under UTF-8 a
+// text in another code page is converted, one that is UTF-8 already is not.
+TEST(PathText, TextsOfTheSystemCodePageBecomeUtf8)
+{
+    const TextCoding single = TextCoding::singleByte, utf8 = TextCoding::utf8;
+    struct Case { TextCoding coding; std::string text; unsigned codePage; bool kept; std::string expected; } cases[] = {
+        {utf8, "C:\\Caf\xE9", 1252, true, "C:\\Caf\xC3\xA9"},
+        {utf8, "C:\\\xCF\xF0\xE8\xE2\xE5\xF2", 1251, true,  // Привет
+         "C:\\\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+        {utf8, "C:\\Caf\xC3\xA9", 1252, true, "C:\\Caf\xC3\xA9"},
+        {utf8, "C:\\Plug-ins", 1252, true, "C:\\Plug-ins"},
+        {single, "C:\\Caf\xE9", 1252, true, "C:\\Caf\xE9"},
+        // Two bytes become three for each: 600 bytes do not fit.
+        {utf8, std::string(300, '\xE9'), 1252, false, ""},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        EXPECT_EQ(c.kept, textFromCodePage(t.field, 400, c.codePage, c.coding)) << c.text.substr(0, 20);
+        if (c.kept)
+            EXPECT_EQ(c.expected, std::string(t.field));
+        EXPECT_TRUE(t.guardIntact());
+    }
+}
+
 // The existence test on real folders: <temp>\Foo\Ba exists, and the file
 // <temp>\Foo\app.exe.
 class FolderProbe : public ::testing::Test {
@@ -164,6 +249,11 @@ TEST_F(FolderProbe, TrimsCharacterByCharacterBackToTheLastBackslash)
         {"C:", false, ""},
         {"", false, ""},
         {"C:\\?", false, ""},
+        // A '?' stood for a character the conversion lost: never trimmed
+        // back to the parent that does exist.
+        {base.sub("Foo\\Ba\\??"), false, ""},
+        {base.sub("Foo\\Ba\\??????\\Plug-ins"), false, ""},
+        {base.sub("Foo\\Ba?"), false, ""},
     };
     for (const Case &c : cases) {
         GuardedText t(c.proposed);
@@ -181,4 +271,39 @@ TEST_F(FolderProbe, ProbedFolderBecomesTheCurrentOne)
     char current[MAX_PATH];
     GetCurrentDirectoryA(sizeof current, current);
     EXPECT_STREQ(base.sub("Foo\\Ba").c_str(), current);
+}
+
+TEST(PathText, OnlyPathsFromADrivesRootAreAbsolute)
+{
+    struct Case { const char *text; bool absolute; } cases[] = {
+        {"C:\\", true},        {"z:\\Plug-ins", true}, {"Z:Plug-ins", false}, {"C:", false},
+        {"\\\\server\\share", false}, {"\\Plug-ins", false}, {"Plug-ins", false},   {"1:\\x", false},
+        {"\xC9:\\x", false},   {"C:/x", false},        {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.absolute, isAbsoluteDrivePath(c.text)) << c.text;
+}
+
+TEST(PathText, DotSegmentsAreResolved)
+{
+    struct Case { const char *text; bool resolved; const char *expected; } cases[] = {
+        {"C:\\Good\\Plug-ins", true, "C:\\Good\\Plug-ins"},
+        {"C:\\Good\\..\\Good\\Plug-ins", true, "C:\\Good\\Plug-ins"},
+        {"C:\\Good\\.\\Plug-ins\\.\\", true, "C:\\Good\\Plug-ins\\"},
+        {"C:\\a\\b\\..\\..\\c\\", true, "C:\\c\\"},
+        {"C:\\a\\b\\..", true, "C:\\a\\"},
+        {"C:\\a\\.", true, "C:\\a\\"},
+        {"C:\\a\\\\b//c\\", true, "C:\\a\\b\\c\\"},
+        {"C:\\a..\\...\\.b\\", true, "C:\\a..\\...\\.b\\"},
+        {"C:\\a\\..", true, "C:\\"},
+        {"C:\\..\\Windows", false, nullptr},
+        {"C:\\a\\..\\..\\b", false, nullptr},
+    };
+    for (const Case &c : cases) {
+        GuardedText t(c.text);
+        EXPECT_EQ(c.resolved, resolvePathSegments(t.field, sizeof t.field)) << c.text;
+        if (c.resolved)
+            EXPECT_STREQ(c.expected, t.field) << c.text;
+        EXPECT_TRUE(t.guardIntact());
+    }
 }

@@ -127,3 +127,37 @@ TEST_F(RegistryReads, SubkeysByIndexInNameOrder)
     EXPECT_EQ(ERROR_FILE_NOT_FOUND,
               readSubkeyAt(HKEY_CURRENT_USER, (key + "\\absent").c_str(), name.text, sizeof name.text, 0));
 }
+
+// The readers on a key held open give what the readers by path give, and a
+// link opened for a walk is the link itself: one REG_LINK value, no subkeys.
+TEST_F(RegistryReads, OpenKeyReadsAndLinksSeenAsThemselves)
+{
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key + "\\target\\below", "b", "C:\\b"));
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key + "\\target", "a", "C:\\a"));
+    ASSERT_TRUE(registry.createLink(HKEY_CURRENT_USER, key + "\\link", key + "\\target"));
+
+    HKEY parent, target, link;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &parent));
+    ASSERT_EQ(ERROR_SUCCESS, openKeyNotFollowingLinks(parent, "target", &target));
+    ASSERT_EQ(ERROR_SUCCESS, openKeyNotFollowingLinks(parent, "link", &link));
+    RegCloseKey(parent);
+
+    ValueReader reader = {0};
+    ReadField name, data;
+    EXPECT_EQ(ERROR_SUCCESS, reader.readValueAt(target, name.text, sizeof name.text, data.text, sizeof data.text));
+    EXPECT_STREQ("a", name.text);
+    EXPECT_STREQ("C:\\a", data.text);
+    EXPECT_EQ(1, reader.valueIndex);
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, reader.readValueAt(target, name.text, sizeof name.text, data.text, sizeof data.text));
+    EXPECT_EQ(0, reader.valueIndex);
+    EXPECT_EQ(ERROR_SUCCESS, readSubkeyAt(target, name.text, sizeof name.text, 0));
+    EXPECT_STREQ("below", name.text);
+
+    EXPECT_EQ(ERROR_SUCCESS, reader.readValueAt(link, name.text, sizeof name.text, data.text, sizeof data.text));
+    EXPECT_STREQ("SymbolicLinkValue", name.text);
+    EXPECT_STREQ("", data.text);  // REG_LINK is no string
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, reader.readValueAt(link, name.text, sizeof name.text, data.text, sizeof data.text));
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, readSubkeyAt(link, name.text, sizeof name.text, 0));
+    RegCloseKey(target);
+    RegCloseKey(link);
+}

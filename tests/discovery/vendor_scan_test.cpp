@@ -275,3 +275,23 @@ TEST_F(VendorWalk, AbsentVendorKeyAddsNothing)
     set(HKEY_CURRENT_USER, "photoshop\\plug-ins", "Path", folder("Present"));
     EXPECT_EQ(expect({}), scan("nosuchvendor", ""));
 }
+
+// Two links that lead back to the vendor key would make a walk that follows
+// them go down to its depth limit along every path of links (2^19 keys); the
+// walk sees each link as a key of its own, without subkeys, and a link's
+// target path is no string value.
+TEST_F(VendorWalk, RegistryLinksAreNotFollowed)
+{
+    std::string f[2] = {folder("BeforeLinks"), folder("AfterLinks")};
+    std::string vendor = vendorKey(HKEY_CURRENT_USER, "tarnwick");
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, vendor + "\\a", "Plugins", f[0]));
+    ASSERT_TRUE(registry.createLink(HKEY_CURRENT_USER, vendor + "\\loop 1", vendor));
+    ASSERT_TRUE(registry.createLink(HKEY_CURRENT_USER, vendor + "\\loop 2", vendor));
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, vendor + "\\z", "Plugins", f[1]));
+    // The links are real: opened the ordinary way, one leads back.
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, (vendor + "\\loop 1\\loop 2\\a").c_str(), 0, KEY_READ,
+                                           &key));
+    RegCloseKey(key);
+    EXPECT_EQ(expect({f[0], f[1]}), scan("tarnwick", ""));
+}

@@ -155,9 +155,12 @@ TEST_F(PackedPayload, BrokenStreamKeepsTheOldFileAndIsReported)
 
     EXPECT_FALSE(extractPayload(job));
     EXPECT_EQ(4, job.failure.failedItems);
-    EXPECT_STREQ("BrokenFlipped.8tx", job.failure.itemName);
-    EXPECT_EQ((unsigned long)ERROR_INVALID_DATA, job.failure.error);
-    EXPECT_FALSE(job.failure.inRegistry);
+    EXPECT_STREQ("BrokenFlipped.8tx", job.failure.items[0].itemName);
+    for (const FailedItem &failed : job.failure.items) {
+        EXPECT_EQ((unsigned long)ERROR_INVALID_DATA, failed.error) << failed.itemName;
+        EXPECT_FALSE(failed.inRegistry) << failed.itemName;
+        EXPECT_FALSE(failed.oldFileInUse) << failed.itemName;
+    }
     for (auto &item : brokenItems)
         EXPECT_EQ(old, installed(item[1])) << item[1];
     EXPECT_TRUE(fixture("texture.8tx") == installed("PackedTexture.8tx"));

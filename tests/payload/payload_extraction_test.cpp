@@ -104,9 +104,9 @@ TEST_F(Extraction, FileHeldOpenKeepsItsContentAndIsReported)
 
     EXPECT_EQ(old, installed("GlimmerockDemo.8bf"));
     EXPECT_EQ(1, job.failure.failedItems);
-    EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.itemName);
-    EXPECT_NE(0u, job.failure.error);
-    EXPECT_FALSE(job.failure.inRegistry);
+    EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.items[0].itemName);
+    EXPECT_NE(0u, job.failure.items[0].error);
+    EXPECT_FALSE(job.failure.items[0].inRegistry);
     EXPECT_EQ(payloadBytes("TEXTURES04.8TX"), installed("Textures04.8tx"));
     std::vector<std::string> expected = {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"};
     EXPECT_EQ(expected, folderFiles(folder.path()));  // no temporary file left
@@ -120,8 +120,8 @@ TEST_F(Extraction, FolderThatCannotTakeFilesReportsEveryItem)
 
     EXPECT_FALSE(extractPayload(job));
     EXPECT_EQ(3, job.failure.failedItems);
-    EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.itemName);
-    EXPECT_EQ((unsigned long)ERROR_PATH_NOT_FOUND, job.failure.error);
+    EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.items[0].itemName);
+    EXPECT_EQ((unsigned long)ERROR_PATH_NOT_FOUND, job.failure.items[0].error);
 }
 
 // The limit is the ANSI file functions' MAX_PATH: a target path of 259
@@ -146,8 +146,8 @@ TEST_F(Extraction, TargetPathUpToTheSystemLimitInstalls)
             EXPECT_TRUE(readWholeFile(longFolder + "GlimmerockDemo.8bf", content));
             EXPECT_EQ(payloadBytes("GLIMMEROCK__DEMO.8BF"), content);
         } else {
-            EXPECT_EQ((unsigned long)ERROR_FILENAME_EXCED_RANGE, job.failure.error) << c.targetLength;
-            EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.itemName);
+            EXPECT_EQ((unsigned long)ERROR_FILENAME_EXCED_RANGE, job.failure.items[0].error) << c.targetLength;
+            EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.items[0].itemName);
             EXPECT_FALSE(fileExists(longFolder.substr(0, MAX_PATH - 1)));
         }
     }

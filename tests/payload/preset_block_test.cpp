@@ -162,8 +162,8 @@ TEST_F(Presets, ShortBlockWritesNothingAndIsReported)
     EXPECT_EQ(0u, valueCount(HKEY_CURRENT_USER, lorvane));
     EXPECT_EQ(0u, valueCount(HKEY_LOCAL_MACHINE, lorvane));
     EXPECT_EQ(1, job.failure.failedItems);
-    EXPECT_TRUE(job.failure.inRegistry);
-    EXPECT_STREQ("ShortPresetsPatternsbin", job.failure.itemName);
+    EXPECT_TRUE(job.failure.items[0].inRegistry);
+    EXPECT_STREQ("ShortPresetsPatternsbin", job.failure.items[0].itemName);
 }
 
 // A subkey path that no hive can create: the record is reported as not

@@ -1,5 +1,6 @@
 #include "registry_fixture.h"
 #include "test_support.h"
+#include <sddl.h>
 #include <string.h>
 
 std::string uniqueKeyName(const char *tag)
@@ -7,10 +8,10 @@ std::string uniqueKeyName(const char *tag)
     return uniqueName(tag);
 }
 
-static bool keyExists(HKEY hive, const std::string &keyPath)
+static bool keyExists(HKEY hive, const std::string &keyPath, REGSAM view)
 {
     HKEY key;
-    if (RegOpenKeyExA(hive, keyPath.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(hive, keyPath.c_str(), 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -37,14 +38,14 @@ bool ScratchRegistry::createKey(HKEY hive, const std::string &keyPath)
             if (i < keyPath.size() && keyPath[i] != '\\')
                 continue;
             std::string level = keyPath.substr(0, i);
-            if (!keyExists(hive, level)) {
+            if (!keyExists(hive, level, view_)) {
                 createdKeys_.push_back({hive, level});
                 break;
             }
         }
     }
     HKEY key;
-    if (RegCreateKeyExA(hive, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+    if (RegCreateKeyExA(hive, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view_, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
@@ -58,7 +59,7 @@ void ScratchRegistry::rememberValue(HKEY hive, const std::string &keyPath, const
         return;
     OldValue old = {hive, keyPath, name, false, REG_NONE, std::string()};
     HKEY key;
-    if (RegOpenKeyExA(hive, keyPath.c_str(), 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+    if (RegOpenKeyExA(hive, keyPath.c_str(), 0, KEY_QUERY_VALUE | view_, &key) == ERROR_SUCCESS) {
         DWORD size = 0;
         if (RegQueryValueExA(key, name.c_str(), nullptr, &old.type, nullptr, &size) == ERROR_SUCCESS) {
             old.bytes.assign(size, '\0');
@@ -77,7 +78,7 @@ bool ScratchRegistry::setBytes(HKEY hive, const std::string &keyPath, const std:
         return false;
     rememberValue(hive, keyPath, name);
     HKEY key;
-    if (RegOpenKeyExA(hive, keyPath.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(hive, keyPath.c_str(), 0, KEY_SET_VALUE | view_, &key) != ERROR_SUCCESS)
         return false;
     // A string whose count leaves out its NUL gets one added when the byte
     // after it is a NUL; a byte that is none keeps the data exactly as given.
@@ -100,7 +101,7 @@ bool ScratchRegistry::setDword(HKEY hive, const std::string &keyPath, const std:
 
 // Everyone: reading denied, everything else allowed, so the test can still
 // give the key its access back and remove it.
-static bool setReadingDenied(HKEY hive, const std::string &keyPath, bool denied)
+static bool setReadingDenied(HKEY hive, const std::string &keyPath, bool denied, REGSAM view)
 {
     SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
     PSID everyone = nullptr;
@@ -115,7 +116,7 @@ static bool setReadingDenied(HKEY hive, const std::string &keyPath, bool denied)
               InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
               SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE);
     HKEY key;
-    if (ok && RegOpenKeyExA(hive, keyPath.c_str(), 0, WRITE_DAC, &key) == ERROR_SUCCESS) {
+    if (ok && RegOpenKeyExA(hive, keyPath.c_str(), 0, WRITE_DAC | view, &key) == ERROR_SUCCESS) {
         ok = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
         RegCloseKey(key);
     } else {
@@ -127,20 +128,79 @@ static bool setReadingDenied(HKEY hive, const std::string &keyPath, bool denied)
 
 bool ScratchRegistry::denyReading(HKEY hive, const std::string &keyPath)
 {
-    if (!createKey(hive, keyPath) || !setReadingDenied(hive, keyPath, true))
+    if (!createKey(hive, keyPath) || !setReadingDenied(hive, keyPath, true, view_))
         return false;
     deniedKeys_.push_back({hive, keyPath});
     return true;
 }
 
+// The hive's name in the registry's own namespace, where link targets live.
+static std::string hiveObjectName(HKEY hive)
+{
+    if (hive == HKEY_LOCAL_MACHINE)
+        return "\\Registry\\Machine";
+    if (hive != HKEY_CURRENT_USER)
+        return std::string();
+    std::string name;
+    HANDLE token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return name;
+    char buffer[256];
+    DWORD size = 0;
+    char *sidText = nullptr;
+    if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+        ConvertSidToStringSidA(((TOKEN_USER *)buffer)->User.Sid, &sidText)) {
+        name = std::string("\\Registry\\User\\") + sidText;
+        LocalFree(sidText);
+    }
+    CloseHandle(token);
+    return name;
+}
+
+bool ScratchRegistry::createLink(HKEY hive, const std::string &keyPath, const std::string &target)
+{
+    std::string hiveName = hiveObjectName(hive);
+    size_t slash = keyPath.rfind('\\');
+    if (hiveName.empty() || slash == std::string::npos || !createKey(hive, keyPath.substr(0, slash)))
+        return false;
+    HKEY key;
+    if (RegCreateKeyExA(hive, keyPath.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK, KEY_ALL_ACCESS | KEY_CREATE_LINK,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    links_.push_back({hive, keyPath});
+    // The target in UTF-16, without a NUL.
+    std::string path = hiveName + "\\" + target;
+    std::wstring wide(path.begin(), path.end());
+    LONG status = RegSetValueExW(key, L"SymbolicLinkValue", 0, REG_LINK, (const BYTE *)wide.data(),
+                                 (DWORD)(wide.size() * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+}
+
+// Deletes the link itself: opened as a link, then deleted by its handle.
+static void deleteLink(HKEY hive, const std::string &keyPath)
+{
+    typedef LONG(WINAPI * DeleteKeyCall)(HANDLE);
+    DeleteKeyCall deleteKey = (DeleteKeyCall)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey");
+    HKEY key;
+    if (!deleteKey ||
+        RegOpenKeyExA(hive, keyPath.c_str(), REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS | DELETE, &key) != ERROR_SUCCESS)
+        return;
+    deleteKey(key);
+    RegCloseKey(key);
+}
+
 void ScratchRegistry::removeAll()
 {
+    for (auto link = links_.rbegin(); link != links_.rend(); ++link)
+        deleteLink(link->hive, link->path);
+    links_.clear();
     for (const KeyPlace &denied : deniedKeys_)
-        setReadingDenied(denied.hive, denied.path, false);
+        setReadingDenied(denied.hive, denied.path, false, view_);
     deniedKeys_.clear();
     for (auto old = oldValues_.rbegin(); old != oldValues_.rend(); ++old) {
         HKEY key;
-        if (RegOpenKeyExA(old->hive, old->path.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        if (RegOpenKeyExA(old->hive, old->path.c_str(), 0, KEY_SET_VALUE | view_, &key) != ERROR_SUCCESS)
             continue;
         if (old->existed)
             RegSetValueExA(key, old->name.c_str(), 0, old->type, (const BYTE *)old->bytes.data(),
@@ -150,7 +210,14 @@ void ScratchRegistry::removeAll()
         RegCloseKey(key);
     }
     oldValues_.clear();
-    for (auto created = createdKeys_.rbegin(); created != createdKeys_.rend(); ++created)
-        RegDeleteTreeA(created->hive, created->path.c_str());
+    for (auto created = createdKeys_.rbegin(); created != createdKeys_.rend(); ++created) {
+        // The subtree through a key of this view, then the key itself.
+        HKEY key;
+        if (RegOpenKeyExA(created->hive, created->path.c_str(), 0, KEY_ALL_ACCESS | view_, &key) != ERROR_SUCCESS)
+            continue;
+        RegDeleteTreeA(key, nullptr);
+        RegCloseKey(key);
+        RegDeleteKeyExA(created->hive, created->path.c_str(), view_, 0);
+    }
     createdKeys_.clear();
 }

@@ -8,9 +8,11 @@
 // A key name no other test process uses: tag, process id, time, serial.
 std::string uniqueKeyName(const char *tag);
 
+// `view` is added to every access: 0 works in the test program's own
+// registry view, KEY_WOW64_32KEY or KEY_WOW64_64KEY in the view of that width.
 class ScratchRegistry {
 public:
-    ScratchRegistry() = default;
+    explicit ScratchRegistry(REGSAM view = 0) : view_(view) {}
     ~ScratchRegistry() { removeAll(); }
     ScratchRegistry(const ScratchRegistry &) = delete;
     ScratchRegistry &operator=(const ScratchRegistry &) = delete;
@@ -28,6 +30,11 @@ public:
     // Denies reading the key to everyone: opening it for reading then fails
     // with error 5. Undone before the key is removed.
     bool denyReading(HKEY hive, const std::string &keyPath);
+
+    // A symbolic link at keyPath (its missing parents created) that leads to
+    // `target`, a key of the same hive named by its path from the hive.
+    // Removed without following it, before anything else is removed.
+    bool createLink(HKEY hive, const std::string &keyPath, const std::string &target);
 
     void removeAll();
 
@@ -47,7 +54,9 @@ private:
     bool createdHere(HKEY hive, const std::string &keyPath) const;
     void rememberValue(HKEY hive, const std::string &keyPath, const std::string &name);
 
+    REGSAM view_;
     std::vector<KeyPlace> createdKeys_;
     std::vector<KeyPlace> deniedKeys_;
+    std::vector<KeyPlace> links_;
     std::vector<OldValue> oldValues_;
 };

@@ -1,0 +1,152 @@
+// The installer with plug-in folders named in Latin, Greek, Cyrillic and CJK
+// letters: the product, whose manifest asks for the UTF-8 code page, lists
+// and installs into them; the same installer built without that setting (as
+// Windows before 10 1903 runs it) lists none of the names its code page
+// cannot carry, and reports such a folder picked in the folder browser.
+// This program's own ANSI texts are UTF-8; the texts in this file are UTF-8.
+#include "resources/resource_ids.h"
+#include "support/installer_driver.h"
+#include "support/registry_fixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const char browseEntry[] = "******** BROWSE ********";
+
+// The form admission gives an ASCII path: lower case, a capital at the start
+// and after every non-letter.
+std::string canonicalAscii(std::string path)
+{
+    for (size_t i = 0; i < path.size(); i++) {
+        char &c = path[i];
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+        char before = i ? path[i - 1] : ' ';
+        bool afterLetter = (before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z');
+        if (!afterLetter && c >= 'a' && c <= 'z')
+            c = (char)(c - 'a' + 'A');
+    }
+    return path;
+}
+
+class ScriptFolderInstall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ((UINT)CP_UTF8, GetACP());
+        const HKEY user = HKEY_CURRENT_USER, machine = HKEY_LOCAL_MACHINE;
+        std::string tag = uniqueKeyName("sf");
+        muller = folder("Müller\\Plug-ins");
+        omega = folder("Ωμέγα\\Plug-ins");
+        privet = folder("Привет\\Plug-ins");
+        gazo = folder("画像\\Plug-ins");
+        ASSERT_TRUE(registry.setString(user, "software\\tarnwick\\" + tag + "\\Müller", "PlugInFolder", muller));
+        ASSERT_TRUE(registry.setString(machine, "software\\adobe\\photoshop " + tag + "\\Ωμέγα", "PluginPath", omega));
+        ASSERT_TRUE(registry.setString(machine, "software\\corel\\paint " + tag, "Directory2", privet + "\\"));
+        ASSERT_TRUE(registry.setString(user, "software\\jasc\\paint " + tag + "\\Привет", "Directory1", privet));
+        ASSERT_TRUE(registry.setString(machine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\fireworks.exe",
+                                       "", base.sub("画像\\Fireworks.exe")));
+    }
+    void TearDown() override { registry.removeAll(); }
+
+    std::string folder(const std::string &relative)
+    {
+        std::string path = base.sub(relative);
+        EXPECT_TRUE(makeFolders(path)) << path;
+        return path;
+    }
+    std::string listed(const std::string &relative) { return canonicalAscii(base.path()) + relative; }
+
+    ScratchRegistry registry;
+    TempFolder base{"sf"};
+    std::string muller, omega, privet, gazo;
+};
+
+TEST_F(ScriptFolderInstall, ProductListsEveryScriptAndInstallsIntoTheChosenFolder)
+{
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(setupExePath()));
+    std::vector<std::string> expected = {
+        listed("Müller\\Plug-Ins\\Tarnwick\\"), listed("Ωμέγα\\Plug-Ins\\Tarnwick\\"),
+        listed("Привет\\Plug-Ins\\Tarnwick\\"), listed("画像\\Plug-Ins\\Tarnwick\\"), browseEntry,
+    };
+    ASSERT_EQ(expected, installer.chooserEntries());
+
+    SendMessageA(installer.chooser(), CB_SETCURSEL, 2, 0);
+    ASSERT_TRUE(installer.installAndWaitFinished());
+
+    std::string target = privet + "\\Tarnwick\\";
+    HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    const char *const files[][2] = {
+        {"GLIMMEROCK__DEMO.8BF", "GlimmerockDemo.8bf"},
+        {"TEXTURES03.8TX", "Textures03.8tx"},
+        {"TEXTURES04.8TX", "Textures04.8tx"},
+    };
+    for (auto &file : files) {
+        std::string expectedBytes = resourceBytes(image, file[0], MAKEINTRESOURCEA(PAYLOAD_RESOURCE_TYPE));
+        std::string written;
+        EXPECT_TRUE(readWholeFile(target + file[1], written)) << target + file[1];
+        EXPECT_FALSE(expectedBytes.empty());
+        EXPECT_TRUE(written == expectedBytes) << file[1] << ": " << written.size() << " bytes";
+    }
+    FreeLibrary(image);
+    // Nothing went anywhere else: the other folders stay empty.
+    for (const std::string &other : {muller, omega, gazo})
+        EXPECT_FALSE(folderExists(other + "\\Tarnwick")) << other;
+    EXPECT_EQ(0u, installer.closeAndWait(IDOK));
+}
+
+TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageOnlyCarriedNamesAreListed)
+{
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(windowsPathOf(SYSTEM_CODE_PAGE_SETUP_EXE_PATH)));
+    std::vector<std::string> expected = {listed("Müller\\Plug-Ins\\Tarnwick\\"), browseEntry};
+    EXPECT_EQ(expected, installer.chooserEntries());
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// The folder browser gives the desktop when answered with OK: the desktop is
+// made the Cyrillic folder for this test.
+TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageABrowsedScriptFolderIsReported)
+{
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER,
+                                   "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                                   "Desktop", privet, REG_EXPAND_SZ));
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(windowsPathOf(SYSTEM_CODE_PAGE_SETUP_EXE_PATH)));
+    std::vector<std::string> before = installer.chooserEntries();
+    ASSERT_EQ(2u, before.size());
+    HWND dialog = installer.window();
+
+    SendMessageA(installer.chooser(), CB_SETCURSEL, 1, 0);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_FOLDER_CHOOSER, CBN_SELCHANGE), (LPARAM)installer.chooser());
+    HWND browser = waitForOwnedWindow(dialog, "#32770", 20000);
+    ASSERT_NE(nullptr, browser);
+    PostMessageA(browser, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(browser); }, 10000));
+
+    HWND box = waitForOwnedWindow(dialog, "#32770", 20000);
+    ASSERT_NE(nullptr, box);
+    WCHAR wide[1024] = L"";
+    GetDlgItemTextW(box, 0xFFFF, wide, 1024);
+    char text[2048] = "";
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    EXPECT_NE(nullptr, strstr(text, "cannot pass to the installer")) << text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }, 10000));
+    pumpMessages(200);
+    EXPECT_EQ(nullptr, waitForOwnedWindow(dialog, "#32770", 300));  // one box only
+
+    // The browse entry stays selected, nothing was added, and the install
+    // command finds no folder to install into.
+    EXPECT_EQ(before, installer.chooserEntries());
+    EXPECT_EQ(1, installer.selectedEntry());
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    pumpMessages(300);
+    EXPECT_FALSE(installer.chooserOutOfView());
+    EXPECT_FALSE(folderExists(privet + "\\Tarnwick"));
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Writes the table of the payload's plug-in image widths, which the
+installer embeds beside the payload: for each file that is a program image
+(MZ header, then the PE signature at the offset the header names) of an
+i386 or x86-64 machine, its resource name and "32" or "64", as NUL-ended
+texts, with an empty text after the last. Other files (textures, preset
+blocks, images for other machines) are not listed. The table is rewritten
+only when it changes.
+
+usage: payload_widths.py OUTPUT NAME=FILE...
+"""
+import struct
+import sys
+
+MACHINE_WIDTHS = {0x014C: b"32", 0x8664: b"64"}
+
+
+def image_width(path):
+    """b"32" or b"64" for an i386 or x86-64 program image, None otherwise."""
+    with open(path, "rb") as f:
+        header = f.read(64)
+        if len(header) < 64 or header[:2] != b"MZ":
+            return None
+        (pe_offset,) = struct.unpack_from("<I", header, 0x3C)
+        f.seek(pe_offset)
+        signature = f.read(6)
+    if len(signature) < 6 or signature[:4] != b"PE\0\0":
+        return None
+    (machine,) = struct.unpack_from("<H", signature, 4)
+    return MACHINE_WIDTHS.get(machine)
+
+
+def main():
+    output = sys.argv[1]
+    table = b""
+    for pair in sys.argv[2:]:
+        name, path = pair.split("=", 1)
+        width = image_width(path)
+        if width:
+            table += name.upper().encode("ascii") + b"\0" + width + b"\0"
+    table += b"\0"
+    try:
+        with open(output, "rb") as f:
+            if f.read() == table:
+                return
+    except OSError:
+        pass
+    with open(output, "wb") as f:
+        f.write(table)
+
+
+if __name__ == "__main__":
+    main()
