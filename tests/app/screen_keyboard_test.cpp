@@ -67,22 +67,28 @@ struct Keyboard : ::testing::Test {
                 return item.name;
         return "nothing (window " + std::to_string(GetDlgCtrlID(keyboardFocus())) + ")";
     }
+    // The installer handles keys in its own time (seconds under qemu): poll.
+    void expectFocus(const std::string &expected)
+    {
+        waitUntil([&] { return focused() == expected; }, 10000);
+        EXPECT_EQ(expected, focused());
+    }
     bool checked(const char *name) { return (reader.item(name).state & STATE_SYSTEM_CHECKED) != 0; }
     bool installShown() { return reader.item("Install").shown(); }
 };
 
 TEST_F(Keyboard, TabAndShiftTabVisitEveryControlInOrder)
 {
-    EXPECT_EQ("Install", focused());  // where Enter installs
+    expectFocus("Install");  // where Enter installs
     const char *const forward[] = {"Exit", "chooser", "Glimmerock demo", TARNWICK_WEBSITE_TEXT, "Install", "Exit"};
     for (const char *expected : forward) {
         tap(VK_TAB);
-        EXPECT_EQ(expected, focused());
+        expectFocus(expected);
     }
     const char *const backward[] = {"Install", TARNWICK_WEBSITE_TEXT, "Glimmerock demo", "chooser", "Exit"};
     for (const char *expected : backward) {
         shiftTab();
-        EXPECT_EQ(expected, focused());
+        expectFocus(expected);
     }
     EXPECT_EQ(0u, installer.closeAndWait());
 }
@@ -92,21 +98,26 @@ TEST_F(Keyboard, SpaceTogglesTheCheckBoxAndClosesTheGate)
     ASSERT_FALSE(installer.browseToDesktop().empty());
     SetForegroundWindow(installer.window());
     settle();
-    for (int i = 0; i < 6 && focused() != "Glimmerock demo"; i++)
-        tap(VK_TAB);
-    ASSERT_EQ("Glimmerock demo", focused());
+    expectFocus("Install");
+    tap(VK_TAB);
+    expectFocus("Exit");
+    tap(VK_TAB);
+    expectFocus("chooser");
+    tap(VK_TAB);
+    expectFocus("Glimmerock demo");
     ASSERT_TRUE(checked("Glimmerock demo"));
 
     tap(VK_SPACE);
-    EXPECT_FALSE(checked("Glimmerock demo"));
+    EXPECT_TRUE(waitUntil([&] { return !checked("Glimmerock demo"); }, 10000));
     EXPECT_FALSE(installShown());
     tap(VK_RETURN);  // Enter on a check box asks the dialog to install: the gate is closed
+    Sleep(1000);
     EXPECT_FALSE(installer.chooserOutOfView());
 
     tap(VK_SPACE);
-    EXPECT_TRUE(checked("Glimmerock demo"));
+    EXPECT_TRUE(waitUntil([&] { return checked("Glimmerock demo"); }, 10000));
     EXPECT_TRUE(installShown());
-    EXPECT_EQ("Glimmerock demo", focused());
+    expectFocus("Glimmerock demo");
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
@@ -118,18 +129,18 @@ TEST_F(Keyboard, TabToInstallAndSpaceInstalls)
         DeleteFileA((folder + file).c_str());
     SetForegroundWindow(installer.window());
     settle();
-    tap(VK_TAB);
-    for (int i = 0; i < 6 && focused() != "Install"; i++)
+    expectFocus("Install");
+    for (const char *next : {"Exit", "chooser", "Glimmerock demo", TARNWICK_WEBSITE_TEXT, "Install"}) {
         tap(VK_TAB);
-    ASSERT_EQ("Install", focused());
+        expectFocus(next);
+    }
     tap(VK_SPACE);
     ASSERT_TRUE(waitUntil([&] { return installer.chooserOutOfView(); }, 30000));
     for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"}) {
         EXPECT_TRUE(fileExists(folder + file)) << file;
         DeleteFileA((folder + file).c_str());
     }
-    settle();
-    EXPECT_EQ("Finish", focused());
+    expectFocus("Finish");
     tap(VK_SPACE);
     EXPECT_EQ(0u, installer.program().waitExit(20000));
 }
@@ -148,12 +159,12 @@ TEST_F(Keyboard, TheFinishedScreenGivesNoKeysToTheChooser)
     int selected = installer.selectedEntry();
     // Finish has the focus; Tab goes round the link and Finish, Down moves
     // on within them.
-    EXPECT_EQ("Finish", focused());
+    expectFocus("Finish");
     for (int round = 0; round < 2; round++) {
         tap(VK_TAB);
-        EXPECT_EQ(TARNWICK_WEBSITE_TEXT, focused());
+        expectFocus(TARNWICK_WEBSITE_TEXT);
         tap(VK_DOWN);
-        EXPECT_EQ("Finish", focused());
+        expectFocus("Finish");
     }
     EXPECT_EQ(nullptr, waitForOwnedWindow(installer.window(), "#32770", 1000));  // no folder browser
     EXPECT_EQ(selected, installer.selectedEntry());
@@ -174,9 +185,6 @@ TEST_F(Keyboard, FocusMarkAppearsOnlyAfterKeyUse)
     // columns where the two buttons' frames meet the other button.
     auto markPixels = [&](RECT r) {
         InflateRect(&r, 2, 2);
-        UpdateWindow(installer.window());
-        Sleep(300);
-        SendMessageA(installer.window(), WM_NULL, 0, 0);
         HDC window = GetDC(installer.window());
         int differing = 0;
         auto differs = [&](int x, int y) {
@@ -192,13 +200,24 @@ TEST_F(Keyboard, FocusMarkAppearsOnlyAfterKeyUse)
         return differing;
     };
     RECT install = {375, 271, 436, 291}, exit = {437, 271, 496, 291};
+    // Painted after the focus moves: wait for the marks to settle.
+    auto settled = [&](int installMark, int exitMark) {
+        waitUntil([&] { return (markPixels(install) > 20) == (installMark > 0) &&
+                               (markPixels(exit) > 20) == (exitMark > 0); }, 10000);
+        Sleep(300);
+    };
+    UpdateWindow(installer.window());
+    Sleep(300);
     EXPECT_EQ(0, markPixels(install));
     EXPECT_EQ(0, markPixels(exit));
     tap(VK_TAB);
-    ASSERT_EQ("Exit", focused());
+    expectFocus("Exit");
+    settled(0, 1);
     EXPECT_GT(markPixels(exit), 20);
     EXPECT_EQ(0, markPixels(install));
     shiftTab();
+    expectFocus("Install");
+    settled(1, 0);
     EXPECT_GT(markPixels(install), 20);
     EXPECT_EQ(0, markPixels(exit));
     SelectObject(picture, old);
