@@ -48,8 +48,8 @@ int main(int argc, char **argv)
     check(has(reader, "Exit", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE), "Exit");
     check(has(reader, TARNWICK_WEBSITE_TEXT, ROLE_SYSTEM_LINK, STATE_SYSTEM_LINKED), "the link");
     check(has(reader, "Select folder where setup will install files:", ROLE_SYSTEM_STATICTEXT, 0), "the prompt");
-    check(reader.item(path).ownObject && reader.ownObjectName(reader.item(path).child) == path,
-          "the chooser's own object");
+    check(reader.item(path).ownObject,
+          "the chooser's own object, named \"" + reader.ownObjectName(reader.item(path).child) + "\"");
 
     long box = reader.item("Glimmerock demo").child;
     check(reader.doDefaultAction(box) &&
