@@ -1,6 +1,7 @@
 // The installer with the keyboard alone: real key presses (SendInput) into
 // the running program, the focus read back as a screen reader reads it.
 #include "resources/resource_ids.h"
+#include "skin/skin_bitmap.h"
 #include "support/installer_driver.h"
 #include "support/screen_reader.h"
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST_F(Keyboard, FocusMarkAppearsOnlyAfterKeyUse)
 {
     HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, image);
-    HBITMAP background = LoadBitmapA(image, MAKEINTRESOURCEA(IDB_BACKGROUND));
+    HBITMAP background = loadSkinPicture(image, IDB_BACKGROUND);
     HDC picture = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(picture, background);
     // The frame two pixels outside a button's rectangle, but for the
