@@ -5,6 +5,7 @@
 #include "discovery/candidate_list.h"
 #include "discovery/path_text.h"
 #include "resources/resource_ids.h"
+#include "skin/skin_focus.h"
 #include <wchar.h>
 
 FolderChooser folderChooser;
@@ -68,10 +69,18 @@ static LRESULT sendChooser(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 // Takes the keyboard focus away from the list, so that the mouse wheel or a
-// key does not change the folder by accident.
+// key does not change the folder by accident: to the skin's controls, where
+// no mark shows it until a key is pressed. Once the keyboard is in use the
+// list keeps the focus, since its arrows choose the folder; and when the
+// focus has already left it (Tab closes the list), it stays where it went.
 static void moveFocusAway(HWND dialog)
 {
-    SendDlgItemMessageA(dialog, IDC_FOCUS_SINK, BM_CLICK, 0, 0);
+    if (!skinFocus.holder) {
+        SendDlgItemMessageA(dialog, IDC_FOCUS_SINK, BM_CLICK, 0, 0);
+        return;
+    }
+    if (GetFocus() == GetDlgItem(dialog, IDC_FOLDER_CHOOSER) && !skinFocus.marksShown)
+        skinFocus.focusControl(skinFocus.focused());
 }
 
 void FolderChooser::fillBrowseInfo(HWND dialog, char *displayName)

@@ -30,6 +30,7 @@ static void onInitDialog(HWND dialog)
     returnScreenDC();
     SetWindowTextA(dialog, installerTitle);
     placeInstallerScreen(dialog);
+    startScreenKeyboard(dialog);
 }
 
 // The selected entry's text, refused when it would not fit the field, and
@@ -94,6 +95,7 @@ static void runInstallCommand(HWND dialog)
     installFinished = 1;
     applyFinishedLook();
     MoveWindow(GetDlgItem(dialog, IDC_FOLDER_CHOOSER), 16, 1000, 50, 10, TRUE);
+    focusFinishedScreen(dialog);
     enlargeScreenFont();
     InvalidateRect(dialog, nullptr, TRUE);
 }
@@ -141,6 +143,14 @@ INT_PTR CALLBACK installerDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_SKIN_NOTIFY:
         onSkinNotify(dialog, wParam);
         return 0;
+    case WM_GETOBJECT:
+        // The skin's own object for the client area; anything else the
+        // system answers.
+        if (LRESULT answer = answerScreenReader(wParam, lParam)) {
+            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, answer);
+            return TRUE;
+        }
+        return FALSE;
     }
     return 0;
 }

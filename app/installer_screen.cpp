@@ -2,13 +2,18 @@
 #include "component_table.h"
 #include "installer_state.h"
 #include "screen_layout.h"
+#include "window_placement.h"
+#include "base/text_field.h"
 #include "payload/exclusion_list.h"
 #include "resources/resource_ids.h"
 #include "skin/bitmap_button.h"
 #include "skin/link_label.h"
+#include "skin/skin_access.h"
 #include "skin/skin_bitmap.h"
+#include "skin/skin_focus.h"
 #include "skin/skin_window.h"
 #include "skin/value_selector.h"
+#include <oleacc.h>
 #include <shellapi.h>
 
 // Commands the skin controls post.
@@ -24,9 +29,12 @@ struct InstallerScreen {
     enum { exitSlot, installSlot, finishSlot, linkSlot, logoSlot, buttonSlotCount };
     enum { selectorSlotCount = componentSlotCount };
     SkinWindow *skin;
+    HWND dialog;
     ScreenLayout layout;
     SkinControl *buttonSlots[buttonSlotCount];
     ValueSelector *selectorSlots[selectorSlotCount];
+
+    bool checkedBefore[selectorSlotCount];  // as last told to screen readers
 
     BitmapButton *installButton() const { return (BitmapButton *)buttonSlots[installSlot]; }
     int selectedSum() const;
@@ -42,6 +50,11 @@ static_assert((int)InstallerScreen::buttonSlotCount + InstallerScreen::selectorS
 static_assert((int)InstallerScreen::selectorSlotCount <= (int)ExclusionList::capacity,
               "every component can be excluded");
 
+// The buttons are pictures: these are the names a screen reader gives them.
+static const char installButtonName[] = TARNWICK_INSTALL_BUTTON_NAME;
+static const char exitButtonName[] = TARNWICK_EXIT_BUTTON_NAME;
+static const char finishButtonName[] = TARNWICK_FINISH_BUTTON_NAME;
+
 void createInstallerSkin(HINSTANCE instance)
 {
     screen.skin = new SkinWindow(&skinSurface, instance);
@@ -50,6 +63,9 @@ void createInstallerSkin(HINSTANCE instance)
 // Deleting the window object releases the controls with the surface.
 void releaseInstallerSkin()
 {
+    // The controls go with the skin: nothing may point at them afterwards.
+    skinFocus.destroy();
+    skinAccess.attach(nullptr, nullptr);
     if (screen.skin) {
         screen.skin->release();
         delete screen.skin;
@@ -99,12 +115,17 @@ void initInstallerScreen(HWND dialog)
         slot = nullptr;
 
     const ScreenLayout &l = screen.layout;
-    screen.buttonSlots[InstallerScreen::exitSlot] =
-        makeButton(l.exitButton, IDB_EXIT_BUTTON, commandClose, "Click to exit");
-    screen.buttonSlots[InstallerScreen::installSlot] =
+    screen.dialog = dialog;
+    BitmapButton *exit = makeButton(l.exitButton, IDB_EXIT_BUTTON, commandClose, "Click to exit");
+    textCopy(exit->accessName, exitButtonName);
+    screen.buttonSlots[InstallerScreen::exitSlot] = exit;
+    BitmapButton *install =
         makeButton(l.installButton, IDB_INSTALL_BUTTON, commandInstall, "Click to begin the installation");
+    textCopy(install->accessName, installButtonName);
+    screen.buttonSlots[InstallerScreen::installSlot] = install;
     BitmapButton *finish =
         makeButton(l.finishButton, IDB_FINISH_BUTTON, commandClose, "Click to finish the installation");
+    textCopy(finish->accessName, finishButtonName);
     screen.buttonSlots[InstallerScreen::finishSlot] = finish;
     finish->show(false);  // painted once, erased: it waits for the finished look
 
@@ -131,6 +152,7 @@ void initInstallerScreen(HWND dialog)
                               components[i].status, commandSelection, 0, components[i].name);
         screen.selectorSlots[i] = selector;
         selector->value = 2;  // selected
+        screen.checkedBefore[i] = true;
     }
 }
 
@@ -146,8 +168,9 @@ void placeInstallerScreen(HWND dialog)
     const ScreenLayout &l = screen.layout;
     MoveWindow(GetDlgItem(dialog, IDC_FOLDER_CHOOSER), l.margin, l.chooserY, l.chooserWidth, 10, TRUE);
 
-    // A client area of exactly the background's size, centred where the
-    // window was centred.
+    // A client area of exactly the background's size, centred on the work
+    // area. The template's own size follows the system's DPI, so the window
+    // the dialog manager centred is not the one the screen ends up with.
     int width = skinSurface.background ? skinSurface.background->width : 0;
     int height = skinSurface.background ? skinSurface.background->height : 0;
     RECT outer, client;
@@ -155,8 +178,8 @@ void placeInstallerScreen(HWND dialog)
     GetClientRect(dialog, &client);
     int dx = (outer.right - outer.left) - client.right;
     int dy = (outer.bottom - outer.top) - client.bottom;
-    MoveWindow(dialog, (2 * outer.left + client.right - width) / 2, (2 * outer.top + client.bottom - height) / 2,
-               width + dx, height + dy, TRUE);
+    MoveWindow(dialog, outer.left, outer.top, width + dx, height + dy, TRUE);
+    centreOnItsMonitor(dialog);
 }
 
 void paintInstallerScreen()
@@ -171,6 +194,7 @@ void paintInstallerScreen()
         for (int i = 0; i < 3; i++)
             skin.drawText(l.finishedTextX, l.finishedTextY[i], finishedLines[i]);
     }
+    skinFocus.drawMark(skinSurface.windowDC, skin.paintRecord.rcPaint);
     skin.endPaint();
 }
 
@@ -191,6 +215,13 @@ int InstallerScreen::selectedSum() const
 // The install button is there while at least one component is selected.
 static void onSelectionChanged(HWND dialog)
 {
+    for (int i = 0; i < InstallerScreen::selectorSlotCount; i++) {
+        ValueSelector *selector = screen.selectorSlots[i];
+        if (selector && selector->checked() != screen.checkedBefore[i]) {
+            screen.checkedBefore[i] = selector->checked();
+            skinAccess.raise(EVENT_OBJECT_STATECHANGE, selector);
+        }
+    }
     BitmapButton *install = screen.installButton();
     if (screen.selectedSum()) {
         if (!install->visible)
@@ -257,4 +288,86 @@ void enlargeScreenFont()
     if (normalFont)
         DeleteObject(normalFont);
     normalFont = SkinWindow::createSkinFont("ms sans serif", 16, 0);
+}
+
+// The buttons' slots in the order of Tab and of the reader's list.
+static const int readerSlots[] = {InstallerScreen::linkSlot, InstallerScreen::installSlot,
+                                  InstallerScreen::exitSlot, InstallerScreen::finishSlot};
+
+static void tellFocus(SkinControl *control)
+{
+    skinAccess.raise(EVENT_OBJECT_FOCUS, control);
+}
+
+// For screen readers, always in this order: the chooser, the check boxes,
+// the link, the three buttons, the prompt and the finished lines. What the
+// screen does not show is listed as invisible.
+static int screenItems(AccessItem *items, int capacity)
+{
+    int count = 0;
+    HWND chooser = GetDlgItem(screen.dialog, IDC_FOLDER_CHOOSER);
+    if (chooser && count < capacity) {
+        AccessItem &item = items[count++];
+        item.role = ROLE_SYSTEM_COMBOBOX;
+        GetWindowTextA(chooser, item.name, sizeof item.name);
+        GetWindowRect(chooser, &item.rect);
+        MapWindowPoints(nullptr, screen.dialog, (POINT *)&item.rect, 2);
+        RECT client, seen;
+        GetClientRect(screen.dialog, &client);
+        item.state = IntersectRect(&seen, &client, &item.rect) ? 0 : STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+        item.state |= IsWindowEnabled(chooser) ? STATE_SYSTEM_FOCUSABLE : STATE_SYSTEM_UNAVAILABLE;
+        if (GetFocus() == chooser)
+            item.state |= STATE_SYSTEM_FOCUSED;
+        item.action = nullptr;
+        item.control = nullptr;
+        item.window = chooser;
+    }
+    for (ValueSelector *selector : screen.selectorSlots)
+        if (selector && count < capacity)
+            describeControl(selector, items[count++]);
+    for (int slot : readerSlots)
+        if (screen.buttonSlots[slot] && count < capacity)
+            describeControl(screen.buttonSlots[slot], items[count++]);
+    const ScreenLayout &l = screen.layout;
+    if (count < capacity)
+        describeText(screen.dialog, normalFont, l.prompt, folderPromptText, !installFinished, items[count++]);
+    for (int i = 0; i < 3 && count < capacity; i++) {
+        POINT at = {l.finishedTextX, l.finishedTextY[i]};
+        describeText(screen.dialog, normalFont, at, finishedLines[i], installFinished != 0, items[count++]);
+    }
+    return count;
+}
+
+// Tab goes from the chooser to the check boxes, the link, Install and Exit
+// (Finish once installed), and back to the chooser.
+void startScreenKeyboard(HWND dialog)
+{
+    SkinControl *order[InstallerScreen::selectorSlotCount + 4];
+    int count = 0;
+    for (ValueSelector *selector : screen.selectorSlots)
+        if (selector)
+            order[count++] = selector;
+    for (int slot : readerSlots)
+        order[count++] = screen.buttonSlots[slot];
+    skinAccess.attach(dialog, screenItems);
+    if (!skinFocus.create(screen.skin, dialog, IDC_SKIN_FOCUS))
+        return;
+    skinFocus.setOrder(order, count);
+    skinFocus.focusMoved = tellFocus;
+    // Enter installs, as it always has; the focus starts where it would act.
+    skinFocus.focusControl(screen.installButton());
+}
+
+// The chooser is out of view and takes no keys; the finish button has the
+// focus.
+void focusFinishedScreen(HWND dialog)
+{
+    HWND chooser = GetDlgItem(dialog, IDC_FOLDER_CHOOSER);
+    EnableWindow(chooser, FALSE);
+    skinFocus.focusControl(screen.buttonSlots[InstallerScreen::finishSlot]);
+}
+
+LRESULT answerScreenReader(WPARAM wParam, LPARAM lParam)
+{
+    return skinAccess.answer(wParam, lParam);
 }

@@ -21,4 +21,10 @@ void recordExclusions(ExclusionList &exclusions);
 void applyFinishedLook();
 void enlargeScreenFont();
 
+// The keyboard and screen readers: the skin's controls take the focus after
+// the chooser, and one accessible object lists everything on the screen.
+void startScreenKeyboard(HWND dialog);
+void focusFinishedScreen(HWND dialog);
+LRESULT answerScreenReader(WPARAM wParam, LPARAM lParam);
+
 const ScreenLayout &installerLayout();

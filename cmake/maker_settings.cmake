@@ -336,16 +336,30 @@ function(tarnwick_screen_rc rc_file)
     list(GET files 4 logo)
     list(GET files 5 selector)
     list(GET files 6 cursor)
+    # Packed, each picture is a resource of its own type under the same id.
+    set(type BITMAP)
+    if(TARNWICK_COMPRESSION STREQUAL "lzma")
+        set(type PICTURE_PACKED_TYPE)
+        foreach(picture background exit install finish logo selector)
+            set(packed ${rc_file}.packed/${picture}.lzma)
+            add_custom_command(OUTPUT ${packed}
+                COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py picture ${${picture}} ${packed}
+                DEPENDS ${${picture}} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py
+                VERBATIM)
+            set(${picture} ${packed})
+            list(APPEND files ${packed})
+        endforeach()
+    endif()
     file(CONFIGURE OUTPUT ${rc_file} @ONLY CONTENT [[
 // Generated: the pictures of the skinned screen and its components.
 #include "@CMAKE_SOURCE_DIR@/resources/resource_ids.h"
 
-IDB_BACKGROUND BITMAP "@background@"
-IDB_EXIT_BUTTON BITMAP "@exit@"
-IDB_INSTALL_BUTTON BITMAP "@install@"
-IDB_FINISH_BUTTON BITMAP "@finish@"
-IDB_LOGO BITMAP "@logo@"
-IDB_SELECTOR_STRIP BITMAP "@selector@"
+IDB_BACKGROUND @type@ "@background@"
+IDB_EXIT_BUTTON @type@ "@exit@"
+IDB_INSTALL_BUTTON @type@ "@install@"
+IDB_FINISH_BUTTON @type@ "@finish@"
+IDB_LOGO @type@ "@logo@"
+IDB_SELECTOR_STRIP @type@ "@selector@"
 IDCUR_HAND CURSOR "@cursor@"
 
 IDR_COMPONENTS RCDATA

@@ -4,19 +4,18 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 include(${CMAKE_CURRENT_LIST_DIR}/maker_settings.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/version_info.cmake)
 
-# tarnwick_payload_rc(RC_FILE PAIRS...): writes a resource script that embeds
-# each NAME=FILE pair as a resource of type 3000 named NAME, and makes
-# anything compiling it depend on the files. Beside them it embeds the table
-# of the plug-in images' widths (IDR_PAYLOAD_WIDTHS), which
-# tools/payload_widths.py finds in the files when they are built.
+# tarnwick_payload_rc(RC_FILE PAIRS...): makes, at build time, a resource
+# script that embeds each NAME=FILE pair as a resource named NAME: of type
+# 3000 as it is, or packed (type 3001, with TARNWICK_COMPRESSION lzma) when
+# packing makes it at least 5% smaller (tools/pack_resources.py). Beside
+# them it embeds the table of the plug-in images' widths
+# (IDR_PAYLOAD_WIDTHS), which tools/payload_widths.py finds in the files
+# when they are built: a plug-in may be built by this build.
 function(tarnwick_payload_rc rc_file)
     set(widths_file ${rc_file}.widths)
-    set(rc_text "// Generated: the payload resources of type 3000 and their widths.\n")
-    string(APPEND rc_text "#include \"${CMAKE_SOURCE_DIR}/resources/resource_ids.h\"\n")
-    string(APPEND rc_text "IDR_PAYLOAD_WIDTHS RCDATA \"${widths_file}\"\n")
     set(files)
     set(names)
-    set(widths_pairs)
+    set(pairs)
     foreach(pair IN LISTS ARGN)
         if(NOT pair MATCHES "^([A-Za-z_][A-Za-z0-9_.:-]*)=(.+)$")
             message(FATAL_ERROR "payload: '${pair}' is not NAME=FILE (NAME: letters, digits, _ . : -, not starting with a digit)")
@@ -26,25 +25,21 @@ function(tarnwick_payload_rc rc_file)
         if(res_file MATCHES "[\"\\\\]")
             message(FATAL_ERROR "payload: the path '${res_file}' holds a quote or backslash")
         endif()
-        # Unquoted names: windres would join a quoted name with the string before it.
-        string(APPEND rc_text "${res_name} 3000 \"${res_file}\"\n")
+        list(APPEND pairs "${res_name}=${res_file}")
         list(APPEND files "${res_file}")
         list(APPEND names ${res_name})
-        list(APPEND widths_pairs "${res_name}=${res_file}")
     endforeach()
     # For the installers built with it: their components must name its items.
     set_property(GLOBAL PROPERTY "tarnwick_payload_names:${rc_file}" ${names})
-    file(CONFIGURE OUTPUT ${rc_file} CONTENT "${rc_text}")
-    # Found when the files are there: a plug-in may be built by this build.
-    add_custom_command(OUTPUT ${widths_file}
-        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/payload_widths.py ${widths_file} ${widths_pairs}
-        DEPENDS ${files} ${CMAKE_SOURCE_DIR}/tools/payload_widths.py
-        COMMENT "Finding the widths of the payload's plug-in images"
+    set(packed ${rc_file}.packed)
+    add_custom_command(OUTPUT ${rc_file} BYPRODUCTS ${widths_file}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/payload_widths.py ${widths_file} ${pairs}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py payload ${TARNWICK_COMPRESSION}
+            ${rc_file} ${packed} --widths ${CMAKE_SOURCE_DIR}/resources/resource_ids.h ${widths_file} ${pairs}
+        DEPENDS ${files} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py ${CMAKE_SOURCE_DIR}/tools/payload_widths.py
+        COMMENT "Packing the payload of ${rc_file}"
         VERBATIM)
-    file(RELATIVE_PATH widths_target ${CMAKE_BINARY_DIR} ${widths_file})
-    string(MAKE_C_IDENTIFIER "tarnwick_${widths_target}" widths_target)
-    add_custom_target(${widths_target} DEPENDS ${widths_file})
-    set_property(GLOBAL PROPERTY "tarnwick_payload_widths:${rc_file}" ${widths_target})
+    # The packed files and the widths the script names are made with it.
     set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${files};${widths_file}" GENERATED TRUE)
 endfunction()
 
@@ -207,10 +202,6 @@ function(tarnwick_add_installer target payload_rc)
     target_link_options(${target} PRIVATE ${TARNWICK_STATIC_LINK} ${TARNWICK_INSTALLER_LINK})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/installer.rc PROPERTIES OBJECT_DEPENDS "${TARNWICK_RESOURCE_FILES}")
     add_dependencies(${target} tarnwick_demo_payload)
-    get_property(widths_target GLOBAL PROPERTY "tarnwick_payload_widths:${payload_rc}")
-    if(widths_target)
-        add_dependencies(${target} ${widths_target})
-    endif()
 
     if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
         # A failed signing leaves neither a half-written nor an unsigned

@@ -50,7 +50,12 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
     if (job.exclusions->excludes(fileName))
         return TRUE;
 
+    // The build never packs a preset block.
     if (const PresetKind *kind = findPresetKind(fileName)) {
+        if (type == MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE)) {
+            recordFailure(job, fileName, true, ERROR_INVALID_DATA);
+            return TRUE;
+        }
         LONG status = installPresetBlock(*kind, bytes, size);
         if (status != ERROR_SUCCESS)
             recordFailure(job, fileName, true, (unsigned long)status);
@@ -63,7 +68,9 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
     unsigned long error = ERROR_FILENAME_EXCED_RANGE;
     bool oldFileInUse = false;
     if (textCopy(targetPath, job.folder) && textAppend(targetPath, fileName))
-        error = writeFileReplacing(targetPath, bytes, size, &oldFileInUse);
+        error = type == MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE)
+                    ? writeUnpackedFileReplacing(targetPath, bytes, size, &oldFileInUse)
+                    : writeFileReplacing(targetPath, bytes, size, &oldFileInUse);
     if (error)
         recordFailure(job, fileName, false, error, oldFileInUse);
     return TRUE;
@@ -79,7 +86,11 @@ bool extractPayload(PayloadJob &job)
     }
     job.failure.failedItems = 0;
     removeLeftoverTemporaryFiles(job.folder);
+    // Items stored as they are, then those the build packed; a module
+    // without packed items fails the second enumeration, which is no fault.
     EnumResourceNamesA(job.module, MAKEINTRESOURCEA(PAYLOAD_RESOURCE_TYPE), installPayloadResource,
+                       (LONG_PTR)&job);
+    EnumResourceNamesA(job.module, MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE), installPayloadResource,
                        (LONG_PTR)&job);
     return job.failure.failedItems == 0;
 }

@@ -1,4 +1,5 @@
 #include "payload_file.h"
+#include "base/lzma_stream.h"
 #include "base/text_field.h"
 #include <string.h>
 #include <windows.h>
@@ -75,11 +76,27 @@ static HANDLE createTemporaryFile(const char *targetPath, char (&tempPath)[MAX_P
     return INVALID_HANDLE_VALUE;
 }
 
+static unsigned long writeAll(void *file, const void *bytes, size_t size)
+{
+    const BYTE *p = (const BYTE *)bytes;
+    while (size) {
+        DWORD chunk = size > 0x40000000 ? 0x40000000 : (DWORD)size;
+        DWORD written = 0;
+        if (!WriteFile((HANDLE)file, p, chunk, &written, nullptr))
+            return GetLastError();
+        if (!written)
+            return ERROR_WRITE_FAULT;
+        p += written;
+        size -= written;
+    }
+    return 0;
+}
+
 // The bytes go to a temporary file in the target's folder, are flushed to
 // disk, and the temporary file then takes the target's place in one rename
 // on one volume. A target held open by a running image editor thus keeps its
 // old content intact.
-unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size, bool *oldFileInUse)
+unsigned long writeFileReplacingWith(const char *targetPath, FileFiller fill, void *context, bool *oldFileInUse)
 {
     if (oldFileInUse)
         *oldFileInUse = false;
@@ -89,18 +106,7 @@ unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsi
     if (file == INVALID_HANDLE_VALUE)
         return error;
 
-    error = 0;
-    const BYTE *p = (const BYTE *)bytes;
-    unsigned long left = size;
-    while (!error && left) {
-        DWORD written = 0;
-        if (!WriteFile(file, p, left, &written, nullptr))
-            error = GetLastError();
-        else if (!written)
-            error = ERROR_WRITE_FAULT;
-        p += written;
-        left -= written;
-    }
+    error = fill(file, context);
     if (!error && !FlushFileBuffers(file))
         error = GetLastError();
     if (!CloseHandle(file) && !error)
@@ -114,4 +120,50 @@ unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsi
     if (error)
         DeleteFileA(tempPath);
     return error;
+}
+
+namespace {
+struct WholeFile {
+    const void *bytes;
+    unsigned long size;
+};
+}
+
+static unsigned long writeWholeFile(void *file, void *context)
+{
+    const WholeFile &whole = *(const WholeFile *)context;
+    return writeAll(file, whole.bytes, whole.size);
+}
+
+unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size, bool *oldFileInUse)
+{
+    WholeFile whole = {bytes, size};
+    return writeFileReplacingWith(targetPath, writeWholeFile, &whole, oldFileInUse);
+}
+
+namespace {
+struct PackedFile {
+    const void *stream;
+    size_t size;
+    void *file;
+};
+}
+
+static unsigned long writeChunk(void *context, const void *bytes, size_t size)
+{
+    return writeAll(((PackedFile *)context)->file, bytes, size);
+}
+
+static unsigned long writeUnpacked(void *file, void *context)
+{
+    PackedFile &packed = *(PackedFile *)context;
+    packed.file = file;
+    return lzmaDecode(packed.stream, packed.size, writeChunk, &packed);
+}
+
+unsigned long writeUnpackedFileReplacing(const char *targetPath, const void *stream, unsigned long size,
+                                         bool *oldFileInUse)
+{
+    PackedFile packed = {stream, size, nullptr};
+    return writeFileReplacingWith(targetPath, writeUnpacked, &packed, oldFileInUse);
 }

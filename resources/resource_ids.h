@@ -3,8 +3,14 @@
 
 #define IDC_FOLDER_CHOOSER 1033
 #define IDC_FOCUS_SINK 1034
+// Made at run time: holds the keyboard focus for the skin's controls.
+#define IDC_SKIN_FOCUS 1035
 
 #define PAYLOAD_RESOURCE_TYPE 3000
+// The same items packed by the build (an LZMA stream), and packed pictures
+// (the bitmap as a BITMAP resource holds it, packed) under their ids.
+#define PAYLOAD_PACKED_TYPE 3001
+#define PICTURE_PACKED_TYPE 3002
 
 #define IDB_BACKGROUND 222
 #define IDB_EXIT_BUTTON 203

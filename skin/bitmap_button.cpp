@@ -135,3 +135,27 @@ void BitmapButton::paint(HDC dc)
         composeImage(dc, normalImage, drawX, drawY);
     drawCaption(dc);
 }
+
+// Space held shows the pressed look; its release fires, like the mouse's.
+int BitmapButton::keyPress(HWND window, bool down)
+{
+    if (down) {
+        drawPressed(true);
+        mouseState = mousePressed;
+        return 0;
+    }
+    if (mouseState != mousePressed)
+        return 0;
+    drawPressed(false);
+    notify(window);
+    mouseState = mouseFired;
+    return 1;
+}
+
+void BitmapButton::describe(ControlDescription &description) const
+{
+    description.kind = ControlDescription::pushButton;
+    description.name = caption[0] ? caption : accessName;
+    description.rect = buttonRect;
+    description.checked = false;
+}

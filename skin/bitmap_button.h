@@ -30,6 +30,8 @@ struct BitmapButton : SkinControl {
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void paint(HDC dc) override;
+    int keyPress(HWND window, bool down) override;
+    void describe(ControlDescription &description) const override;
 
 private:
     int hitTest(LPARAM lParam, int x0, int y0) const;

@@ -52,3 +52,21 @@ int LinkLabel::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam)
     }
     return 0;
 }
+
+// The key's release follows the link, as a click does.
+int LinkLabel::keyPress(HWND window, bool down)
+{
+    if (down)
+        return 0;
+    visited = 1;
+    notify(window);
+    return 1;
+}
+
+void LinkLabel::describe(ControlDescription &description) const
+{
+    description.kind = ControlDescription::link;
+    description.name = linkText;
+    description.rect = linkRect;
+    description.checked = false;
+}

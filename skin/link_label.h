@@ -16,4 +16,6 @@ struct LinkLabel : SkinControl {
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void paint(HDC dc) override;
+    int keyPress(HWND window, bool down) override;
+    void describe(ControlDescription &description) const override;
 };

@@ -1,4 +1,7 @@
 #include "skin_bitmap.h"
+#include "base/lzma_stream.h"
+#include "resources/resource_ids.h"
+#include <string.h>
 
 BitmapCache bitmapCache;
 
@@ -60,6 +63,65 @@ static HBITMAP createBlankBitmap(HDC dc, int width, int height)
     return CreateDIBitmap(dc, &header, 0, nullptr, (const BITMAPINFO *)&header, DIB_RGB_COLORS);
 }
 
+// Where the pixels of a bitmap as a resource holds it begin, or 0 when its
+// header does not describe pixels that the bytes hold.
+static size_t pixelOffset(const BYTE *dib, size_t size)
+{
+    if (size < sizeof(BITMAPINFOHEADER))
+        return 0;
+    BITMAPINFOHEADER header;
+    memcpy(&header, dib, sizeof header);
+    if (header.biSize < sizeof header || header.biSize > size || header.biWidth <= 0 || header.biHeight == 0 ||
+        header.biWidth > 0x7FFF || header.biHeight > 0x7FFF || header.biHeight < -0x7FFF || header.biBitCount == 0 ||
+        header.biBitCount > 32)
+        return 0;
+    size_t colours = header.biClrUsed;
+    if (!colours && header.biBitCount <= 8)
+        colours = (size_t)1 << header.biBitCount;
+    if (colours > 256)
+        return 0;
+    size_t offset = header.biSize + colours * sizeof(RGBQUAD);
+    if (header.biCompression == BI_BITFIELDS && header.biSize == sizeof header)
+        offset += 3 * sizeof(DWORD);
+    size_t rows = header.biHeight < 0 ? (size_t)-header.biHeight : (size_t)header.biHeight;
+    size_t stride = ((size_t)header.biWidth * header.biBitCount + 31) / 32 * 4;
+    size_t needed = header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS ? stride * rows : 1;
+    return offset <= size && needed <= size - offset ? offset : 0;
+}
+
+// A packed picture made into the same device-dependent bitmap that
+// LoadBitmapA would make of it: compatible with the screen.
+static HBITMAP unpackPicture(const BYTE *stream, size_t streamSize)
+{
+    size_t size;
+    if (!lzmaDeclaredSize(stream, streamSize, size) || size < sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    BYTE *dib = (BYTE *)HeapAlloc(GetProcessHeap(), 0, size);
+    if (!dib)
+        return nullptr;
+    HBITMAP bitmap = nullptr;
+    size_t offset;
+    if (lzmaDecodeInto(stream, streamSize, dib, size) == 0 && (offset = pixelOffset(dib, size)) != 0) {
+        HDC screen = GetDC(nullptr);
+        bitmap = CreateDIBitmap(screen, (const BITMAPINFOHEADER *)dib, CBM_INIT, dib + offset,
+                                (const BITMAPINFO *)dib, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+    }
+    HeapFree(GetProcessHeap(), 0, dib);
+    return bitmap;
+}
+
+HBITMAP loadSkinPicture(HINSTANCE instance, unsigned resourceId)
+{
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(PICTURE_PACKED_TYPE));
+    if (!found)
+        return LoadBitmapA(instance, MAKEINTRESOURCEA(resourceId));
+    DWORD size = SizeofResource(instance, found);
+    HGLOBAL loaded = size ? LoadResource(instance, found) : nullptr;
+    const BYTE *stream = loaded ? (const BYTE *)LockResource(loaded) : nullptr;
+    return stream ? unpackPicture(stream, size) : nullptr;
+}
+
 int SkinBitmap::acquire(HINSTANCE instance, HDC dc, unsigned id)
 {
     int shared = cache ? cache->findId(id) : -1;
@@ -72,7 +134,7 @@ int SkinBitmap::acquire(HINSTANCE instance, HDC dc, unsigned id)
         return 0;
     }
 
-    bitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(id & 0xFFFF));
+    bitmap = loadSkinPicture(instance, id & 0xFFFF);
     memoryDC = CreateCompatibleDC(dc);
     if (bitmap) {
         SelectObject(memoryDC, bitmap);

@@ -54,6 +54,11 @@ private:
     void drawKeyed(HDC destination, int x, int y, bool direct) const;
 };
 
+// A picture of the module: the packed bitmap of that id when there is one
+// (decoded and made into a bitmap compatible with the screen), else the
+// bitmap resource; null when neither can be had.
+HBITMAP loadSkinPicture(HINSTANCE instance, unsigned resourceId);
+
 // The source column that step `step` of a colour-keyed copy visits: the
 // middle column first, then one to the left and one to the right in turn.
 int centreOutColumn(int width, int step);

@@ -7,12 +7,26 @@
 SkinControl::SkinControl(SkinSurface *surface, const char *statusText)
     : enabled(1), visible(1), repaintLatch(0), statusShown(0), commandId(0), surface(surface), registered(0)
 {
+    accessName[0] = 0;
     textCopy(this->statusText, statusText ? statusText : "");
     registered = surface->addControl(this) ? 1 : 0;
 }
 
 SkinControl::~SkinControl()
 {
+}
+
+int SkinControl::keyPress(HWND, bool)
+{
+    return 0;
+}
+
+void SkinControl::describe(ControlDescription &description) const
+{
+    description.kind = ControlDescription::pushButton;
+    description.name = accessName;
+    SetRectEmpty(&description.rect);
+    description.checked = false;
 }
 
 void SkinControl::show(bool on)

@@ -10,6 +10,16 @@ struct SkinSurface;
 // is the control's command id, lParam 0.
 #define WM_SKIN_NOTIFY (WM_USER + 0x100)
 
+// What a screen reader is told about a control: its kind, name, place and,
+// for a check box, whether it is checked.
+struct ControlDescription {
+    enum Kind { pushButton, link, checkButton };
+    int kind;
+    const char *name;
+    RECT rect;  // client coordinates
+    bool checked;
+};
+
 // A control registers itself in its surface's table when it is built, and
 // the surface owns it from then on (SkinWindow::release deletes it). When the
 // table is full the control is refused: `registered` stays 0, the surface
@@ -24,12 +34,20 @@ struct SkinControl {
     int commandId;     // 0: nothing is posted
     SkinSurface *surface;
     int registered;
+    // The name a screen reader gives the control when it shows no text of
+    // its own (a button drawn from a picture).
+    enum { accessNameSize = 60 };
+    char accessName[accessNameSize];
 
     SkinControl(SkinSurface *surface, const char *statusText);
     // Nonzero when the control took the message: later controls do not see it.
     virtual int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
     virtual void paint(HDC dc) = 0;
     virtual ~SkinControl();
+    // The keyboard's press: down shows the pressed look, up acts as a
+    // click does. Nonzero when the control acted.
+    virtual int keyPress(HWND window, bool down);
+    virtual void describe(ControlDescription &description) const;
     SkinControl(const SkinControl &) = delete;
     SkinControl &operator=(const SkinControl &) = delete;
 

@@ -114,6 +114,13 @@ HDC SkinWindow::takeWindowDC(HWND window)
     return dc;
 }
 
+void SkinWindow::returnWindowDC(HWND window)
+{
+    if (surface->windowDC)
+        ReleaseDC(window, surface->windowDC);
+    surface->windowDC = nullptr;
+}
+
 HDC SkinWindow::beginPaint()
 {
     Sleep(50);
@@ -157,15 +164,14 @@ int SkinWindow::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     if (surface->controlCount <= 0)
         return 0;
-    HDC dc = takeWindowDC(window);
+    takeWindowDC(window);
     int taken = 0;
     for (int i = 0; i < surface->controlCount && !taken; i++) {
         SkinControl *control = surface->controls[i];
         if (control && control->enabled && control->handleMouse(window, message, wParam, lParam))
             taken = 1;
     }
-    ReleaseDC(window, dc);
-    surface->windowDC = nullptr;
+    returnWindowDC(window);
     return taken;
 }
 

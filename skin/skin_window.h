@@ -53,9 +53,13 @@ struct SkinWindow {
     int routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void release();
 
+    // The window's DC lent to the surface, as during a routed mouse message,
+    // for drawing a control outside the paint cycle; given back at once.
+    HDC takeWindowDC(HWND window);
+    void returnWindowDC(HWND window);
+
 private:
     void releaseDrawing();
-    HDC takeWindowDC(HWND window);
 };
 
 // One of each per process, made by the first attach and never freed.

@@ -105,3 +105,44 @@ int ValueSelector::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam)
     }
     return 0;
 }
+
+// Like a left click: the press shows the pressed frame, the release settles
+// on the next value and posts.
+int ValueSelector::keyPress(HWND window, bool down)
+{
+    if (down) {
+        if (pressedFrameMode && value % 2 == 0) {
+            step(1);
+            paint(surface->windowDC);
+        }
+        return 0;
+    }
+    if (pressedFrameMode && value % 2 == 0)
+        return 0;
+    step(1);
+    paint(surface->windowDC);
+    notify(window);
+    return 1;
+}
+
+RECT ValueSelector::extent() const
+{
+    RECT area = frameRect;
+    HDC dc = surface->backBufferDC;
+    SIZE text = {};
+    if (dc && caption[0] && GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text)) {
+        RECT words = {frameRect.left + captionDX, frameRect.top - captionDY, 0, 0};
+        words.right = words.left + text.cx;
+        words.bottom = words.top + text.cy;
+        UnionRect(&area, &area, &words);
+    }
+    return area;
+}
+
+void ValueSelector::describe(ControlDescription &description) const
+{
+    description.kind = ControlDescription::checkButton;
+    description.name = caption[0] ? caption : accessName;
+    description.rect = extent();
+    description.checked = checked();
+}

@@ -32,6 +32,12 @@ struct ValueSelector : SkinControl {
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void paint(HDC dc) override;
+    int keyPress(HWND window, bool down) override;
+    void describe(ControlDescription &description) const override;
+    // In pressed-frame mode the pressed frame of a value counts as that value.
+    bool checked() const { return (pressedFrameMode ? value / 2 : value) != 0; }
+    // The frame and the caption beside it.
+    RECT extent() const;
 
 private:
     void step(int delta);

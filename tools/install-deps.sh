@@ -3,7 +3,8 @@
 # missing. The 32-bit Wine that runs the product comes from tools/wine32.sh.
 set -e
 packages="cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 fonts-liberation
-          xvfb xauth googletest xdotool python3 python3-pil fonts-dejavu-core imagemagick openssl osslsigncode"
+          xvfb xauth googletest xdotool python3 python3-pil imagemagick openssl osslsigncode lzma-dev
+          nsis fonts-dejavu-core"
 missing=
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

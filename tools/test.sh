@@ -22,9 +22,10 @@ suite() {  # BUILD_DIR [CTEST_OPTIONS...]
     return $rc
 }
 rc=0
-suite build/win64 || rc=1
-# Under qemu a 32-bit test process now and then ends at start, before it
-# prints a line (seen once in about 800 test runs). A test that fails
-# gets one more run there; a real fault fails both.
+# A Wine test process now and then ends at start, before it prints a line:
+# under qemu (seen once in about 800 test runs), and once under wine64 on a
+# heavily loaded machine. A test that fails gets one more run; a real fault
+# fails both.
+suite build/win64 --repeat until-pass:2 || rc=1
 suite build/win32 --repeat until-pass:2 || rc=1
 exit $rc

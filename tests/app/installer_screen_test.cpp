@@ -1,6 +1,7 @@
 // The skinned installer screen of the real program, driven with mouse
 // messages at client coordinates and read back pixel by pixel.
 #include "resources/resource_ids.h"
+#include "skin/skin_bitmap.h"
 #include "support/installer_driver.h"
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ struct Picture {
 
     Picture(HMODULE image, int id)
     {
-        bitmap = LoadBitmapA(image, MAKEINTRESOURCEA(id));
+        bitmap = loadSkinPicture(image, id);
         BITMAP info{};
         if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
             width = info.bmWidth;

@@ -2,6 +2,7 @@
 // driven through the real executables.
 #include "app/screen_layout.h"
 #include "resources/resource_ids.h"
+#include "skin/skin_bitmap.h"
 #include "support/installer_driver.h"
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ struct WindowShot {
 // that the window does not show at (x, y).
 int pixelsDiffering(HMODULE image, int id, const WindowShot &shot, POINT at, bool whiteIsTransparent)
 {
-    HBITMAP bitmap = LoadBitmapA(image, MAKEINTRESOURCEA(id));
+    HBITMAP bitmap = loadSkinPicture(image, id);
     BITMAP info{};
     GetObjectA(bitmap, sizeof info, &info);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -168,7 +169,7 @@ TEST(WideArtwork, WindowAndControlsFollowTheBackground)
     RECT link = {l.link.x, l.link.y, l.link.x + 180, l.link.y + 16};
     EXPECT_GT(pixelsOfColour(shot, link, 0xFF0000), 50);
     // The check box shows the strip's selected frame, the third of four.
-    HBITMAP strip = LoadBitmapA(image, MAKEINTRESOURCEA(IDB_SELECTOR_STRIP));
+    HBITMAP strip = loadSkinPicture(image, IDB_SELECTOR_STRIP);
     HDC stripDC = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(stripDC, strip);
     int differing = 0;

@@ -10,6 +10,10 @@
 //                                      measured elsewhere
 //   bench_product size EXE32 BARE32 EXE64 BARE64
 //                                      what the executables are made of
+//   bench_product unpack RUNS PACKED_EXE RAW_EXE
+//                                      install time and memory of a build
+//                                      that packs its payload against one
+//                                      that stores it as it is
 #include "support/installer_driver.h"
 #include "support/test_support.h"
 #include "app/screen_layout.h"
@@ -17,6 +21,8 @@
 #include "payload/payload_extraction.h"
 #include "payload/resource_name.h"
 #include "resources/resource_ids.h"
+#include "skin/skin_bitmap.h"
+#include "base/lzma_stream.h"
 #include <windows.h>
 #include <psapi.h>
 #include <stdio.h>
@@ -137,9 +143,9 @@ static std::vector<PixelCheck> expectedPixels(const std::string &exe)
     HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!image)
         return checks;
-    HBITMAP background = LoadBitmapA(image, MAKEINTRESOURCEA(IDB_BACKGROUND));
-    HBITMAP install = LoadBitmapA(image, MAKEINTRESOURCEA(IDB_INSTALL_BUTTON));
-    HBITMAP exit = LoadBitmapA(image, MAKEINTRESOURCEA(IDB_EXIT_BUTTON));
+    HBITMAP background = loadSkinPicture(image, IDB_BACKGROUND);
+    HBITMAP install = loadSkinPicture(image, IDB_INSTALL_BUTTON);
+    HBITMAP exit = loadSkinPicture(image, IDB_EXIT_BUTTON);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     if (background && install && exit) {
@@ -312,7 +318,19 @@ static BOOL CALLBACK collectItem(HMODULE module, LPCSTR type, LPSTR name, LONG_P
     std::vector<PayloadItem> &items = *(std::vector<PayloadItem> *)param;
     std::string fileName = name;
     normalizeResourceName(&fileName[0]);
-    items.push_back({fileName.c_str(), resourceBytes(module, name, type)});
+    std::string bytes = resourceBytes(module, name, type);
+    if (type == MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE)) {
+        // What the installer must write: the packed stream decoded.
+        size_t size = 0;
+        std::string stream = bytes;
+        bytes.clear();
+        if (lzmaDeclaredSize(stream.data(), stream.size(), size)) {
+            bytes.resize(size);
+            if (lzmaDecodeInto(stream.data(), stream.size(), &bytes[0], size) != 0)
+                bytes = "<does not decode>";
+        }
+    }
+    items.push_back({fileName.c_str(), bytes});
     return TRUE;
 }
 
@@ -320,6 +338,7 @@ static std::vector<PayloadItem> payloadItems(HMODULE image)
 {
     std::vector<PayloadItem> items;
     EnumResourceNamesA(image, MAKEINTRESOURCEA(PAYLOAD_RESOURCE_TYPE), collectItem, (LONG_PTR)&items);
+    EnumResourceNamesA(image, MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE), collectItem, (LONG_PTR)&items);
     return items;
 }
 
@@ -355,6 +374,46 @@ static bool durableCopy(const std::string &from, const std::string &to)
     bool flushed = FlushFileBuffers(file) != 0;
     CloseHandle(file);
     return flushed;
+}
+
+struct DrivenInstall {
+    std::string folder;
+    double installMs = 0, browsePeak = 0, peak = 0;
+};
+
+// The real program, driven as a user would: browse to the desktop, install
+// (the payload files removed before, so they are new), and read the peak
+// working set after the folder browser and again after the install, before
+// closing.
+static bool driveInstall(const std::string &setup, const std::vector<PayloadItem> &items, DrivenInstall &result)
+{
+    InstallerDriver driver;
+    if (!driver.start(setup)) {
+        fprintf(stderr, "the installer did not start\n");
+        return false;
+    }
+    std::string folder = driver.browseToDesktop();
+    if (folder.empty()) {
+        fprintf(stderr, "the installer's folder browser did not give the desktop\n");
+        return false;
+    }
+    result.folder = folder;
+    result.browsePeak = peakWorkingSetKb(driver.program().info.hProcess);
+    for (const PayloadItem &item : items)
+        DeleteFileA((folder + item.fileName).c_str());
+    double start = nowMs();
+    PostMessageA(driver.window(), WM_COMMAND, IDOK, 0);
+    while (!driver.chooserOutOfView() && nowMs() - start < 60000)
+        pollPause(nowMs() - start);
+    result.installMs = nowMs() - start;
+    if (!driver.chooserOutOfView() || !folderHoldsPayload(folder, items)) {
+        fprintf(stderr, "the installer did not install into %s\n", folder.c_str());
+        return false;
+    }
+    Sleep(200);  // the finished screen's paint
+    result.peak = peakWorkingSetKb(driver.program().info.hProcess);
+    driver.closeAndWait();
+    return true;
 }
 
 static bool measureInstalls(int runs, InstallFigures &figures)
@@ -429,44 +488,18 @@ static bool measureInstalls(int runs, InstallFigures &figures)
     }
     FreeLibrary(image);
 
-    // The real program, driven as a user would: browse to the desktop,
-    // install (the payload files removed before, so they are new), and read
-    // the peak working set after the folder browser and again after the
-    // install, before closing.
     for (int turn = 0; turn <= runs; turn++) {
-        InstallerDriver driver;
-        if (!driver.start(setup)) {
-            fprintf(stderr, "the installer did not start\n");
+        DrivenInstall driven;
+        if (!driveInstall(setup, items, driven))
             return false;
-        }
-        std::string folder = driver.browseToDesktop();
-        if (folder.empty()) {
-            fprintf(stderr, "the installer's folder browser did not give the desktop\n");
-            return false;
-        }
-        double browsePeak = peakWorkingSetKb(driver.program().info.hProcess);
-        for (const PayloadItem &item : items)
-            DeleteFileA((folder + item.fileName).c_str());
-        double start = nowMs();
-        PostMessageA(driver.window(), WM_COMMAND, IDOK, 0);
-        while (!driver.chooserOutOfView() && nowMs() - start < 60000)
-            pollPause(nowMs() - start);
-        double installMs = nowMs() - start;
-        if (!driver.chooserOutOfView() || !folderHoldsPayload(folder, items)) {
-            fprintf(stderr, "the installer did not install into %s\n", folder.c_str());
-            return false;
-        }
-        Sleep(200);  // the finished screen's paint
-        double peak = peakWorkingSetKb(driver.program().info.hProcess);
-        driver.closeAndWait();
         if (turn == 0)
             continue;
         printf("  driven install %d: %.1f ms into %s; peak working set %.0f KB after browsing, %.0f KB after "
                "installing\n",
-               turn, installMs, folder.c_str(), browsePeak, peak);
-        figures.driven.push_back(installMs);
-        figures.browsePeak.push_back(browsePeak);
-        figures.drivenPeak.push_back(peak);
+               turn, driven.installMs, driven.folder.c_str(), driven.browsePeak, driven.peak);
+        figures.driven.push_back(driven.installMs);
+        figures.browsePeak.push_back(driven.browsePeak);
+        figures.drivenPeak.push_back(driven.peak);
     }
     return true;
 }
@@ -500,6 +533,7 @@ static void printMemory(int runs, const StartFigures &s, const InstallFigures &i
 struct ImageParts {
     long long file = 0, payload = 0, bitmaps = 0;
     int payloadCount = 0, bitmapCount = 0, cursorCount = 0;
+    int packedCount = 0, packedPictures = 0;  // of those, packed
 };
 
 struct ResourceSum {
@@ -533,7 +567,15 @@ static bool measureImage(const std::string &path, ImageParts &parts)
     if (!module)
         return false;
     ResourceSum payload = resourcesOfType(module, MAKEINTRESOURCEA(PAYLOAD_RESOURCE_TYPE));
+    ResourceSum packedPayload = resourcesOfType(module, MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE));
     ResourceSum bitmaps = resourcesOfType(module, RT_BITMAP);
+    ResourceSum packedPictures = resourcesOfType(module, MAKEINTRESOURCEA(PICTURE_PACKED_TYPE));
+    payload.bytes += packedPayload.bytes;
+    payload.count += packedPayload.count;
+    bitmaps.bytes += packedPictures.bytes;
+    bitmaps.count += packedPictures.count;
+    parts.packedCount = packedPayload.count;
+    parts.packedPictures = packedPictures.count;
     ResourceSum cursors = resourcesOfType(module, RT_CURSOR);
     ResourceSum cursorGroups = resourcesOfType(module, RT_GROUP_CURSOR);
     FreeLibrary(module);
@@ -564,15 +606,80 @@ static int benchSize(char **paths)
     long long codeA = a.file - a.payload - a.bitmaps, codeB = b.file - b.payload - b.bitmaps;
     printf("\nSize (bytes)\n  %-44s %12s %7s %12s %7s\n", "", "32-bit", "of file", "64-bit", "of file");
     sizeRow("TarnwickSetup.exe", a.file, a.file, b.file, b.file);
-    std::string payloadText = "  payload (" + std::to_string(a.payloadCount) + " resources of type 3000)";
+    std::string payloadText = "  payload (" + std::to_string(a.payloadCount) + " files, " +
+                              std::to_string(a.packedCount) + " packed)";
     sizeRow(payloadText.c_str(), a.payload, a.file, b.payload, b.file);
-    std::string bitmapText = "  bitmaps (" + std::to_string(a.bitmapCount) + ") + cursor (" +
+    std::string bitmapText = "  bitmaps (" + std::to_string(a.bitmapCount) + ", " +
+                             std::to_string(a.packedPictures) + " packed) + cursor (" +
                              std::to_string(a.cursorCount) + ")";
     sizeRow(bitmapText.c_str(), a.bitmaps, a.file, b.bitmaps, b.file);
     sizeRow("  the code's own share (the rest)", codeA, a.file, codeB, b.file);
     sectionHeader("The code's own share against the whole bare dialog (bytes)", "code's share", "bare dialog");
     sectionRow("32-bit", (double)codeA, (double)bareA.file, 0);
     sectionRow("64-bit", (double)codeB, (double)bareB.file, 0);
+    return 0;
+}
+
+// ---------------------------------------------------------------- unpack
+
+// The same payload from a build that packs it and one that stores it as it
+// is: extractPayload on each image loaded as data, into a new folder, and
+// each installer driven to install it, with its peak working set after.
+static int benchUnpack(int runs, const std::string &packedExe, const std::string &rawExe)
+{
+    HMODULE packed = LoadLibraryExA(packedExe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE raw = LoadLibraryExA(rawExe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    std::vector<PayloadItem> items = raw ? payloadItems(raw) : std::vector<PayloadItem>();
+    std::vector<PayloadItem> packedItems = packed ? payloadItems(packed) : std::vector<PayloadItem>();
+    long long bytes = 0;
+    for (const PayloadItem &item : items)
+        bytes += (long long)item.bytes.size();
+    if (items.empty() || packedItems.size() != items.size()) {
+        fprintf(stderr, "%s and %s do not hold one payload\n", packedExe.c_str(), rawExe.c_str());
+        return 1;
+    }
+    static ExclusionList noExclusions;
+    noExclusions.clear();
+    std::vector<double> packedMs, rawMs, packedDriven, rawDriven, packedPeak, rawPeak;
+    for (int turn = 0; turn <= runs; turn++) {
+        double ms[2];
+        for (int which = 0; which < 2; which++) {
+            TempFolder target("twbench_u");
+            PayloadJob job{which == 0 ? packed : raw, target.path().c_str(), &noExclusions, {}};
+            double start = nowMs();
+            bool written = extractPayload(job);
+            ms[which] = nowMs() - start;
+            if (!written || !folderHoldsPayload(target.path(), items)) {
+                fprintf(stderr, "extractPayload did not write the payload of the %s build\n",
+                        which == 0 ? "packed" : "raw");
+                return 1;
+            }
+        }
+        DrivenInstall drivenPacked, drivenRaw;
+        if (!driveInstall(packedExe, items, drivenPacked) || !driveInstall(rawExe, items, drivenRaw))
+            return 1;
+        if (turn == 0)
+            continue;
+        printf("  unpack %d: extractPayload %.1f ms packed, %.1f ms raw; driven %.1f ms packed, %.1f ms raw; "
+               "peak %.0f KB packed, %.0f KB raw\n",
+               turn, ms[0], ms[1], drivenPacked.installMs, drivenRaw.installMs, drivenPacked.peak, drivenRaw.peak);
+        packedMs.push_back(ms[0]);
+        rawMs.push_back(ms[1]);
+        packedDriven.push_back(drivenPacked.installMs);
+        rawDriven.push_back(drivenRaw.installMs);
+        packedPeak.push_back(drivenPacked.peak);
+        rawPeak.push_back(drivenRaw.peak);
+    }
+    FreeLibrary(packed);
+    FreeLibrary(raw);
+    sectionHeader("Install: " + std::to_string(items.size()) + " files, " + withCommas(bytes) +
+                      " bytes, from the packed and the raw build (ms, medians of " + std::to_string(runs) + " runs)",
+                  "packed", "raw");
+    sectionRow("extractPayload into a new folder", median(packedMs), median(rawMs));
+    sectionRow("driven: install command -> finished screen", median(packedDriven), median(rawDriven));
+    sectionHeader("Memory: peak working set after start, folder browser and install (KB)", "packed", "raw");
+    sectionRow("installer", median(packedPeak), median(rawPeak), 0);
+    printf("  %-44s %+18.0f\n", "packed - raw", median(packedPeak) - median(rawPeak));
     return 0;
 }
 
@@ -584,6 +691,8 @@ int main(int argc, char **argv)
     if (argc == 6 && !strcmp(argv[1], "size"))
         return benchSize(argv + 2);
     int runs = argc >= 4 ? atoi(argv[2]) : 0;
+    if (runs > 0 && argc == 5 && !strcmp(argv[1], "unpack"))
+        return benchUnpack(runs, windowsPathOf(argv[3]), windowsPathOf(argv[4]));
     if (runs > 0 && argc == 4 && !strcmp(argv[1], "product")) {
         StartFigures starts;
         InstallFigures installs;
@@ -610,6 +719,7 @@ int main(int argc, char **argv)
         return 0;
     }
     fprintf(stderr, "usage: bench_product product RUNS LABEL | start RUNS LABEL [REFERENCE_LABEL REFERENCE_MS]\n"
-                    "       bench_product size EXE32 BARE32 EXE64 BARE64   (Unix paths)\n");
+                    "       bench_product size EXE32 BARE32 EXE64 BARE64   (Unix paths)\n"
+                    "       bench_product unpack RUNS PACKED_EXE RAW_EXE     (Unix paths)\n");
     return 2;
 }

@@ -1,0 +1,10 @@
+#pragma once
+#include <windows.h>
+
+// Where a window of the given outer size goes on a monitor's work area:
+// centred, and, when it is larger than the work area, with its left and top
+// edges on it (a window without a caption could not be dragged back).
+POINT centredOnWorkArea(SIZE window, const RECT &work);
+
+// Moves the window there, on the work area of the monitor it is nearest to.
+void centreOnItsMonitor(HWND window);

@@ -1,0 +1,45 @@
+// The skin for screen readers: one accessible object for the window's
+// client area, served from WM_GETOBJECT, whose children are the items the
+// owner lists: the skin's controls, its drawn texts, and child windows that
+// speak for themselves. The libraries behind it (oleacc, ole32, oleaut32)
+// are loaded when a reader first asks, so a run without one never loads
+// them.
+#pragma once
+#include <windows.h>
+
+struct SkinControl;
+
+struct AccessItem {
+    enum { nameSize = 160 };
+    long role;             // ROLE_SYSTEM_*
+    char name[nameSize];
+    RECT rect;             // client coordinates of the owner
+    long state;            // STATE_SYSTEM_*
+    const char *action;    // the default action's name, or none
+    SkinControl *control;  // what the default action presses, or none
+    HWND window;           // a child window with its own accessible object, or none
+};
+
+// Fills at most capacity items, always in the same order (a hidden item
+// stays, marked invisible), and returns the count.
+typedef int (*AccessItemList)(AccessItem *items, int capacity);
+
+// A skin control as a reader item: role, name, place, state and action.
+void describeControl(const SkinControl *control, AccessItem &item);
+// A line of text drawn at a point in the given font.
+void describeText(HWND window, HFONT font, POINT at, const char *text, bool shown, AccessItem &item);
+
+struct SkinAccess {
+    HWND owner = nullptr;
+    AccessItemList list = nullptr;
+
+    void attach(HWND owner, AccessItemList list);
+    // The answer to WM_GETOBJECT: 0 when the object asked for is not the
+    // client area's, or the libraries are missing (the system then answers).
+    LRESULT answer(WPARAM wParam, LPARAM lParam);
+    // EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE and the like, for a control.
+    void raise(DWORD event, const SkinControl *control) const;
+    int childOf(const SkinControl *control) const;  // 0 when not listed
+};
+
+extern SkinAccess skinAccess;

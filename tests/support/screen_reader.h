@@ -1,0 +1,66 @@
+// Reads a window as a screen reader does, from this process: the client
+// area's accessible object through oleacc, its children by child id, and the
+// events the window raises.
+#pragma once
+#include <windows.h>
+#include <oleacc.h>
+#include <string>
+#include <vector>
+
+struct ReaderItem {
+    long child = 0;  // 1 is the first
+    std::string name;
+    long role = 0;
+    long state = 0;
+    RECT location = {};  // screen coordinates
+    std::string action;
+    bool ownObject = false;  // the child has an accessible object of its own (a window)
+    bool shown() const { return !(state & STATE_SYSTEM_INVISIBLE); }
+};
+
+class ScreenReader {
+public:
+    ScreenReader();
+    ~ScreenReader();
+    ScreenReader(const ScreenReader &) = delete;
+    ScreenReader &operator=(const ScreenReader &) = delete;
+
+    bool open(HWND window);
+    HRESULT lastResult = S_OK;
+    std::string name();  // the client object's own name
+    long role();
+    std::vector<ReaderItem> items();
+    // The one item of that name, or an item with child 0 when there is none
+    // or more than one.
+    ReaderItem item(const std::string &name);
+    long focusedChild();  // 0: none of the children
+    bool doDefaultAction(long child);
+    // The name of a child's own object (the chooser's), read through it.
+    std::string ownObjectName(long child);
+
+private:
+    IAccessible *root_ = nullptr;
+    bool comStarted_ = false;
+};
+
+// Focus and state-change events of one process, recorded out of context;
+// they arrive while this thread runs its messages.
+class EventRecorder {
+public:
+    struct Event {
+        DWORD event;
+        HWND window;
+        LONG object;
+        LONG child;
+    };
+    explicit EventRecorder(DWORD processId);
+    ~EventRecorder();
+    // Runs messages until an event of that kind for that child has come.
+    bool waitFor(DWORD event, LONG child, DWORD milliseconds);
+    std::vector<Event> events;
+
+private:
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+std::string roleText(long role);
