@@ -5,6 +5,7 @@
 #include "../discovery/discovery_test_paths.h"
 #include "app/screen_layout.h"
 #include "resources/resource_ids.h"
+#include "skin/skin_bitmap.h"
 #include "skin/skin_window.h"
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
@@ -144,9 +145,10 @@ struct TextShape {
     int width, height;
     TextShape(HMODULE image, int width, int height) : width(width), height(height)
     {
-        bitmap = LoadBitmapA(image, MAKEINTRESOURCEA(IDB_BACKGROUND));
+        bitmap = loadSkinPicture(image, IDB_BACKGROUND);
         SelectObject(dc, bitmap);
     }
+    bool loaded() const { return bitmap != nullptr; }
     ~TextShape()
     {
         DeleteDC(dc);
@@ -199,6 +201,7 @@ TEST_F(RebrandedRun, ShowsItsTextsOnTheScreen)
     GetClientRect(window, &client);
     ScreenLayout l = computeScreenLayout(client.right, client.bottom);
     TextShape background(image, client.right, client.bottom);
+    ASSERT_TRUE(background.loaded());
     HFONT font = SkinWindow::createSkinFont("MS Sans Serif", 13, 0);
 
     auto shapeOnScreen = [&](const RECT &area) {
