@@ -515,17 +515,24 @@ endfunction()
 # WEBSITE_TEXT INSTALL_PAGE): an object library of base/maker_identity.cpp
 # with these texts (TYPE: OBJECT for one installer, STATIC for the tests).
 function(tarnwick_maker_identity target type maker title status prompt finished website page)
+    tarnwick_maker_definitions(definitions "${maker}" "${title}" "${status}" "${prompt}" "${finished}" "${website}"
+        "${page}")
+    add_library(${target} ${type} ${CMAKE_SOURCE_DIR}/base/maker_identity.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto -ffat-lto-objects)
+    target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN ${definitions})
+endfunction()
+
+# tarnwick_maker_definitions(OUT MAKER TITLE ...): the MAKER_* definitions
+# base/maker_identity.cpp is compiled with (NAME="text" each).
+function(tarnwick_maker_definitions out maker title status prompt finished website page)
     string(REPLACE "|" ";" lines "${finished}")
     list(GET lines 0 line1)
     list(GET lines 1 line2)
     list(GET lines 2 line3)
-    add_library(${target} ${type} ${CMAKE_SOURCE_DIR}/base/maker_identity.cpp)
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto -ffat-lto-objects)
-    target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN
-        MAKER_NAME="${maker}" MAKER_TITLE="${title}" MAKER_LINK_STATUS="${status}" MAKER_PROMPT="${prompt}"
+    set(${out} MAKER_NAME="${maker}" MAKER_TITLE="${title}" MAKER_LINK_STATUS="${status}" MAKER_PROMPT="${prompt}"
         MAKER_FINISHED_1="${line1}" MAKER_FINISHED_2="${line2}" MAKER_FINISHED_3="${line3}"
-        MAKER_WEBSITE_TEXT="${website}" MAKER_INSTALL_PAGE="${page}")
+        MAKER_WEBSITE_TEXT="${website}" MAKER_INSTALL_PAGE="${page}" PARENT_SCOPE)
 endfunction()
 
 # tarnwick_identity_rc(RC_FILE MANIFEST_FILE ICON MAKER TITLE VERSION
