@@ -12,6 +12,8 @@ usage: payload_widths.py OUTPUT NAME=FILE...
 import struct
 import sys
 
+from pack_resources import write_if_changed
+
 MACHINE_WIDTHS = {0x014C: b"32", 0x8664: b"64"}
 
 
@@ -39,14 +41,7 @@ def main():
         if width:
             table += name.upper().encode("ascii") + b"\0" + width + b"\0"
     table += b"\0"
-    try:
-        with open(output, "rb") as f:
-            if f.read() == table:
-                return
-    except OSError:
-        pass
-    with open(output, "wb") as f:
-        f.write(table)
+    write_if_changed(output, table)
 
 
 if __name__ == "__main__":
