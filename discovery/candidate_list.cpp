@@ -24,23 +24,32 @@ int CandidateList::count() const
     return n;
 }
 
-// The first four letters of the maker's name, lower-cased: "tarn".
-void makerFolderStem(char *field, size_t capacity, const char *maker)
-{
-    textCopyPart(field, capacity, maker, 4, TextCoding::singleByte);
-    lowerAscii(field);
-}
+// The default maker's installers have always cut at the first "tarn" that
+// follows a backslash. Another maker's name is matched as a whole folder
+// name only: a maker called "Program" or "Photo" must not cut
+// "Program Files" or "Photoshop" away.
+static const char defaultMaker[] = "Tarnwick";
+static const char defaultMakerStem[] = "tarn";
 
-// A proposal that already names the maker's subfolder of a plug-in folder
-// stands for that plug-in folder: the (lower-cased) text ends at the
-// backslash before the first stem of the maker's name, when there is one.
 void cutMakerFolder(char *text, const char *maker)
 {
-    char stem[5];
-    makerFolderStem(stem, sizeof stem, maker);
-    char *found = strstr(text, stem);
-    if (found && found > text && found[-1] == '\\')
-        *found = 0;
+    if (strcmp(maker, defaultMaker) == 0) {
+        char *found = strstr(text, defaultMakerStem);
+        if (found && found > text && found[-1] == '\\')
+            *found = 0;
+        return;
+    }
+    // The last such folder: the maker's subfolder lies below the editor's.
+    size_t makerLength = strlen(maker);
+    char *cut = nullptr;
+    for (char *part = strchr(text, '\\'); part; part = strchr(part, '\\')) {
+        part++;
+        size_t partLength = strcspn(part, "\\");
+        if (partLength == makerLength && _strnicmp(part, maker, makerLength) == 0)
+            cut = part;
+    }
+    if (cut)
+        *cut = 0;
 }
 
 // A folder whose chooser entry would not fit is not admitted.

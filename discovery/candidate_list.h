@@ -32,9 +32,9 @@ struct CandidateList {
 
 extern CandidateList candidateList;
 
-// A path that names the maker's subfolder (its first four letters after a
-// backslash, in a lower-cased text) is cut to the folder above it.
-void makerFolderStem(char *field, size_t capacity, const char *maker);
+// A path that names the maker's subfolder is cut to the folder above it:
+// for the default maker at its first "tarn" after a backslash, for another
+// maker at the last folder named as the maker (any case).
 void cutMakerFolder(char *text, const char *maker);
 
 void addCandidateFolder(char *folder, size_t capacity);

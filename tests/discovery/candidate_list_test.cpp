@@ -177,19 +177,32 @@ TEST(ChooserFit, PathAndMakerFolderMustFitTheField)
     }
 }
 
-// The cut of a maker's subfolder follows the maker's name: its first four
-// letters, lower-cased, right after a backslash.
+// The default maker's cut is at its first "tarn" after a backslash; another
+// maker's only at the last folder named exactly as the maker, any case,
+// so that names beginning like common folders cut nothing else.
 TEST(MakerFolderCut, FollowsTheMakersName)
 {
     struct Case {
         const char *maker, *text, *cut;
     } cases[] = {
         {"Tarnwick", "c:\\ps\\plug-ins\\tarnwick", "c:\\ps\\plug-ins\\"},
+        {"Tarnwick", "c:\\ps\\plug-ins\\tarnish\\x", "c:\\ps\\plug-ins\\"},
         {"Tarnwick", "c:\\ps\\plug-ins\\quillmoss", "c:\\ps\\plug-ins\\quillmoss"},
         {"Quillmoss", "c:\\ps\\plug-ins\\quillmoss\\old", "c:\\ps\\plug-ins\\"},
+        {"Quillmoss", "c:\\quillmoss\\plug-ins\\quillmoss", "c:\\quillmoss\\plug-ins\\"},
         {"Quillmoss", "c:\\ps\\plug-ins\\tarnwick", "c:\\ps\\plug-ins\\tarnwick"},
         {"Quillmoss", "c:\\ps\\myquill", "c:\\ps\\myquill"},
-        {"Ox", "c:\\ps\\oxen", "c:\\ps\\"},
+        {"Quillmoss", "c:\\ps\\quillmoss works\\x", "c:\\ps\\quillmoss works\\x"},
+        {"Ox", "c:\\ps\\oxen", "c:\\ps\\oxen"},
+        {"Ox", "c:\\ps\\OX\\", "c:\\ps\\"},
+        {"Program", "c:\\program files\\adobe\\plug-ins", "c:\\program files\\adobe\\plug-ins"},
+        {"Progressive Pixel", "c:\\program files (x86)\\adobe\\photoshop 7.0\\plug-ins",
+         "c:\\program files (x86)\\adobe\\photoshop 7.0\\plug-ins"},
+        {"Progressive Pixel", "c:\\ps\\plug-ins\\progressive pixel\\", "c:\\ps\\plug-ins\\"},
+        {"Photo", "c:\\adobe\\photoshop 2024\\plug-ins", "c:\\adobe\\photoshop 2024\\plug-ins"},
+        {"Adob", "c:\\program files\\adobe\\plug-ins", "c:\\program files\\adobe\\plug-ins"},
+        {"Plug", "c:\\ps\\plug-ins", "c:\\ps\\plug-ins"},
+        {"Ferncastle", "c:\\fernhost\\plug-ins", "c:\\fernhost\\plug-ins"},
     };
     for (const Case &c : cases) {
         char text[100];
@@ -197,7 +210,4 @@ TEST(MakerFolderCut, FollowsTheMakersName)
         cutMakerFolder(text, c.maker);
         EXPECT_STREQ(c.cut, text) << c.maker << " " << c.text;
     }
-    char stem[5];
-    makerFolderStem(stem, sizeof stem, "Quillmoss Works");
-    EXPECT_STREQ("quil", stem);
 }
