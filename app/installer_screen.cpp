@@ -129,10 +129,13 @@ void initInstallerScreen(HWND dialog)
     screen.buttonSlots[InstallerScreen::finishSlot] = finish;
     finish->show(false);  // painted once, erased: it waits for the finished look
 
-    RECT linkOrigin;
-    makeRect(&linkOrigin, l.link.x, l.link.y, 0, 0);
-    screen.buttonSlots[InstallerScreen::linkSlot] =
-        new LinkLabel(&skinSurface, &linkOrigin, websiteText, commandOpenPage, linkStatusText);
+    // A maker may ship without a link: then there is none to show or read.
+    if (websiteText[0] && installPageAddress[0]) {
+        RECT linkOrigin;
+        makeRect(&linkOrigin, l.link.x, l.link.y, 0, 0);
+        screen.buttonSlots[InstallerScreen::linkSlot] =
+            new LinkLabel(&skinSurface, &linkOrigin, websiteText, commandOpenPage, linkStatusText);
+    }
 
     BitmapButton *logo = makeButton(l.logo, IDB_LOGO, 1, nullptr);
     screen.buttonSlots[InstallerScreen::logoSlot] = logo;
@@ -278,7 +281,8 @@ void applyFinishedLook()
     SkinControl *link = screen.buttonSlots[InstallerScreen::linkSlot];
     SkinControl *finish = screen.buttonSlots[InstallerScreen::finishSlot];
     SkinControl *logo = screen.buttonSlots[InstallerScreen::logoSlot];
-    link->enabled = link->visible = 1;
+    if (link)
+        link->enabled = link->visible = 1;
     finish->enabled = finish->visible = 1;
     logo->visible = 1;  // never enabled: the logo takes no clicks
 }
@@ -348,7 +352,8 @@ void startScreenKeyboard(HWND dialog)
         if (selector)
             order[count++] = selector;
     for (int slot : readerSlots)
-        order[count++] = screen.buttonSlots[slot];
+        if (screen.buttonSlots[slot])
+            order[count++] = screen.buttonSlots[slot];
     skinAccess.attach(dialog, screenItems);
     if (!skinFocus.create(screen.skin, dialog, IDC_SKIN_FOCUS))
         return;

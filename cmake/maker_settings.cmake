@@ -71,6 +71,17 @@ function(tarnwick_run_settings_check out_var)
             message(FATAL_ERROR "settings check: could not build ${exe}:\n${err}")
         endif()
     endif()
+    # The same check program gives the same answer to the same arguments: a
+    # later configure with the same settings reads it from the last run.
+    file(TIMESTAMP ${exe} built "%s")
+    string(JOIN "\n" question "${built}" ${ARGN})
+    string(MD5 key "${question}")
+    set(answer ${dir}/answers/${key}.txt)
+    if(EXISTS ${answer})
+        file(READ ${answer} out)
+        set(${out_var} "${out}" PARENT_SCOPE)
+        return()
+    endif()
     # Without a display and in a prefix of its own, whose server is stopped
     # afterwards: no Wine process of this run outlives it. wine-run.sh starts
     # Wine's background processes off our output pipe, which they would
@@ -82,6 +93,8 @@ function(tarnwick_run_settings_check out_var)
         /usr/lib/wine/wineserver64 -k OUTPUT_QUIET ERROR_QUIET)
     if(out STREQUAL "")
         set(out "(${rc}) ${err}")
+    elseif(out MATCHES "^(components|measured) [0-9]+")
+        file(WRITE ${answer} "${out}")
     endif()
     set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
@@ -382,8 +395,39 @@ set(TARNWICK_FINISHED "   Installation completed. Please|restart your image edit
     CACHE STRING "The finished look's three lines, separated by '|'")
 set(TARNWICK_ICON "" CACHE FILEPATH "The installer's icon, a .ico with 32 x 32 and 16 x 16 images (empty: main_icon.ico of TARNWICK_ARTWORK, else resources/)")
 set(TARNWICK_OUTPUT_NAME "" CACHE STRING "The installer's file name without .exe (empty: '<maker>Setup', its letters and digits)")
-set(TARNWICK_WEBSITE_TEXT "www.tarnwickplugins.com" CACHE STRING "The web-site address the installer shows as its link (at most 59 characters)")
-set(TARNWICK_INSTALL_PAGE "http://www.tarnwickplugins.com/installhelp.htm" CACHE STRING "The page the link opens: an http or https address")
+set(TARNWICK_WEBSITE_TEXT "" CACHE STRING
+    "The web-site address the installer shows as its link (at most 59 characters; empty: the default maker's, which only the default maker may leave)")
+set(TARNWICK_INSTALL_PAGE "" CACHE STRING
+    "The page the link opens: an http or https address, or none for no link (empty: the default maker's, which only the default maker may leave)")
+
+set(TARNWICK_DEFAULT_MAKER Tarnwick)
+
+# tarnwick_maker_site(TEXT_VAR PAGE_VAR MAKER TEXT PAGE): the link's text and
+# page as an installer carries them; both empty for no link (PAGE none).
+# Only the default maker may leave them out: another maker's installer would
+# send its customers to the default maker's site.
+function(tarnwick_maker_site text_var page_var maker text page)
+    if(page STREQUAL "none")
+        if(NOT text STREQUAL "")
+            message(FATAL_ERROR "TARNWICK_WEBSITE_TEXT: '${text}' is given, but TARNWICK_INSTALL_PAGE is none (no link): give both, or leave the text out")
+        endif()
+    elseif(text STREQUAL "" OR page STREQUAL "")
+        if(maker STREQUAL TARNWICK_DEFAULT_MAKER AND text STREQUAL "" AND page STREQUAL "")
+            set(text "www.tarnwickplugins.com")
+            set(page "http://www.tarnwickplugins.com/installhelp.htm")
+        else()
+            string(TOLOWER "${maker}" host)
+            string(REGEX REPLACE "[^a-z0-9-]" "" host "${host}")
+            message(FATAL_ERROR "TARNWICK_MAKER is '${maker}': its installer's link needs the maker's own site, TARNWICK_WEBSITE_TEXT (the text shown) and TARNWICK_INSTALL_PAGE (the page opened), for example \"-DTARNWICK_WEBSITE_TEXT=www.${host}.com\" \"-DTARNWICK_INSTALL_PAGE=https://www.${host}.com/install.htm\", or -DTARNWICK_INSTALL_PAGE=none for no link")
+        endif()
+    endif()
+    if(page STREQUAL "none")
+        set(text "")
+        set(page "")
+    endif()
+    set(${text_var} "${text}" PARENT_SCOPE)
+    set(${page_var} "${page}" PARENT_SCOPE)
+endfunction()
 
 # tarnwick_maker_default(OUT FIELD MAKER [OUTPUT_NAME]): what an empty
 # setting of FIELD stands for with this maker.
@@ -436,8 +480,10 @@ function(tarnwick_check_text_widths artwork components status prompt finished we
             list(APPEND items "TARNWICK_COMPONENTS|status|${CMAKE_MATCH_2}")
         endif()
     endforeach()
-    list(APPEND items "TARNWICK_LINK_STATUS|status|${status}" "TARNWICK_PROMPT|prompt|${prompt}"
-        "TARNWICK_WEBSITE_TEXT|link|${website}")
+    list(APPEND items "TARNWICK_PROMPT|prompt|${prompt}")
+    if(NOT website STREQUAL "")
+        list(APPEND items "TARNWICK_LINK_STATUS|status|${status}" "TARNWICK_WEBSITE_TEXT|link|${website}")
+    endif()
     string(REPLACE "|" ";" lines "${finished}")
     foreach(line IN LISTS lines)
         if(NOT line STREQUAL "")
@@ -448,6 +494,8 @@ function(tarnwick_check_text_widths artwork components status prompt finished we
 endfunction()
 
 set(TARNWICK_MAKER_FIELDS TITLE LINK_STATUS COMPANY PRODUCT DESCRIPTION COPYRIGHT OUTPUT_NAME ORIGINAL_FILENAME)
+tarnwick_maker_site(TARNWICK_WEBSITE_TEXT TARNWICK_INSTALL_PAGE "${TARNWICK_MAKER}" "$CACHE{TARNWICK_WEBSITE_TEXT}"
+    "$CACHE{TARNWICK_INSTALL_PAGE}")
 
 # The settings as the build uses them: an empty one takes the maker's
 # default (for the tests, which compare with them).
@@ -466,7 +514,17 @@ function(tarnwick_check_maker_texts maker title status prompt finished website p
     if(length GREATER 39 OR NOT maker MATCHES "^[A-Za-z0-9]([A-Za-z0-9 ._-]*[A-Za-z0-9])?$")
         message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' must be 1 to 39 letters, digits, spaces and . _ -, beginning and ending with a letter or digit: it names a folder and a registry key")
     endif()
-    foreach(pair "TITLE|${title}|79" "LINK_STATUS|${status}|79" "PROMPT|${prompt}|99" "WEBSITE_TEXT|${website}|59")
+    # A folder found under a folder of the maker's name is taken for the
+    # maker's own subfolder and cut there.
+    string(TOLOWER "${maker}" folded)
+    if(folded MATCHES "^(adobe|corel|jasc|xara|plug-ins?|plugins?|program files|program files \\(x86\\)|common files|windows)$")
+        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' names a folder on image editors' own paths; a plug-in folder found below a folder of the maker's name is cut to that folder, so the installer would offer '...\\${maker}\\' instead of the editor's plug-in folder: choose a name of the maker's own, for example '${maker} Filters'")
+    endif()
+    set(texts "TITLE|${title}|79" "PROMPT|${prompt}|99")
+    if(NOT page STREQUAL "")
+        list(APPEND texts "LINK_STATUS|${status}|79" "WEBSITE_TEXT|${website}|59")
+    endif()
+    foreach(pair IN LISTS texts)
         string(REGEX MATCH "^([^|]*)\\|(.*)\\|([0-9]+)$" _ "${pair}")
         set(setting "${CMAKE_MATCH_1}")
         set(text "${CMAKE_MATCH_2}")
@@ -489,7 +547,7 @@ function(tarnwick_check_maker_texts maker title status prompt finished website p
             message(FATAL_ERROR "TARNWICK_FINISHED: the line '${line}' has ${length} characters; at most 79 fit")
         endif()
     endforeach()
-    if(NOT page MATCHES "^[Hh][Tt][Tt][Pp][Ss]?://[!-~]+$" OR page MATCHES "[\"\\\\;]")
+    if(NOT page STREQUAL "" AND (NOT page MATCHES "^[Hh][Tt][Tt][Pp][Ss]?://[!-~]+$" OR page MATCHES "[\"\\\\;]"))
         message(FATAL_ERROR "TARNWICK_INSTALL_PAGE: '${page}' must be an http:// or https:// address, without spaces, quotes, backslashes or semicolons")
     endif()
     if(NOT output MATCHES "^[A-Za-z0-9][A-Za-z0-9._-]*$" OR output MATCHES "\\.$")
@@ -519,7 +577,7 @@ function(tarnwick_maker_identity target type maker title status prompt finished 
         "${page}")
     add_library(${target} ${type} ${CMAKE_SOURCE_DIR}/base/maker_identity.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto -ffat-lto-objects)
+    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} ${TARNWICK_LTO_OBJECTS})
     target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN ${definitions})
 endfunction()
 

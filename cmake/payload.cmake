@@ -43,6 +43,7 @@ function(tarnwick_payload_rc rc_file)
     set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${files};${widths_file}" GENERATED TRUE)
 endfunction()
 
+# The demo payload is made only for a build that embeds it, or tests it.
 set(payload_dir ${CMAKE_BINARY_DIR}/payload)
 set(demo_files
     ${payload_dir}/glimmerock_demo.8bf
@@ -52,7 +53,9 @@ add_custom_command(OUTPUT ${demo_files}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_payload.py ${payload_dir}
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_payload.py
     COMMENT "Generating the demo payload")
-add_custom_target(tarnwick_demo_payload DEPENDS ${demo_files})
+if(TARNWICK_PAYLOAD STREQUAL "" OR TARNWICK_TESTS)
+    add_custom_target(tarnwick_demo_payload ALL DEPENDS ${demo_files})
+endif()
 
 if(TARNWICK_PAYLOAD STREQUAL "")
     set(payload_pairs
@@ -104,6 +107,26 @@ if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
         string(STRIP "${reason}" reason)
         message(FATAL_ERROR "TARNWICK_SIGN_PKCS12: '${TARNWICK_SIGN_PKCS12}' does not open with the password in TARNWICK_SIGN_PASSWORD_FILE ('${TARNWICK_SIGN_PASSWORD_FILE}'), or is no PKCS#12 file. openssl says:\n  ${reason}")
     endif()
+    # An expired certificate, or one not made for signing code, is refused
+    # now: its signature would only be found untrusted by the customers.
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_signing_key.py ${TARNWICK_OPENSSL}
+            ${TARNWICK_SIGN_PKCS12} ${TARNWICK_SIGN_PASSWORD_FILE}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(STRIP "${out}" out)
+    if(NOT rc EQUAL 0)
+        if(out STREQUAL "")
+            set(out "the check could not run: ${err}")
+        endif()
+        message(FATAL_ERROR "TARNWICK_SIGN_PKCS12: '${TARNWICK_SIGN_PKCS12}': ${out}")
+    endif()
+    string(REPLACE "\n" ";" lines "${out}")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^soon: (.*)$")
+            message(WARNING "TARNWICK_SIGN_PKCS12: '${TARNWICK_SIGN_PKCS12}': ${CMAKE_MATCH_1}")
+        else()
+            message(STATUS "Signing with ${line}")
+        endif()
+    endforeach()
 endif()
 
 set(res ${CMAKE_SOURCE_DIR}/resources)
@@ -118,6 +141,7 @@ file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${
 # settings unless given (MAKER, TITLE, LINK_STATUS, PROMPT, FINISHED,
 # WEBSITE_TEXT, INSTALL_PAGE, ICON, VERSION, COMPANY, PRODUCT, DESCRIPTION,
 # COPYRIGHT, ORIGINAL_FILENAME); a setting left empty follows the maker.
+# INSTALL_PAGE none: an installer without the link.
 # OUTPUT_NAME names the file (by default the target's name).
 # SYSTEM_CODE_PAGE leaves the UTF-8 code page out of the manifest: the
 # installer as Windows before 10 1903 runs it. With TARNWICK_SIGN_PKCS12 the
@@ -131,6 +155,10 @@ function(tarnwick_add_installer target payload_rc)
     endif()
     if(NOT DEFINED I_ARTWORK)
         set(I_ARTWORK "${TARNWICK_ARTWORK}")
+    endif()
+    set(website_given FALSE)
+    if(DEFINED I_WEBSITE_TEXT)
+        set(website_given TRUE)
     endif()
     foreach(field IN LISTS fields)
         if(NOT DEFINED I_${field})
@@ -151,6 +179,10 @@ function(tarnwick_add_installer target payload_rc)
             endif()
         endif()
     endforeach()
+    if(I_INSTALL_PAGE STREQUAL "none" AND NOT website_given)
+        set(I_WEBSITE_TEXT "")
+    endif()
+    tarnwick_maker_site(I_WEBSITE_TEXT I_INSTALL_PAGE "${I_MAKER}" "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}")
     tarnwick_check_maker_texts("${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}" "${I_FINISHED}"
         "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}" "${output_name}")
     if(I_ICON STREQUAL "")
@@ -201,7 +233,6 @@ function(tarnwick_add_installer target payload_rc)
     target_link_libraries(${target} PRIVATE ${target}_maker tarnwick_core msvcrt)
     target_link_options(${target} PRIVATE ${TARNWICK_STATIC_LINK} ${TARNWICK_INSTALLER_LINK})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/installer.rc PROPERTIES OBJECT_DEPENDS "${TARNWICK_RESOURCE_FILES}")
-    add_dependencies(${target} tarnwick_demo_payload)
 
     if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
         # A failed signing leaves neither a half-written nor an unsigned
