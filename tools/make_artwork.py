@@ -28,8 +28,11 @@ words a hand-made pixel font.
 import argparse
 import math
 import os
+import shutil
+import signal
 import struct
 import sys
+import tempfile
 
 # ---------------------------------------------------------------- palette
 
@@ -991,7 +994,8 @@ def parse_args():
         "Without --maker and --product: the default set, byte for byte the pictures in resources/.",
         epilog="--maker and --product need Pillow and DejaVu Sans: Debian's python3-pil and "
         "fonts-dejavu-core, with Debian's /usr/bin/python3 (another python3 first on the PATH may "
-        "lack Pillow).")
+        "lack Pillow). The folder gets the pictures only once all are drawn; other files in it "
+        "are kept.")
     parser.add_argument("outdir", nargs="?", metavar="RESOURCES_DIR",
                         default=os.path.join(os.path.dirname(__file__), "..", "resources"),
                         help="the folder to write (made if missing); default: the source tree's resources/")
@@ -1031,6 +1035,55 @@ def draw_set(outdir):
     write_icon(os.path.join(outdir, "main_icon.ico"))
 
 
+def write_set(outdir):
+    """Draws into a temporary folder beside outdir, so that a rename moves
+    the pictures in, and only once all are drawn: a failure or Ctrl-C leaves
+    outdir as it was and no folder that was not there before."""
+    outdir = os.path.abspath(outdir)
+    if os.path.exists(outdir) and not os.path.isdir(outdir):
+        sys.exit("make_artwork.py: %s is not a folder" % outdir)
+    parent = os.path.dirname(outdir)
+    made = []  # the parents this run makes, innermost first
+    existing = parent
+    while not os.path.exists(existing):
+        made.append(existing)
+        existing = os.path.dirname(existing)
+    if not os.path.isdir(existing):
+        sys.exit("make_artwork.py: %s is not a folder" % existing)
+    temp = None
+    try:
+        os.makedirs(parent, exist_ok=True)
+        temp = tempfile.mkdtemp(prefix=".make_artwork-", dir=parent)
+        draw_set(temp)
+        names = sorted(os.listdir(temp))
+        for name in names:
+            if os.path.isdir(os.path.join(outdir, name)):
+                sys.exit("make_artwork.py: %s is a folder" % os.path.join(outdir, name))
+        # Moving in takes a moment; a Ctrl-C then would leave old and new mixed.
+        previous = signal.signal(signal.SIGINT, signal.SIG_IGN)
+        try:
+            if os.path.isdir(outdir):
+                for name in names:
+                    os.replace(os.path.join(temp, name), os.path.join(outdir, name))
+                os.rmdir(temp)
+            else:
+                umask = os.umask(0)
+                os.umask(umask)
+                os.chmod(temp, 0o777 & ~umask)  # as a folder that makedirs makes
+                os.rename(temp, outdir)
+        finally:
+            signal.signal(signal.SIGINT, previous)
+    except BaseException:
+        if temp:
+            shutil.rmtree(temp, ignore_errors=True)
+        for folder in made:
+            try:
+                os.rmdir(folder)
+            except OSError:
+                pass
+        raise
+
+
 def main():
     global MAKER, PRODUCT
     args = parse_args()
@@ -1039,9 +1092,15 @@ def main():
         set_size(*args.size)
     if MAKER or PRODUCT:
         check_lettering_tools()
-    os.makedirs(args.outdir, exist_ok=True)
-    draw_set(args.outdir)
+    try:
+        write_set(args.outdir)
+    except OSError as e:
+        sys.exit("make_artwork.py: could not write %s: %s" % (os.path.abspath(args.outdir), e.strerror or e))
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except KeyboardInterrupt:
+        print("make_artwork.py: interrupted", file=sys.stderr)
+        sys.exit(130)
