@@ -25,10 +25,14 @@ sampled on a sub-pixel grid and the coverage blends a colour onto the canvas.
 The default set's large lettering uses a hand-made stroke font, the button
 words a hand-made pixel font.
 """
+import argparse
 import math
 import os
+import shutil
+import signal
 import struct
 import sys
+import tempfile
 
 # ---------------------------------------------------------------- palette
 
@@ -968,30 +972,59 @@ def write_file(path, data):
         f.write(data)
 
 
-def main():
-    global MAKER, PRODUCT
-    args = sys.argv[1:]
-    while len(args) >= 2 and args[0] in ("--size", "--maker", "--product"):
-        option, value = args[0], args[1]
-        args = args[2:]
-        if option == "--maker" or option == "--product":
-            value = value.strip()
-            if not value or not all(" " <= ch <= "~" for ch in value):
-                sys.exit("make_artwork.py: %s takes a text of printable ASCII characters" % option)
-            if option == "--maker":
-                MAKER = value
-            else:
-                PRODUCT = value
-            continue
-        width, _, height = value.partition("x")
-        if not (width.isdigit() and height.isdigit()) or int(width) < 500 or int(height) < 292:
-            sys.exit("make_artwork.py: --size takes WIDTHxHEIGHT, at least 500x292")
-        set_size(int(width), int(height))
-    for face in (TRUETYPE, TRUETYPE_BOLD):
-        if (MAKER or PRODUCT) and not os.path.isfile(face):
-            sys.exit("make_artwork.py: %s is missing (Debian's fonts-dejavu-core)" % face)
-    outdir = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "resources")
-    os.makedirs(outdir, exist_ok=True)
+def printable_text(value):
+    value = value.strip()
+    if not value or not all(" " <= ch <= "~" for ch in value):
+        raise argparse.ArgumentTypeError("takes a text of printable ASCII characters")
+    return value
+
+
+def background_size(value):
+    width, _, height = value.partition("x")
+    if not (width.isdigit() and height.isdigit()) or int(width) < 500 or int(height) < 292:
+        raise argparse.ArgumentTypeError("takes WIDTHxHEIGHT, at least 500x292")
+    return int(width), int(height)
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(
+        prog="make_artwork.py",
+        description="Draws the installer's pictures (background.bmp, exit.bmp, install.bmp, "
+        "finish.bmp, logo.bmp, selector.bmp, hand.cur, main_icon.ico) into a folder. "
+        "Without --maker and --product: the default set, byte for byte the pictures in resources/.",
+        epilog="--maker and --product need Pillow and DejaVu Sans: Debian's python3-pil and "
+        "fonts-dejavu-core, with Debian's /usr/bin/python3 (another python3 first on the PATH may "
+        "lack Pillow). The folder gets the pictures only once all are drawn; other files in it "
+        "are kept.")
+    parser.add_argument("outdir", nargs="?", metavar="RESOURCES_DIR",
+                        default=os.path.join(os.path.dirname(__file__), "..", "resources"),
+                        help="the folder to write (made if missing); default: the source tree's resources/")
+    parser.add_argument("--maker", metavar="NAME", type=printable_text,
+                        help="the maker's name in place of \"Tarnwick\", its first letter the monogram "
+                        "of the logo and the icon")
+    parser.add_argument("--product", metavar="TEXT", type=printable_text,
+                        help="the product's name in place of \"Glimmerock\"")
+    parser.add_argument("--size", metavar="WIDTHxHEIGHT", type=background_size,
+                        help="the background's size, at least 500x292 (the default); the bottom "
+                        "strip and the buttons follow its bottom and right edges")
+    return parser.parse_args()
+
+
+def check_lettering_tools():
+    """Pillow and the DejaVu faces that the maker's words need, checked
+    before anything is made."""
+    try:
+        from PIL import Image, ImageDraw, ImageFont  # noqa: F401
+    except ImportError:
+        sys.exit("make_artwork.py: --maker and --product need Pillow, which %s cannot import: "
+                 "install Debian's python3-pil and run this script with /usr/bin/python3" % sys.executable)
+    # The words are drawn in the regular face, the monogram in the bold.
+    for face in (TRUETYPE, TRUETYPE_BOLD) if MAKER else (TRUETYPE,):
+        if not os.path.isfile(face):
+            sys.exit("make_artwork.py: %s is missing: install Debian's fonts-dejavu-core" % face)
+
+
+def draw_set(outdir):
     background = draw_background()
     write_file(os.path.join(outdir, "background.bmp"), bmp_bytes(background))
     for name, pic in draw_buttons(background).items():
@@ -1002,5 +1035,72 @@ def main():
     write_icon(os.path.join(outdir, "main_icon.ico"))
 
 
+def write_set(outdir):
+    """Draws into a temporary folder beside outdir, so that a rename moves
+    the pictures in, and only once all are drawn: a failure or Ctrl-C leaves
+    outdir as it was and no folder that was not there before."""
+    outdir = os.path.abspath(outdir)
+    if os.path.exists(outdir) and not os.path.isdir(outdir):
+        sys.exit("make_artwork.py: %s is not a folder" % outdir)
+    parent = os.path.dirname(outdir)
+    made = []  # the parents this run makes, innermost first
+    existing = parent
+    while not os.path.exists(existing):
+        made.append(existing)
+        existing = os.path.dirname(existing)
+    if not os.path.isdir(existing):
+        sys.exit("make_artwork.py: %s is not a folder" % existing)
+    temp = None
+    try:
+        os.makedirs(parent, exist_ok=True)
+        temp = tempfile.mkdtemp(prefix=".make_artwork-", dir=parent)
+        draw_set(temp)
+        names = sorted(os.listdir(temp))
+        for name in names:
+            if os.path.isdir(os.path.join(outdir, name)):
+                sys.exit("make_artwork.py: %s is a folder" % os.path.join(outdir, name))
+        # Moving in takes a moment; a Ctrl-C then would leave old and new mixed.
+        previous = signal.signal(signal.SIGINT, signal.SIG_IGN)
+        try:
+            if os.path.isdir(outdir):
+                for name in names:
+                    os.replace(os.path.join(temp, name), os.path.join(outdir, name))
+                os.rmdir(temp)
+            else:
+                umask = os.umask(0)
+                os.umask(umask)
+                os.chmod(temp, 0o777 & ~umask)  # as a folder that makedirs makes
+                os.rename(temp, outdir)
+        finally:
+            signal.signal(signal.SIGINT, previous)
+    except BaseException:
+        if temp:
+            shutil.rmtree(temp, ignore_errors=True)
+        for folder in made:
+            try:
+                os.rmdir(folder)
+            except OSError:
+                pass
+        raise
+
+
+def main():
+    global MAKER, PRODUCT
+    args = parse_args()
+    MAKER, PRODUCT = args.maker, args.product
+    if args.size:
+        set_size(*args.size)
+    if MAKER or PRODUCT:
+        check_lettering_tools()
+    try:
+        write_set(args.outdir)
+    except OSError as e:
+        sys.exit("make_artwork.py: could not write %s: %s" % (os.path.abspath(args.outdir), e.strerror or e))
+
+
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except KeyboardInterrupt:
+        print("make_artwork.py: interrupted", file=sys.stderr)
+        sys.exit(130)

@@ -3,18 +3,21 @@
 # byte as resources/ holds it; with --maker and --product it draws their
 # words and monogram, and the set passes the build's checks, the icon's
 # included, while everything away from the lettering and the logo stays the
-# default set's.
+# default set's. A folder that was there keeps its other files.
 # usage: maker_artwork_test.sh SOURCE_DIR WORK_DIR PYTHON
 set -e -o pipefail
 source_dir=$1 work=$2 python=$3
 fail() { echo "FAILED: $*" >&2; exit 1; }
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work/default"
+echo notes > "$work/default/notes.txt"
+echo old > "$work/default/background.bmp"
 
 "$python" "$source_dir/tools/make_artwork.py" "$work/default"
 for f in background.bmp exit.bmp install.bmp finish.bmp logo.bmp selector.bmp hand.cur main_icon.ico; do
     cmp "$work/default/$f" "$source_dir/resources/$f" || fail "the default $f is not the one in resources/"
 done
+[ "$(cat "$work/default/notes.txt")" = notes ] || fail "notes.txt did not stay in the folder"
 
 "$python" "$source_dir/tools/make_artwork.py" --maker Quillmoss --product "Lantern glow" "$work/maker"
 "$python" "$source_dir/tools/check_artwork.py" "$work/maker" || fail "the maker's set does not pass the artwork check"
