@@ -1,49 +1,83 @@
 #!/bin/bash
 # A maker's one command: builds the installer to release, and nothing else
-# (no tests), with the maker's settings; when a signing key is set, the
-# build signs it and this script verifies the signature.
+# (no tests), from the maker's settings file and the settings on its command
+# line, which override the file's; when a signing key is set, the build signs
+# the installer and this script verifies the signature.
 #
-# usage: bash tools/release.sh [--64] [--ca ISSUER.pem] -DTARNWICK_...=... ...
-#   --64   build the 64-bit twin as well (build/release/win64)
+# usage: bash tools/release.sh [--64] [--ca ISSUER.pem] [--out DIR] [SETTINGS.cmake] [-DTARNWICK_...=value ...]
+#   SETTINGS.cmake  the maker's settings, set() lines (examples/brackenfold/release.cmake);
+#                   relative paths in it are taken from its folder
+#   --64   build the 64-bit twin as well (DIR/win64)
 #   --ca   the authority that issued the signing certificate, to verify
 #          against (without it: the system's authorities)
+#   --out  the release folders' parent (default build/release)
 #
-# The installer is build/release/win32/<TARNWICK_OUTPUT_NAME>.exe. Only the
-# settings given count: each run starts from the defaults (the objects of
-# the last run are reused).
+# The installer is DIR/win32/<TARNWICK_OUTPUT_NAME>.exe, the only installer
+# there. Only the settings given count: each run starts from the defaults.
+# The folders keep CMake's cache and the objects between runs, so a run
+# redoes only what its settings change.
 set -e -o pipefail
+here=$PWD
 cd "$(dirname "$0")/.."
 widths=(i686)
 ca=
+out=build/release
+settings_file=
 settings=()
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$here/$1" ;; esac; }
 while [ $# -gt 0 ]; do
     case $1 in
     --64) widths=(i686 x86_64) ;;
-    --ca) ca=$2; shift ;;
+    --ca) ca=$(absolute "$2"); shift ;;
+    --out) out=$(absolute "$2"); shift ;;
     -D*) settings+=("$1") ;;
-    *) echo "release.sh: unknown argument '$1' (settings are given as -DNAME=value)" >&2; exit 2 ;;
+    -*) echo "release.sh: unknown option '$1'" >&2; exit 2 ;;
+    *)
+        [ -z "$settings_file" ] || { echo "release.sh: one settings file, not '$settings_file' and '$1'" >&2; exit 2; }
+        settings_file=$(absolute "$1")
+        ;;
     esac
     shift
 done
 bash tools/install-deps.sh
-began=$(date +%s)
-signing=no
-for s in "${settings[@]}"; do
-    case $s in -DTARNWICK_SIGN_PKCS12=?*) signing=yes ;; esac
-done
+began=$(date +%s.%N)
+mkdir -p "$out"
+# The first CMake error of a log, on one line.
+first_error() {
+    awk '/^CMake Error/ { on = 1; next } on && /^(Call Stack|-- Configuring incomplete|CMake (Error|Warning))/ { exit } on' |
+        tr -s ' \n' '  ' | sed 's/^ *//; s/ *$//'
+}
+# The settings file as CMake's initial cache, its paths made whole.
+initial=()
+if [ -n "$settings_file" ]; then
+    log=$(cmake -DSETTINGS="$settings_file" -DOUTPUT="$out/settings.cmake" -P cmake/read_settings.cmake 2>&1) ||
+        { first_error <<<"$log" >&2; exit 1; }
+    initial=(-C "$out/settings.cmake")
+fi
 for arch in "${widths[@]}"; do
-    dir=build/release/win32
-    [ "$arch" = x86_64 ] && dir=build/release/win64
+    dir=$out/win32
+    [ "$arch" = x86_64 ] && dir=$out/win64
     mkdir -p "$dir"
-    rm -f "$dir/CMakeCache.txt"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$arch.cmake -DTARNWICK_TESTS=OFF \
-        "${settings[@]}" >"$dir/configure.log" 2>&1 ||
-        { sed -n '/CMake Error/,$p' "$dir/configure.log" >&2; exit 1; }
-    cmake --build "$dir" --target TarnwickSetup
-    exe=$dir/$(cat "$dir/installer-name.txt")
+    # The last run's settings go (-U); its compiler checks and objects stay.
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$arch.cmake -U 'TARNWICK_*' \
+        "${initial[@]}" -DTARNWICK_TESTS=OFF -DTARNWICK_CHECK_WINEPREFIX="$out/settings-check-prefix" \
+        "${settings[@]}" >"$dir/configure.log" 2>&1 || { first_error <"$dir/configure.log" >&2; exit 1; }
+    sed -n '/^CMake Warning/,/^$/p' "$dir/configure.log" >&2
+    signing=no
+    grep -q '^TARNWICK_SIGN_PKCS12:[A-Z]*=.' "$dir/CMakeCache.txt" && signing=yes
+    name=$(cat "$dir/installer-name.txt")
+    exe=$dir/$name
+    # Earlier releases under other names go: the folder holds this one only.
+    find "$dir" -maxdepth 1 -name '*.exe' ! -name "$name" -delete
+    cmake --build "$dir" --target TarnwickSetup >"$dir/build.log" 2>&1 ||
+        { grep -v '^\[' "$dir/build.log" >&2; rm -f "$exe"; exit 1; }
     if [ $signing = yes ]; then
-        verified=$(osslsigncode verify -in "$exe" ${ca:+-CAfile "$ca"} 2>&1) ||
-            { echo "$verified" >&2; echo "release.sh: the signature of $exe does not verify" >&2; exit 1; }
+        verified=$(osslsigncode verify -in "$exe" ${ca:+-CAfile "$ca"} 2>&1) || {
+            rm -f "$exe"
+            reason=$(grep -m1 -iE "error|fail|unable|invalid|expired" <<<"$verified" || head -n1 <<<"$verified")
+            echo "release.sh: the signature of $exe does not verify, and the installer is removed: $reason" >&2
+            exit 1
+        }
         grep -m1 "Subject:" <<<"$verified" | sed 's/^\s*/signer: /'
         echo "$exe: signed, the signature verifies"
     else
@@ -51,4 +85,4 @@ for arch in "${widths[@]}"; do
     fi
     sha256sum "$exe"
 done
-echo "Took $(( $(date +%s) - began )) s."
+echo "Took $(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $began }") s."
