@@ -50,11 +50,6 @@ static_assert((int)InstallerScreen::buttonSlotCount + InstallerScreen::selectorS
 static_assert((int)InstallerScreen::selectorSlotCount <= (int)ExclusionList::capacity,
               "every component can be excluded");
 
-// The buttons are pictures: these are the names a screen reader gives them.
-static const char installButtonName[] = TARNWICK_INSTALL_BUTTON_NAME;
-static const char exitButtonName[] = TARNWICK_EXIT_BUTTON_NAME;
-static const char finishButtonName[] = TARNWICK_FINISH_BUTTON_NAME;
-
 void createInstallerSkin(HINSTANCE instance)
 {
     screen.skin = new SkinWindow(&skinSurface, instance);

@@ -49,7 +49,8 @@ static void runConstructors()
         __CTOR_LIST__[i]();
 }
 
-extern "C"
+// Seen from outside the installer's code: the link names it as the entry.
+extern "C" __attribute__((externally_visible))
 #if defined(__i386__)
 __attribute__((force_align_arg_pointer))
 #endif

@@ -60,7 +60,8 @@ function(tarnwick_run_settings_check out_var)
         file(MAKE_DIRECTORY ${dir})
         # The maker's texts are the check's arguments, not these.
         set(identity)
-        foreach(text NAME TITLE LINK_STATUS PROMPT FINISHED_1 FINISHED_2 FINISHED_3 WEBSITE_TEXT INSTALL_PAGE)
+        foreach(text NAME TITLE LINK_STATUS PROMPT FINISHED_1 FINISHED_2 FINISHED_3 WEBSITE_TEXT INSTALL_PAGE
+                     INSTALL_BUTTON_NAME EXIT_BUTTON_NAME FINISH_BUTTON_NAME)
             list(APPEND identity "-DMAKER_${text}=\"\"")
         endforeach()
         execute_process(COMMAND ${TARNWICK_CHECK_CXX} -std=c++17 -Os -s -static -DWIN32_LEAN_AND_MEAN ${identity}
@@ -82,15 +83,16 @@ function(tarnwick_run_settings_check out_var)
         set(${out_var} "${out}" PARENT_SCOPE)
         return()
     endif()
-    # Without a display and in a prefix of its own, whose server is stopped
-    # afterwards: no Wine process of this run outlives it. wine-run.sh starts
-    # Wine's background processes off our output pipe, which they would
-    # otherwise hold for seconds after the check has ended.
+    # Without a display and in a prefix of its own. Its server stays for a
+    # minute after the check (wine-run.sh starts it so), which makes the
+    # next configure's check quick, and then ends by itself.
+    # Its output goes through files: a Wine service the check wakes would
+    # hold a pipe open, and CMake wait for it, a second and more.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY
             ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh ${TARNWICK_CHECK_WINEPREFIX} ${exe} ${ARGN}
-        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${TARNWICK_CHECK_WINEPREFIX}
-        /usr/lib/wine/wineserver64 -k OUTPUT_QUIET ERROR_QUIET)
+        RESULT_VARIABLE rc OUTPUT_FILE ${dir}/check.out ERROR_FILE ${dir}/check.err)
+    file(READ ${dir}/check.out out)
+    file(READ ${dir}/check.err err)
     if(out STREQUAL "")
         set(out "(${rc}) ${err}")
     elseif(out MATCHES "^(components|measured) [0-9]+")
@@ -577,7 +579,8 @@ function(tarnwick_maker_identity target type maker title status prompt finished 
         "${page}")
     add_library(${target} ${type} ${CMAKE_SOURCE_DIR}/base/maker_identity.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} ${TARNWICK_LTO_OBJECTS})
+    # Texts only: nothing to optimise across.
+    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -Os)
     target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN ${definitions})
 endfunction()
 
@@ -590,7 +593,9 @@ function(tarnwick_maker_definitions out maker title status prompt finished websi
     list(GET lines 2 line3)
     set(${out} MAKER_NAME="${maker}" MAKER_TITLE="${title}" MAKER_LINK_STATUS="${status}" MAKER_PROMPT="${prompt}"
         MAKER_FINISHED_1="${line1}" MAKER_FINISHED_2="${line2}" MAKER_FINISHED_3="${line3}"
-        MAKER_WEBSITE_TEXT="${website}" MAKER_INSTALL_PAGE="${page}" PARENT_SCOPE)
+        MAKER_WEBSITE_TEXT="${website}" MAKER_INSTALL_PAGE="${page}"
+        MAKER_INSTALL_BUTTON_NAME="${TARNWICK_INSTALL_BUTTON_NAME}" MAKER_EXIT_BUTTON_NAME="${TARNWICK_EXIT_BUTTON_NAME}"
+        MAKER_FINISH_BUTTON_NAME="${TARNWICK_FINISH_BUTTON_NAME}" PARENT_SCOPE)
 endfunction()
 
 # tarnwick_identity_rc(RC_FILE MANIFEST_FILE ICON MAKER TITLE VERSION

@@ -1,6 +1,10 @@
 # Payload resources of type 3000. Without TARNWICK_PAYLOAD the build embeds
 # the generated demo payload; a maker names its own files instead.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Debian's own Python where there is one: it has Pillow (python3-pil), and
+# starts at once where a Python manager's shim on the PATH takes half a
+# second a call.
+find_program(Python3_EXECUTABLE python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(Python3_EXECUTABLE python3 REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/maker_settings.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/version_info.cmake)
 
@@ -79,7 +83,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 else()
     set(entry installerStart)
 endif()
-set(TARNWICK_INSTALLER_LINK ${TARNWICK_CXX_FLAGS} -Os -flto -nostartfiles -Wl,-e,${entry}
+set(TARNWICK_INSTALLER_LINK ${TARNWICK_CXX_FLAGS} -Os -nostartfiles -Wl,-e,${entry}
     -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 
 if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")
@@ -218,19 +222,18 @@ function(tarnwick_add_installer target payload_rc)
         "${I_FINISHED}" "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}")
 
     add_executable(${target} WIN32
-        ${CMAKE_SOURCE_DIR}/app/program_entry.cpp
-        ${CMAKE_SOURCE_DIR}/base/allocation.cpp
         ${CMAKE_SOURCE_DIR}/resources/installer.rc
         ${identity_rc}
         ${screen_rc}
         ${version_rc}
         ${payload_rc})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output_name})
-    target_compile_options(${target} PRIVATE ${TARNWICK_CXX_FLAGS} -flto)
-    # msvcrt named once more: calls to memset and memcpy that the link-time
-    # code generation adds are resolved after the C runtime's start-up files
-    # would have pulled it in (without them ld 2.40 crashes on those calls).
-    target_link_libraries(${target} PRIVATE ${target}_maker tarnwick_core msvcrt)
+    # The installer's code optimised as a whole (tarnwick_installer_core),
+    # the system's libraries it calls, and msvcrt for the calls to memset
+    # and memcpy that the optimisation adds.
+    target_link_libraries(${target} PRIVATE ${TARNWICK_INSTALLER_CORE} ${target}_maker msvcrt user32 gdi32
+        advapi32 shell32)
+    add_dependencies(${target} tarnwick_installer_core)
     target_link_options(${target} PRIVATE ${TARNWICK_STATIC_LINK} ${TARNWICK_INSTALLER_LINK})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/installer.rc PROPERTIES OBJECT_DEPENDS "${TARNWICK_RESOURCE_FILES}")
 

@@ -29,9 +29,11 @@ mkdir -p "$(dirname "$prefix")"
 { wine=$(
     flock 9
     wine=$(bash "$tools/wine_prefix.sh" $width "$prefix" </dev/null 9>&-) || exit 1
-    # Exits at once with status 2 when a server already runs.
-    "$server" -p60 </dev/null >/dev/null 2>&1 9>&-
-    "$wine" wineboot </dev/null >/dev/null 2>&1 9>&-
+    # Exits at once with status 2 when a server already runs: then its
+    # session is up too, and wineboot would only cost a quarter second.
+    if "$server" -p60 </dev/null >/dev/null 2>&1 9>&-; then
+        "$wine" wineboot </dev/null >/dev/null 2>&1 9>&-
+    fi
     echo "$wine"
 ); } 9>"$prefix.lock"
 [ -n "$wine" ] || { echo "wine-run.sh: could not make the Wine prefix $prefix" >&2; exit 1; }
