@@ -10,9 +10,11 @@ set(TARNWICK_COMPONENTS "${TARNWICK_DEFAULT_COMPONENTS}" CACHE STRING
     "The components, one check box each: CAPTION|NAME|STATUS entries separated by ';' (NAME: the pattern that keeps a deselected component's payload items out)")
 set(TARNWICK_ARTWORK "" CACHE PATH
     "A folder with the maker's own background.bmp, exit.bmp, install.bmp, finish.bmp, logo.bmp, selector.bmp and hand.cur (empty: resources/)")
-set(TARNWICK_CHECK_WINEPREFIX "${CMAKE_BINARY_DIR}/settings-check/wineprefix" CACHE PATH
+set(TARNWICK_CHECK_DIR "${CMAKE_BINARY_DIR}/settings-check" CACHE PATH
+    "Where the settings check is built, keeps its answers and has its Wine prefix")
+set(TARNWICK_CHECK_WINEPREFIX "${TARNWICK_CHECK_DIR}/wineprefix" CACHE PATH
     "The Wine prefix in which the settings check runs")
-mark_as_advanced(TARNWICK_CHECK_WINEPREFIX)
+mark_as_advanced(TARNWICK_CHECK_DIR TARNWICK_CHECK_WINEPREFIX)
 
 set(TARNWICK_SCREEN_PICTURES background.bmp exit.bmp install.bmp finish.bmp logo.bmp selector.bmp hand.cur)
 
@@ -43,7 +45,7 @@ endfunction()
 # tarnwick_run_settings_check(OUTPUT_VAR ARG...): the check program's output
 # for these arguments (its error output follows when it printed nothing).
 function(tarnwick_run_settings_check out_var)
-    set(dir ${CMAKE_BINARY_DIR}/settings-check)
+    set(dir ${TARNWICK_CHECK_DIR})
     set(exe ${dir}/settings_check.exe)
     set(sources tools/settings_check.cpp payload/resource_name.cpp payload/preset_block.cpp base/text_field.cpp
         app/screen_layout.cpp base/maker_identity.cpp)
@@ -404,6 +406,21 @@ set(TARNWICK_INSTALL_PAGE "" CACHE STRING
 
 set(TARNWICK_DEFAULT_MAKER Tarnwick)
 
+# tarnwick_check_maker_name(MAKER): the name becomes a folder and a registry
+# key.
+function(tarnwick_check_maker_name maker)
+    string(LENGTH "${maker}" length)
+    if(length GREATER 39 OR NOT maker MATCHES "^[A-Za-z0-9]([A-Za-z0-9 ._-]*[A-Za-z0-9])?$")
+        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' must be 1 to 39 letters, digits, spaces and . _ -, beginning and ending with a letter or digit: it names a folder and a registry key")
+    endif()
+    # A folder found under a folder of the maker's name is taken for the
+    # maker's own subfolder and cut there.
+    string(TOLOWER "${maker}" folded)
+    if(folded MATCHES "^(adobe|corel|jasc|xara|plug-ins?|plugins?|program files|program files \\(x86\\)|common files|windows)$")
+        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' names a folder on image editors' own paths; a plug-in folder found below a folder of the maker's name is cut to that folder, so the installer would offer '...\\${maker}\\' instead of the editor's plug-in folder: choose a name of the maker's own, for example '${maker} Filters'")
+    endif()
+endfunction()
+
 # tarnwick_maker_site(TEXT_VAR PAGE_VAR MAKER TEXT PAGE): the link's text and
 # page as an installer carries them; both empty for no link (PAGE none).
 # Only the default maker may leave them out: another maker's installer would
@@ -413,8 +430,8 @@ function(tarnwick_maker_site text_var page_var maker text page)
         if(NOT text STREQUAL "")
             message(FATAL_ERROR "TARNWICK_WEBSITE_TEXT: '${text}' is given, but TARNWICK_INSTALL_PAGE is none (no link): give both, or leave the text out")
         endif()
-    elseif(text STREQUAL "" OR page STREQUAL "")
-        if(maker STREQUAL TARNWICK_DEFAULT_MAKER AND text STREQUAL "" AND page STREQUAL "")
+    elseif(text STREQUAL "" AND page STREQUAL "")
+        if(maker STREQUAL TARNWICK_DEFAULT_MAKER)
             set(text "www.tarnwickplugins.com")
             set(page "http://www.tarnwickplugins.com/installhelp.htm")
         else()
@@ -422,6 +439,10 @@ function(tarnwick_maker_site text_var page_var maker text page)
             string(REGEX REPLACE "[^a-z0-9-]" "" host "${host}")
             message(FATAL_ERROR "TARNWICK_MAKER is '${maker}': its installer's link needs the maker's own site, TARNWICK_WEBSITE_TEXT (the text shown) and TARNWICK_INSTALL_PAGE (the page opened), for example \"-DTARNWICK_WEBSITE_TEXT=www.${host}.com\" \"-DTARNWICK_INSTALL_PAGE=https://www.${host}.com/install.htm\", or -DTARNWICK_INSTALL_PAGE=none for no link")
         endif()
+    elseif(page STREQUAL "")
+        message(FATAL_ERROR "TARNWICK_WEBSITE_TEXT is '${text}', but TARNWICK_INSTALL_PAGE is not set: the link needs the page it opens as well, for example \"-DTARNWICK_INSTALL_PAGE=https://${text}/install.htm\", or -DTARNWICK_INSTALL_PAGE=none for no link")
+    elseif(text STREQUAL "")
+        message(FATAL_ERROR "TARNWICK_INSTALL_PAGE is '${page}', but TARNWICK_WEBSITE_TEXT is not set: the link needs the text it shows as well, for example -DTARNWICK_WEBSITE_TEXT=www.example.com")
     endif()
     if(page STREQUAL "none")
         set(text "")
@@ -496,6 +517,7 @@ function(tarnwick_check_text_widths artwork components status prompt finished we
 endfunction()
 
 set(TARNWICK_MAKER_FIELDS TITLE LINK_STATUS COMPANY PRODUCT DESCRIPTION COPYRIGHT OUTPUT_NAME ORIGINAL_FILENAME)
+tarnwick_check_maker_name("${TARNWICK_MAKER}")
 tarnwick_maker_site(TARNWICK_WEBSITE_TEXT TARNWICK_INSTALL_PAGE "${TARNWICK_MAKER}" "$CACHE{TARNWICK_WEBSITE_TEXT}"
     "$CACHE{TARNWICK_INSTALL_PAGE}")
 
@@ -512,16 +534,7 @@ endforeach()
 # not carry. The name becomes a folder and a registry key; the texts stand in
 # C strings and resource scripts.
 function(tarnwick_check_maker_texts maker title status prompt finished website page output)
-    string(LENGTH "${maker}" length)
-    if(length GREATER 39 OR NOT maker MATCHES "^[A-Za-z0-9]([A-Za-z0-9 ._-]*[A-Za-z0-9])?$")
-        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' must be 1 to 39 letters, digits, spaces and . _ -, beginning and ending with a letter or digit: it names a folder and a registry key")
-    endif()
-    # A folder found under a folder of the maker's name is taken for the
-    # maker's own subfolder and cut there.
-    string(TOLOWER "${maker}" folded)
-    if(folded MATCHES "^(adobe|corel|jasc|xara|plug-ins?|plugins?|program files|program files \\(x86\\)|common files|windows)$")
-        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' names a folder on image editors' own paths; a plug-in folder found below a folder of the maker's name is cut to that folder, so the installer would offer '...\\${maker}\\' instead of the editor's plug-in folder: choose a name of the maker's own, for example '${maker} Filters'")
-    endif()
+    tarnwick_check_maker_name("${maker}")
     set(texts "TITLE|${title}|79" "PROMPT|${prompt}|99")
     if(NOT page STREQUAL "")
         list(APPEND texts "LINK_STATUS|${status}|79" "WEBSITE_TEXT|${website}|59")

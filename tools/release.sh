@@ -15,7 +15,8 @@
 # The installer is DIR/win32/<TARNWICK_OUTPUT_NAME>.exe, the only installer
 # there. Only the settings given count: each run starts from the defaults.
 # The folders keep CMake's cache and the objects between runs, so a run
-# redoes only what its settings change.
+# redoes only what its settings change; DIR/kit holds the installer's code,
+# built once for every release of this source.
 set -e -o pipefail
 here=$PWD
 cd "$(dirname "$0")/.."
@@ -42,10 +43,22 @@ done
 bash tools/install-deps.sh
 began=$(date +%s.%N)
 mkdir -p "$out"
+# The last release goes first: a failed run leaves none to ship.
+for width in win32 win64; do
+    [ -d "$out/$width" ] && find "$out/$width" -maxdepth 1 -name '*.exe' -delete
+done
 # The first CMake error of a log, on one line.
 first_error() {
     awk '/^CMake Error/ { on = 1; next } on && /^(Call Stack|-- Configuring incomplete|CMake (Error|Warning))/ { exit } on' |
         tr -s ' \n' '  ' | sed 's/^ *//; s/ *$//'
+    echo
+}
+# Each CMake warning of a log, on a line of its own.
+warnings() {
+    awk '/^CMake Warning/ { on = 1; text = "warning:"; next }
+         on && /^(Call Stack|CMake |-- )/ { print text; on = 0 }
+         on { $1 = $1; if ($0 != "") text = text " " $0 }
+         END { if (on) print text }'
 }
 # The settings file as CMake's initial cache, its paths made whole.
 initial=()
@@ -55,20 +68,32 @@ if [ -n "$settings_file" ]; then
     initial=(-C "$out/settings.cmake")
 fi
 for arch in "${widths[@]}"; do
-    dir=$out/win32
-    [ "$arch" = x86_64 ] && dir=$out/win64
+    width=win32
+    [ "$arch" = x86_64 ] && width=win64
+    dir=$out/$width
+    # The kit: the installer's code of this source, built once and again
+    # only when the source changes, and the settings check with its warm
+    # Wine prefix. A release folder links that code with the maker's
+    # texts and resources.
+    kit=$out/kit/$width
+    mkdir -p "$kit"
+    if [ ! -f "$kit/build.ninja" ]; then
+        cmake -S . -B "$kit" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$arch.cmake -DTARNWICK_TESTS=OFF \
+            >"$out/kit/configure-$width.log" 2>&1 || { first_error <"$out/kit/configure-$width.log" >&2; exit 1; }
+    fi
+    cmake --build "$kit" --target tarnwick_installer_core >"$out/kit/build-$width.log" 2>&1 ||
+        { grep -v '^\[' "$out/kit/build-$width.log" >&2; exit 1; }
     mkdir -p "$dir"
     # The last run's settings go (-U); its compiler checks and objects stay.
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$arch.cmake -U 'TARNWICK_*' \
-        "${initial[@]}" -DTARNWICK_TESTS=OFF -DTARNWICK_CHECK_WINEPREFIX="$out/settings-check-prefix" \
-        "${settings[@]}" >"$dir/configure.log" 2>&1 || { first_error <"$dir/configure.log" >&2; exit 1; }
-    sed -n '/^CMake Warning/,/^$/p' "$dir/configure.log" >&2
+    cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$arch.cmake -U 'TARNWICK_*' \
+        "${initial[@]}" -DTARNWICK_TESTS=OFF -DTARNWICK_PREBUILT_CORE="$kit/installer_core.o" \
+        -DTARNWICK_CHECK_DIR="$out/kit/settings-check" "${settings[@]}" >"$dir/configure.log" 2>&1 ||
+        { first_error <"$dir/configure.log" >&2; exit 1; }
+    warnings <"$dir/configure.log" >&2
     signing=no
     grep -q '^TARNWICK_SIGN_PKCS12:[A-Z]*=.' "$dir/CMakeCache.txt" && signing=yes
     name=$(cat "$dir/installer-name.txt")
     exe=$dir/$name
-    # Earlier releases under other names go: the folder holds this one only.
-    find "$dir" -maxdepth 1 -name '*.exe' ! -name "$name" -delete
     cmake --build "$dir" --target TarnwickSetup >"$dir/build.log" 2>&1 ||
         { grep -v '^\[' "$dir/build.log" >&2; rm -f "$exe"; exit 1; }
     if [ $signing = yes ]; then

@@ -72,11 +72,17 @@ set(cases
         "TARNWICK_INSTALL_PAGE: 'ftp://quillmoss.example/help' must be an http:// or https:// address"
     "two finished lines" "-DTARNWICK_FINISHED=Done.|Restart your editor."
         "TARNWICK_FINISHED: 'Done.\\|Restart your editor.' must be three lines"
+    "another maker without its site" "-DTARNWICK_MAKER=Progressive Pixel"
+        "TARNWICK_MAKER is 'Progressive Pixel': its installer's link needs the maker's own site.*-DTARNWICK_WEBSITE_TEXT=www.progressivepixel.com.*-DTARNWICK_INSTALL_PAGE=none for no link"
+    "site text without its page" "-DTARNWICK_WEBSITE_TEXT=www.quillmoss.example"
+        "TARNWICK_WEBSITE_TEXT is 'www.quillmoss.example', but TARNWICK_INSTALL_PAGE is not set"
+    "maker named as an editor's folder" "-DTARNWICK_MAKER=Plug-Ins"
+        "TARNWICK_MAKER: 'Plug-Ins' names a folder on image editors' own paths"
 )
 
 # Every case starts from the defaults.
 set(reset -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_PAYLOAD -UTARNWICK_MAKER -UTARNWICK_ICON
-    -UTARNWICK_INSTALL_PAGE -UTARNWICK_FINISHED)
+    -UTARNWICK_INSTALL_PAGE -UTARNWICK_WEBSITE_TEXT -UTARNWICK_FINISHED)
 function(configure out_rc out_text setting)
     string(REPLACE "@@" ";" setting "${setting}")
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G Ninja

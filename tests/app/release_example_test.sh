@@ -1,0 +1,100 @@
+#!/bin/bash
+# The README's maker example, examples/brackenfold/release.cmake, built as a
+# maker builds it: tools/release.sh with the settings file, beside stand-in
+# payload files, artwork drawn by make_artwork.py and a throwaway signing
+# key. The release verifies, a -D setting overrides the file's, the release
+# folder holds the current installer only, and that installer puts the
+# maker's files in place byte for byte. A misspelt setting and unfit
+# certificates are refused with one line each, leaving no installer.
+# usage: release_example_test.sh SOURCE_DIR WORK_DIR PYTHON CHECK_EXE WINE_RUN...
+set -e -o pipefail
+source_dir=$1 work=$2 python=$3 check=$4
+shift 4
+wine_run=("$@")
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+rm -rf "$work"
+maker=$work/maker
+mkdir -p "$maker/files" "$maker/keys"
+cp "$source_dir/examples/brackenfold/release.cmake" "$maker/"
+head -c 300000 /dev/urandom >"$maker/files/embertrace.8bf"
+head -c 200000 /dev/urandom >"$maker/files/silkfold.8bf"
+head -c 100000 /dev/urandom >"$maker/files/silkfold_textures.8tx"
+"$python" "$source_dir/tools/make_artwork.py" --maker Brackenfold --product "Embertrace, Silkfold" --size 560x320 \
+    "$maker/artwork" >/dev/null
+
+# A throwaway authority, and signers it issues: one fit for signing code,
+# one that expired, one made for web servers.
+cd "$maker/keys"
+openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Trial Authority" \
+    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign" \
+    -keyout ca.key -out ca.pem 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -subj "/CN=Brackenfold Labs" -keyout signer.key -out signer.csr 2>/dev/null
+mkdir ca && touch ca/index.txt && echo 01 >ca/serial
+cat >ca.cnf <<'EOF'
+[ca]
+default_ca = trial
+[trial]
+database = ca/index.txt
+new_certs_dir = ca
+serial = ca/serial
+default_md = sha256
+policy = any
+[any]
+commonName = supplied
+[code]
+keyUsage = critical,digitalSignature
+extendedKeyUsage = codeSigning
+[web]
+keyUsage = critical,digitalSignature
+extendedKeyUsage = serverAuth
+EOF
+certificate() {  # NAME EXTENSIONS START END
+    openssl ca -batch -config ca.cnf -cert ca.pem -keyfile ca.key -in signer.csr -out "$1.pem" -extensions "$2" \
+        -startdate "$3" -enddate "$4" 2>/dev/null
+    openssl pkcs12 -export -inkey signer.key -in "$1.pem" -passout file:password.txt -out "$1.p12"
+}
+head -c 12 /dev/urandom | base64 >password.txt
+now=$(date -u +%Y%m%d%H%M%SZ)
+later=$(date -u -d '+60 days' +%Y%m%d%H%M%SZ)
+certificate brackenfold code "$now" "$later"
+certificate expired code 20240101000000Z 20240201000000Z
+certificate web web "$now" "$later"
+cd "$work"
+
+release() { bash "$source_dir/tools/release.sh" --ca "$maker/keys/ca.pem" --out "$work/release" "$@"; }
+installers() { (cd "$work/release/win32" && ls -- *.exe 2>/dev/null) | tr '\n' ' '; }
+
+# The example as it is.
+out=$(release "$maker/release.cmake" 2>&1) || { echo "$out"; fail "the example did not build"; }
+grep -q "BrackenfoldSetup.exe: signed, the signature verifies" <<<"$out" || { echo "$out"; fail "not signed and verified"; }
+[ "$(installers)" = "BrackenfoldSetup.exe " ] || fail "the release folder holds $(installers)"
+
+# A setting on the command line overrides the file's; the earlier installer
+# goes with its name.
+out=$(release "$maker/release.cmake" -DTARNWICK_OUTPUT_NAME=BrackenfoldFilters \
+    "-DTARNWICK_TITLE=Brackenfold Labs Setup" 2>&1) || { echo "$out"; fail "the overridden release did not build"; }
+[ "$(installers)" = "BrackenfoldFilters.exe " ] || fail "the release folder holds $(installers)"
+
+# The customer's install.
+RELEASED_EXE=$work/release/win32/BrackenfoldFilters.exe RELEASED_TITLE="Brackenfold Labs Setup" \
+RELEASED_FILES="Embertrace.8bf=$maker/files/embertrace.8bf;Silkfold.8bf=$maker/files/silkfold.8bf;SilkfoldTextures.8tx=$maker/files/silkfold_textures.8tx" \
+    "${wine_run[@]}" "$check"
+
+# Mistakes: one line each, and no installer left to ship.
+sed 's/TARNWICK_WEBSITE_TEXT/TARNWICK_WEBSITE_TXT/' "$maker/release.cmake" >"$maker/misspelt.cmake"
+refusals=(
+    "$maker/misspelt.cmake|-DTARNWICK_COMPANY=Brackenfold Labs|TARNWICK_WEBSITE_TXT is no setting"
+    "$maker/release.cmake|-DTARNWICK_SIGN_PKCS12=$maker/keys/expired.p12|certificate 'CN=Brackenfold Labs' expired on 2024-02-01"
+    "$maker/release.cmake|-DTARNWICK_SIGN_PKCS12=$maker/keys/web.p12|is not for signing code: its extended key usage is TLS Web Server Authentication"
+)
+for refusal in "${refusals[@]}"; do
+    IFS='|' read -r file setting expected <<<"$refusal"
+    if err=$(release "$file" "$setting" 2>&1 >/dev/null); then
+        fail "accepted: $file $setting"
+    fi
+    [ "$(wc -l <<<"$err")" = 1 ] || { echo "$err"; fail "more than one line for: $expected"; }
+    grep -qF -- "$expected" <<<"$err" || { echo "$err"; fail "refused without: $expected"; }
+    [ -z "$(installers)" ] || fail "a refused release left $(installers)"
+done
+echo "release example: built, signed, overridden, installed byte for byte; mistakes refused in one line"
