@@ -1,15 +1,19 @@
 #!/bin/bash
-# Builds the installer and starts it under Wine: the product, 32-bit, under
-# the private 32-bit Wine of tools/wine32.sh; with --64 the 64-bit twin.
+# Builds the installer, and nothing else, and starts it under Wine: the
+# product, 32-bit, under the private 32-bit Wine of tools/wine32.sh; with
+# --64 the 64-bit twin.
 # With no screen it runs in a virtual display, saves a screenshot of its
 # window and closes it.
 set -e
 cd "$(dirname "$0")/.."
-dir=build/win32
+dir=build/win32 arch=i686
 if [ "$1" = --64 ]; then
-    dir=build/win64
+    dir=build/win64 arch=x86_64
 fi
-bash tools/build.sh
+# The installer alone: a tree that tools/build.sh made keeps its tests.
+bash tools/install-deps.sh
+[ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$arch.cmake >/dev/null
+cmake --build "$dir" --target TarnwickSetup
 exe=$dir/$(cat $dir/installer-name.txt)
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/run-prefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
