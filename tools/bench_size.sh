@@ -9,7 +9,9 @@
 #     3 MB), as the .8bf, and two DejaVu fonts as the textures; likewise;
 #   - the code's own share and the pictures' share (bench_product size);
 #   - install time and peak working set of the realistic payload, packed
-#     against raw, at both widths (bench_product unpack).
+#     against raw, at both widths (bench_product unpack);
+#   - a maker's release of the realistic payload against makensis's build
+#     of it, signed both (tools/bench_release.sh).
 #   bash tools/build.sh        # once: build/win32 and build/win64 with their bench programs
 #   bash tools/bench_size.sh   # RUNS=9 for more runs; BUILD=, BUILD32= for other build trees
 set -e -o pipefail
@@ -148,5 +150,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     echo "Realistic payload, 32-bit (the same, under the 32-bit Wine):"
     WINEPREFIX=$prefix32 run "$wine32" "$bench32" unpack "$runs" "$realPacked32" "$realRaw32" | grep -v "^  unpack "
 '
+echo
+echo "A maker's release of the realistic payload beside makensis (tools/bench_release.sh):"
+RUNS=$runs bash tools/bench_release.sh
 echo
 echo "Took $(( $(date +%s) - began )) s."
