@@ -18,8 +18,24 @@ static void appendSystemReason(char *field, size_t capacity, unsigned long error
     textAppend(field, capacity, reason);
 }
 
+// A preset block goes to the registry: no other folder would help. The
+// installer finds a block malformed only when its own build is at fault.
+static const char *registryAdvice(unsigned long error)
+{
+    switch (error) {
+    case ERROR_INVALID_DATA:
+        return "This installer's preset data is damaged or incomplete: please download the installer again, or "
+               "tell its maker.";
+    case ERROR_ACCESS_DENIED:
+        return "Please run the installer as administrator, and try again.";
+    }
+    return "Please close other programs, or restart Windows, and try again.";
+}
+
 const char *failureAdvice(const FailedItem &item)
 {
+    if (item.inRegistry)
+        return registryAdvice(item.error);
     if (item.oldFileInUse || item.error == ERROR_SHARING_VIOLATION || item.error == ERROR_LOCK_VIOLATION ||
         item.error == ERROR_USER_MAPPED_FILE)
         return "Please close any image editor that uses the plug-ins, or choose another folder, and try again.";
@@ -39,7 +55,7 @@ const char *failureAdvice(const FailedItem &item)
 
 static bool sameCause(const FailedItem &a, const FailedItem &b)
 {
-    return a.error == b.error && !a.oldFileInUse == !b.oldFileInUse;
+    return a.error == b.error && !a.oldFileInUse == !b.oldFileInUse && !a.inRegistry == !b.inRegistry;
 }
 
 // "(N more items could not be installed either)", with what follows it.
@@ -60,10 +76,11 @@ bool installFailureText(char *field, size_t capacity, const PayloadFailure &fail
     while (kept < failure.failedItems && kept < PayloadFailure::itemsKept && failure.items[kept].itemName[0])
         kept++;
     const FailedItem &first = failure.items[0];
-    bool oneCause = true, anyFile = false;
+    bool oneCause = true, anyFile = false, anyRegistry = false;
     for (int i = 0; i < kept; i++) {
         oneCause = oneCause && sameCause(failure.items[i], first);
         anyFile = anyFile || !failure.items[i].inRegistry;
+        anyRegistry = anyRegistry || failure.items[i].inRegistry;
     }
 
     textCopy(field, capacity, makerName);
@@ -79,6 +96,8 @@ bool installFailureText(char *field, size_t capacity, const PayloadFailure &fail
     } else {
         textAppend(field, capacity, " into the folder\r\n");
         textAppend(field, capacity, folder);
+        if (anyRegistry)
+            textAppend(field, capacity, "\r\nand into the registry.");
     }
     textAppend(field, capacity, "\r\n\r\n");
 

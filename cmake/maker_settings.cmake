@@ -18,10 +18,12 @@ mark_as_advanced(TARNWICK_CHECK_DIR TARNWICK_CHECK_WINEPREFIX)
 
 set(TARNWICK_SCREEN_PICTURES background.bmp exit.bmp install.bmp finish.bmp logo.bmp selector.bmp hand.cur)
 
-# tarnwick_settings_check(OUTPUT_VAR NAME...): runs the check program on the
-# payload resource names; OUTPUT_VAR gets its lines, the first being
-# "components N". Built once per build tree, rebuilt when a source changes;
-# run once per configure for one list of names.
+# tarnwick_settings_check(OUTPUT_VAR NAME[=SIZE]...): runs the check program
+# on the payload resource names (with their files' sizes, for the preset
+# blocks' checks); OUTPUT_VAR gets its lines, the first being "components N".
+# Built once per build tree, rebuilt when a source changes; run once per
+# configure for one list of names: a later call with the names alone takes
+# the lines of the call with sizes, whose "name" lines are the same.
 function(tarnwick_settings_check out_var)
     string(JOIN "|" key ${ARGN})
     get_property(known GLOBAL PROPERTY "tarnwick_settings_check:${key}" SET)
@@ -37,6 +39,8 @@ function(tarnwick_settings_check out_var)
     string(REPLACE "\n" ";" lines "${out}")
     list(FILTER lines EXCLUDE REGEX "^$")
     set_property(GLOBAL PROPERTY "tarnwick_settings_check:${key}" "${lines}")
+    string(REGEX REPLACE "=[0-9]+" "" names_key "${key}")
+    set_property(GLOBAL PROPERTY "tarnwick_settings_check:${names_key}" "${lines}")
     list(GET lines 0 room)
     set_property(GLOBAL PROPERTY tarnwick_component_room "${room}")
     set(${out_var} "${lines}" PARENT_SCOPE)
@@ -172,9 +176,14 @@ endfunction()
 
 # tarnwick_check_payload(PAIR...): refuses, naming the pair, a payload the
 # installer could not install: a missing or empty file, a name whose file
-# name is empty or not one Windows allows, two names that give one file name.
+# name is empty or not one Windows allows or has no extension, two names that
+# give one file name, a preset block shorter than its kind's records. Warns
+# of what installs, but not as meant: bytes after a preset block's last
+# record, a name meant as a preset block that installs as a file, a program
+# image under a name no editor loads as a plug-in.
 function(tarnwick_check_payload)
     set(names)
+    set(sized)
     foreach(pair IN LISTS ARGN)
         string(REGEX MATCH "^([^=]*)=(.*)$" _ "${pair}")
         string(TOUPPER "${CMAKE_MATCH_1}" name)
@@ -187,14 +196,42 @@ function(tarnwick_check_payload)
             message(FATAL_ERROR "TARNWICK_PAYLOAD: '${pair}': the file is empty; the installer cannot install an empty resource")
         endif()
         set(pair_of_${name} "${pair}")
+        set(file_of_${name} "${file}")
         list(APPEND names ${name})
+        list(APPEND sized "${name}=${size}")
     endforeach()
-    tarnwick_settings_check(lines ${names})
+    tarnwick_settings_check(lines ${sized})
     foreach(line IN LISTS lines)
-        if(line MATCHES "^bad ([^|]*)\\|([^|]*)\\|(.*)$")
+        if(line MATCHES "^warn ([^|]*)\\|(.*)$")
+            message(WARNING "TARNWICK_PAYLOAD: '${pair_of_${CMAKE_MATCH_1}}': ${CMAKE_MATCH_2}")
+        elseif(line MATCHES "^short ([^|]*)\\|(.*)$")
+            message(FATAL_ERROR "TARNWICK_PAYLOAD: '${pair_of_${CMAKE_MATCH_1}}': ${CMAKE_MATCH_2}")
+        elseif(line MATCHES "^bad ([^|]*)\\|([^|]*)\\|(.*)$")
             message(FATAL_ERROR "TARNWICK_PAYLOAD: '${pair_of_${CMAKE_MATCH_1}}': its name gives '${CMAKE_MATCH_2}', ${CMAKE_MATCH_3}")
         elseif(line MATCHES "^same ([^|]*)\\|([^|]*)\\|([^|]*)\\|(.*)$")
             message(FATAL_ERROR "TARNWICK_PAYLOAD: '${pair_of_${CMAKE_MATCH_1}}' and '${pair_of_${CMAKE_MATCH_2}}' give one file name to Windows ('${CMAKE_MATCH_3}', '${CMAKE_MATCH_4}'); the later would replace the earlier")
+        endif()
+    endforeach()
+    # A helper DLL may be shipped on purpose: a warning, not a refusal.
+    set(files)
+    foreach(name IN LISTS names)
+        list(APPEND files "${name}=${file_of_${name}}")
+    endforeach()
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/payload_widths.py --program-images
+            ${files}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE images ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "TARNWICK_PAYLOAD: tools/payload_widths.py could not read the files:\n${err}")
+    endif()
+    string(REPLACE "\n" ";" images "${images}")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^name ([^|]*)\\|(.*)$" AND CMAKE_MATCH_1 IN_LIST images)
+            set(name "${CMAKE_MATCH_1}")
+            set(installed "${CMAKE_MATCH_2}")
+            string(TOLOWER "${installed}" lower)
+            if(NOT lower MATCHES "\\.8bf$")
+                message(WARNING "TARNWICK_PAYLOAD: '${pair_of_${name}}': the file is a program image, and its name gives '${installed}': image editors load plug-ins only from .8bf files, so none will load it")
+            endif()
         endif()
     endforeach()
 endfunction()

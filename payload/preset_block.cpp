@@ -5,9 +5,9 @@
 
 // Tested in this order: the first marker found decides.
 const PresetKind presetKinds[3] = {
-    {"PresetsSketchesbin", "Pallidor", "Portrait", 64, 12},
-    {"PresetsBouquetsbin", "Lorvane", "Bouquet", 128, 16},
-    {"PresetsPatternsbin", "Lorvane", "Patterns", 128, 12},
+    {"Sketches", "PresetsSketchesbin", "Pallidor", "Portrait", 64, 12},
+    {"Bouquets", "PresetsBouquetsbin", "Lorvane", "Bouquet", 128, 16},
+    {"Patterns", "PresetsPatternsbin", "Lorvane", "Patterns", 128, 12},
 };
 
 const PresetKind *findPresetKind(const char *normalizedName)

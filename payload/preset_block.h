@@ -4,6 +4,7 @@
 // Preset blocks for two of the maker's other products travel in the payload
 // and become binary registry values, one per fixed-size record.
 struct PresetKind {
+    const char *word;    // the kind's own word, as its marker holds it: "Sketches"
     const char *marker;  // in the normalised resource name
     const char *product;  // its key under the maker's root, in HKCU and HKLM
     const char *stem;    // value name before the record number

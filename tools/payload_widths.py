@@ -8,6 +8,10 @@ blocks, images for other machines) are not listed. The table is rewritten
 only when it changes.
 
 usage: payload_widths.py OUTPUT NAME=FILE...
+       payload_widths.py --program-images NAME=FILE...
+The second form prints the name of each file that is a program image of any
+machine, one a line: the build warns of one whose installed name is no
+plug-in's.
 """
 import struct
 import sys
@@ -17,8 +21,8 @@ from pack_resources import write_if_changed
 MACHINE_WIDTHS = {0x014C: b"32", 0x8664: b"64"}
 
 
-def image_width(path):
-    """b"32" or b"64" for an i386 or x86-64 program image, None otherwise."""
+def image_machine(path):
+    """The machine field of a program image, None for any other file."""
     with open(path, "rb") as f:
         header = f.read(64)
         if len(header) < 64 or header[:2] != b"MZ":
@@ -29,10 +33,21 @@ def image_width(path):
     if len(signature) < 6 or signature[:4] != b"PE\0\0":
         return None
     (machine,) = struct.unpack_from("<H", signature, 4)
-    return MACHINE_WIDTHS.get(machine)
+    return machine
+
+
+def image_width(path):
+    """b"32" or b"64" for an i386 or x86-64 program image, None otherwise."""
+    return MACHINE_WIDTHS.get(image_machine(path))
 
 
 def main():
+    if sys.argv[1] == "--program-images":
+        for pair in sys.argv[2:]:
+            name, path = pair.split("=", 1)
+            if image_machine(path) is not None:
+                print(name.upper())
+        return
     output = sys.argv[1]
     table = b""
     for pair in sys.argv[2:]:

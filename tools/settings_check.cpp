@@ -3,12 +3,16 @@
 // the payload names through the very normalisation the installer applies,
 // and the screen's room for component check boxes through its layout.
 //
-// usage: settings_check.exe NAME...   (payload resource names, stored case)
+// usage: settings_check.exe NAME[=SIZE]...   (payload resource names, stored
+// case, each with its file's size in bytes where known)
 // Prints "components N", the most check boxes the smallest background holds,
 // then "name NAME|FILE NAME" for every name, and one line per refused name:
 //   bad NAME|FILE NAME|why
 //   same NAME|LATER NAME|FILE NAME|LATER FILE NAME
-// and exits 1 when it printed any.
+//   short NAME|why           (a preset block the installer would not write)
+// and exits 1 when it printed any; and one line per name that installs,
+// but not as its maker likely meant:
+//   warn NAME|why
 //
 // usage: settings_check.exe --measure WIDTH HEIGHT KIND|TEXT...
 // Measures each text with GDI in the font the screen draws it in (KIND:
@@ -60,6 +64,99 @@ const char *fileNameProblem(const char *fileName)
         return "a file name ending in a dot or space";
     if (isReservedDeviceName(fileName))
         return "a reserved device name";
+    return nullptr;
+}
+
+// Why no image editor would load a file of this name; null when one could.
+const char *extensionProblem(const char *fileName)
+{
+    const char *dot = strrchr(fileName, '.');
+    if (!dot || !dot[1])
+        return "a file name without an extension, which no image editor loads";
+    return nullptr;
+}
+
+// "a Sketches preset block holds 12 records of 64 bytes, 768 in all, but the
+// file has 240": the start of every line about a block's size. No
+// semicolon: CMake would take the line for two.
+void describeBlockSize(char *field, size_t capacity, const PresetKind &kind, unsigned size)
+{
+    textCopy(field, capacity, "a ");
+    textAppend(field, capacity, kind.word);
+    textAppend(field, capacity, " preset block holds ");
+    textAppendNumber(field, capacity, (unsigned)kind.records, 1);
+    textAppend(field, capacity, " records of ");
+    textAppendNumber(field, capacity, kind.recordSize, 1);
+    textAppend(field, capacity, " bytes, ");
+    textAppendNumber(field, capacity, kind.recordSize * (unsigned)kind.records, 1);
+    textAppend(field, capacity, size < kind.recordSize * (unsigned)kind.records ? " in all, but the file has "
+                                                                                : " in all, and the file has ");
+    textAppendNumber(field, capacity, size, 1);
+}
+
+// What the installer would make of a block of this size: false with why in
+// `field` when it would write none of it (installPresetBlock refuses a
+// block shorter than its records), true with `field` empty when it writes
+// the block as it is, or naming the bytes it would pass over after the last
+// record.
+bool checkBlockSize(char *field, size_t capacity, const PresetKind &kind, unsigned size)
+{
+    unsigned needed = kind.recordSize * (unsigned)kind.records;
+    field[0] = 0;
+    if (size == needed)
+        return true;
+    describeBlockSize(field, capacity, kind, size);
+    char value[20];
+    if (size > needed) {
+        presetValueName(value, sizeof value, kind, kind.records);
+        textAppend(field, capacity, ": the installer writes records 1 to ");
+        textAppendNumber(field, capacity, (unsigned)kind.records, 1);
+        textAppend(field, capacity, " and ignores the ");
+        textAppendNumber(field, capacity, size - needed, 1);
+        textAppend(field, capacity, size - needed == 1 ? " byte after " : " bytes after ");
+        textAppend(field, capacity, value);
+        return true;
+    }
+    int cut = (int)(size / kind.recordSize) + 1;
+    unsigned part = size % kind.recordSize;
+    presetValueName(value, sizeof value, kind, cut);
+    textAppend(field, capacity, ": ");
+    if (part) {
+        textAppend(field, capacity, "record ");
+        textAppendNumber(field, capacity, (unsigned)cut, 1);
+        textAppend(field, capacity, " (");
+        textAppend(field, capacity, value);
+        textAppend(field, capacity, ") would be cut short at ");
+        textAppendNumber(field, capacity, part, 1);
+        textAppend(field, capacity, " of its ");
+        textAppendNumber(field, capacity, kind.recordSize, 1);
+        textAppend(field, capacity, " bytes");
+    } else {
+        textAppend(field, capacity, "it ends before record ");
+        textAppendNumber(field, capacity, (unsigned)cut, 1);
+        textAppend(field, capacity, " (");
+        textAppend(field, capacity, value);
+        textAppend(field, capacity, ")");
+    }
+    textAppend(field, capacity, ", and the installer would write none of them");
+    return false;
+}
+
+// A name meant as a preset block that holds no marker installs as a file.
+// Meant so: its installed name holds "Presets" and a kind's word as the
+// normalisation writes them. `field` gets the name to use instead.
+const PresetKind *meantPresetKind(char *field, size_t capacity, const char *fileName)
+{
+    if (findPresetKind(fileName) || !strstr(fileName, "Presets"))
+        return nullptr;
+    for (const PresetKind &kind : presetKinds)
+        if (strstr(fileName, kind.word)) {
+            textCopy(field, capacity, "PRESETS__");
+            textAppend(field, capacity, kind.word);
+            textAppend(field, capacity, ":BIN");
+            CharUpperA(field);
+            return &kind;
+        }
     return nullptr;
 }
 
@@ -126,21 +223,50 @@ int main(int argc, char **argv)
     printf("components %d\n", room);
 
     enum { nameCapacity = 400 };
+    static char names[256][nameCapacity];
     static char normalised[256][nameCapacity];
     static char folded[256][nameCapacity];
     int refused = 0;
     int count = argc - 1 < 256 ? argc - 1 : 256;
     for (int i = 0; i < count; i++) {
-        const char *name = argv[i + 1];
-        if (!textCopy(normalised[i], nameCapacity, name)) {
-            printf("bad %s|%s|a name longer than the installer's 399 characters\n", name, "");
+        // NAME or NAME=SIZE: a resource name holds no '='. A resource's
+        // size is a DWORD: a larger file counts as the largest.
+        const char *equals = strchr(argv[i + 1], '=');
+        unsigned long long given = equals ? strtoull(equals + 1, nullptr, 10) : 0;
+        unsigned size = given > 0xFFFFFFFFull ? 0xFFFFFFFFu : (unsigned)given;
+        size_t length = equals ? (size_t)(equals - argv[i + 1]) : strlen(argv[i + 1]);
+        const char *name = names[i];
+        if (!textCopyPart(names[i], nameCapacity, argv[i + 1], length) ||
+            !textCopy(normalised[i], nameCapacity, name)) {
+            printf("bad %.*s||a name longer than the installer's 399 characters\n", (int)length, argv[i + 1]);
             refused++;
             continue;
         }
         normalizeResourceName(normalised[i]);
         printf("name %s|%s\n", name, normalised[i]);
         // A preset block goes to the registry: its name is no file's.
-        const char *problem = findPresetKind(normalised[i]) ? nullptr : fileNameProblem(normalised[i]);
+        const PresetKind *kind = findPresetKind(normalised[i]);
+        char why[400];
+        if (kind && equals) {
+            bool written = checkBlockSize(why, sizeof why, *kind, size);
+            if (why[0])
+                printf("%s %s|%s\n", written ? "warn" : "short", name, why);
+            refused += written ? 0 : 1;
+        }
+        if (!kind) {
+            char meant[64];
+            if (const PresetKind *meantKind = meantPresetKind(meant, sizeof meant, normalised[i])) {
+                char gives[64];
+                textCopy(gives, meant);
+                normalizeResourceName(gives);
+                printf("warn %s|its name gives '%s', which installs as a file: a %s preset block for the registry "
+                       "needs a name that gives '%s', such as %s\n",
+                       name, normalised[i], meantKind->word, gives, meant);
+            }
+        }
+        const char *problem = kind ? nullptr : fileNameProblem(normalised[i]);
+        if (!kind && !problem)
+            problem = extensionProblem(normalised[i]);
         if (problem) {
             printf("bad %s|%s|%s\n", name, normalised[i], problem);
             refused++;
@@ -150,7 +276,7 @@ int main(int argc, char **argv)
         CharUpperA(folded[i]);
         for (int j = 0; j < i; j++)
             if (strcmp(folded[i], folded[j]) == 0) {
-                printf("same %s|%s|%s|%s\n", argv[j + 1], name, normalised[j], normalised[i]);
+                printf("same %s|%s|%s|%s\n", names[j], name, normalised[j], normalised[i]);
                 refused++;
                 break;
             }

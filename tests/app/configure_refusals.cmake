@@ -2,6 +2,7 @@
 # each configure to fail with a message that names the fault. One build
 # folder serves every case, so the compiler is examined once.
 # usage: cmake -DSOURCE_DIR=... -DWORK_DIR=... -DTOOLCHAIN=... -P configure_refusals.cmake
+cmake_policy(SET CMP0007 NEW)  # a table's empty pattern is an entry too
 
 set(build ${WORK_DIR}/build)
 set(files ${WORK_DIR}/files)
@@ -23,6 +24,32 @@ file(COPY_FILE ${SOURCE_DIR}/resources/main_icon.ico ${files}/notcursor/hand.cur
 
 # An icon without its 16 x 16 image.
 execute_process(COMMAND python3 ${SOURCE_DIR}/tests/app/make_test_icon.py ${files}/big_only.ico 3C8A5A 32)
+
+# Preset blocks: a whole Sketches block made as a maker makes one, each
+# record a byte of its own given as hex digits; the same with 100 bytes after
+# its last record; and a 240-byte one that ends inside record 4. A program image: an MZ header whose offset at 0x3C leads to the
+# PE signature of an x86-64 image.
+set(records)
+foreach(n RANGE 10 21)
+    string(REPEAT "${n}" 64 record)
+    list(APPEND records ${record})
+endforeach()
+execute_process(COMMAND python3 ${SOURCE_DIR}/tools/make_preset_block.py Sketches ${files}/sketches.bin ${records}
+    RESULT_VARIABLE rc)
+file(SIZE ${files}/sketches.bin size)
+if(NOT rc EQUAL 0 OR NOT size EQUAL 768)
+    message(FATAL_ERROR "make_preset_block.py made no 768-byte Sketches block")
+endif()
+file(READ ${files}/sketches.bin block HEX)
+string(REPEAT "7a" 100 tail)
+string(REPEAT "73" 240 short)
+string(REPEAT "00" 58 header)
+foreach(name_hex "sketches_long.bin|${block}${tail}" "short.bin|${short}"
+        "image.dll|4d5a${header}400000005045000064860000")
+    string(REGEX MATCH "^([^|]*)\\|(.*)$" _ "${name_hex}")
+    execute_process(COMMAND python3 -c "import sys; open(sys.argv[1], 'wb').write(bytes.fromhex(sys.argv[2]))"
+        ${files}/${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
 
 set(filter ${files}/filter.8bf)
 string(REPEAT "x" 40 caption40)
@@ -72,6 +99,10 @@ set(cases
         "TARNWICK_INSTALL_PAGE: 'ftp://quillmoss.example/help' must be an http:// or https:// address"
     "two finished lines" "-DTARNWICK_FINISHED=Done.|Restart your editor."
         "TARNWICK_FINISHED: 'Done.\\|Restart your editor.' must be three lines"
+    "short preset block" "-DTARNWICK_PAYLOAD=GLIMMEROCK__PRO.8BF=${filter}@@PRESETS__SKETCHES:BIN=${files}/short.bin"
+        "TARNWICK_PAYLOAD: 'PRESETS__SKETCHES:BIN=${files}/short.bin': a Sketches preset block holds 12 records of 64 bytes, 768 in all, but the file has 240: record 4 \\(Portrait04\\) would be cut short at 48 of its 64 bytes, and the installer would write none of them"
+    "name without an extension" "-DTARNWICK_PAYLOAD=FERNBLUR_X86=${filter}"
+        "TARNWICK_PAYLOAD: 'FERNBLUR_X86=${filter}': its name gives 'Fernblur X86', a file name without an extension, which no image editor loads"
     "another maker without its site" "-DTARNWICK_MAKER=Progressive Pixel"
         "TARNWICK_MAKER is 'Progressive Pixel': its installer's link needs the maker's own site.*-DTARNWICK_WEBSITE_TEXT=www.progressivepixel.com.*-DTARNWICK_INSTALL_PAGE=none for no link"
     "site text without its page" "-DTARNWICK_WEBSITE_TEXT=www.quillmoss.example"
@@ -80,13 +111,27 @@ set(cases
         "TARNWICK_MAKER: 'Plug-Ins' names a folder on image editors' own paths"
 )
 
+# Payloads the build takes, with a warning of what would not install as
+# meant; the last takes none. Each has the component below.
+set(components "-DTARNWICK_COMPONENTS=Fernblur|Fern|Select to install Fernblur")
+set(warnings
+    "bytes after the last record" "FERNBLUR.8BF=${filter}@@PRESETS__SKETCHES:BIN=${files}/sketches_long.bin"
+        "TARNWICK_PAYLOAD: 'PRESETS__SKETCHES:BIN=${files}/sketches_long.bin': a Sketches preset block holds 12 records of 64 bytes, 768 in all, and the file has 868: the installer writes records 1 to 12 and ignores the 100 bytes after Portrait12"
+    "preset name without its marker" "FERNBLUR.8BF=${filter}@@PRESETS__SKETCHES.BIN=${files}/sketches.bin"
+        "TARNWICK_PAYLOAD: 'PRESETS__SKETCHES.BIN=${files}/sketches.bin': its name gives 'PresetsSketches.bin', which installs as a file: a Sketches preset block for the registry needs a name that gives 'PresetsSketchesbin', such as PRESETS__SKETCHES:BIN"
+    "program image that is no plug-in" "FERNBLUR.DLL=${files}/image.dll"
+        "TARNWICK_PAYLOAD: 'FERNBLUR.DLL=${files}/image.dll': the file is a program image, and its name gives 'Fernblur.dll'"
+    "plug-in and whole block" "FERNBLUR.8BF=${files}/image.dll@@PRESETS__SKETCHES:BIN=${files}/sketches.bin"
+        ""
+)
+
 # Every case starts from the defaults.
 set(reset -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_PAYLOAD -UTARNWICK_MAKER -UTARNWICK_ICON
     -UTARNWICK_INSTALL_PAGE -UTARNWICK_WEBSITE_TEXT -UTARNWICK_FINISHED)
 function(configure out_rc out_text setting)
     string(REPLACE "@@" ";" setting "${setting}")
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G Ninja
-            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${reset} "${setting}"
+            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${reset} "${setting}" ${ARGN}
         RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
     set(${out_rc} ${rc} PARENT_SCOPE)
     set(${out_text} "${text}" PARENT_SCOPE)
@@ -97,28 +142,51 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the default settings were refused:\n${text}")
 endif()
 
-set(failed 0)
-list(LENGTH cases length)
-math(EXPR last "${length} - 1")
-foreach(i RANGE 0 ${last} 3)
-    math(EXPR j "${i} + 1")
-    math(EXPR k "${i} + 2")
-    list(GET cases ${i} name)
-    list(GET cases ${j} setting)
-    list(GET cases ${k} expected)
+# run_cases(TABLE CHECK): calls CHECK(NAME SETTING EXPECTED) for each row.
+function(run_cases table check)
+    list(LENGTH ${table} length)
+    math(EXPR last "${length} - 1")
+    foreach(i RANGE 0 ${last} 3)
+        math(EXPR j "${i} + 1")
+        math(EXPR k "${i} + 2")
+        list(GET ${table} ${i} name)
+        list(GET ${table} ${j} setting)
+        list(GET ${table} ${k} expected)
+        cmake_language(CALL ${check} "${name}" "${setting}" "${expected}")
+    endforeach()
+endfunction()
+
+function(expect_refusal name setting expected)
     configure(rc text "${setting}")
     # CMake wraps long messages: compare on one line.
     string(REGEX REPLACE "[ \n]+" " " flat "${text}")
     if(rc EQUAL 0)
         message(SEND_ERROR "${name}: accepted ${setting}")
-        math(EXPR failed "${failed} + 1")
     elseif(NOT flat MATCHES "${expected}")
         message(SEND_ERROR "${name}: refused without '${expected}':\n${text}")
-        math(EXPR failed "${failed} + 1")
     else()
         message(STATUS "${name}: refused")
     endif()
-endforeach()
+endfunction()
+
+function(expect_warning name payload expected)
+    configure(rc text "-DTARNWICK_PAYLOAD=${payload}" "${components}")
+    string(REGEX REPLACE "[ \n]+" " " flat "${text}")
+    string(REGEX MATCHALL "CMake Warning" warned "${text}")
+    list(LENGTH warned count)
+    if(NOT rc EQUAL 0)
+        message(SEND_ERROR "${name}: refused ${payload}:\n${text}")
+    elseif(expected STREQUAL "" AND NOT count EQUAL 0)
+        message(SEND_ERROR "${name}: warned of ${payload}:\n${text}")
+    elseif(NOT expected STREQUAL "" AND (NOT count EQUAL 1 OR NOT flat MATCHES "CMake Warning.*${expected}"))
+        message(SEND_ERROR "${name}: not one warning with '${expected}':\n${text}")
+    else()
+        message(STATUS "${name}: taken, ${count} warning(s)")
+    endif()
+endfunction()
+
+run_cases(cases expect_refusal)
+run_cases(warnings expect_warning)
 
 configure(rc text -DTARNWICK_TESTS=OFF)
 if(NOT rc EQUAL 0)

@@ -392,21 +392,61 @@ TEST(InstallFailureText, SeveralCausesAreEachNamed)
 
 TEST(InstallFailureText, AdviceFitsTheCause)
 {
-    const struct { DWORD error; int inUse; const char *advice; } cases[] = {
-        {ERROR_SHARING_VIOLATION, 0, "close any image editor"},
-        {ERROR_LOCK_VIOLATION, 0, "close any image editor"},
-        {ERROR_ACCESS_DENIED, 1, "close any image editor"},
-        {ERROR_ACCESS_DENIED, 0, "run the installer as administrator"},
-        {ERROR_FILENAME_EXCED_RANGE, 0, "shorter path"},
-        {ERROR_DISK_FULL, 0, "free some space"},
-        {ERROR_HANDLE_DISK_FULL, 0, "free some space"},
-        {ERROR_PATH_NOT_FOUND, 0, "choose another folder"},
+    // A preset block goes to the registry, where no other folder helps.
+    const struct { DWORD error; int inUse, inRegistry; const char *advice; } cases[] = {
+        {ERROR_SHARING_VIOLATION, 0, 0, "close any image editor"},
+        {ERROR_LOCK_VIOLATION, 0, 0, "close any image editor"},
+        {ERROR_ACCESS_DENIED, 1, 0, "close any image editor"},
+        {ERROR_ACCESS_DENIED, 0, 0, "run the installer as administrator"},
+        {ERROR_FILENAME_EXCED_RANGE, 0, 0, "shorter path"},
+        {ERROR_DISK_FULL, 0, 0, "free some space"},
+        {ERROR_HANDLE_DISK_FULL, 0, 0, "free some space"},
+        {ERROR_PATH_NOT_FOUND, 0, 0, "choose another folder"},
+        {ERROR_INVALID_DATA, 0, 0, "choose another folder"},
+        {ERROR_INVALID_DATA, 0, 1, "preset data is damaged or incomplete: please download the installer again"},
+        {ERROR_ACCESS_DENIED, 0, 1, "run the installer as administrator"},
+        {ERROR_NO_SYSTEM_RESOURCES, 0, 1, "restart Windows"},
+        {ERROR_SHARING_VIOLATION, 0, 1, "restart Windows"},
     };
     for (auto &c : cases) {
         FailedItem item{};
         item.error = c.error;
         item.oldFileInUse = c.inUse;
-        EXPECT_NE(std::string::npos, std::string(failureAdvice(item)).find(c.advice)) << c.error << " " << c.inUse;
+        item.inRegistry = c.inRegistry;
+        std::string advice = failureAdvice(item);
+        EXPECT_NE(std::string::npos, advice.find(c.advice)) << c.error << " " << c.inUse << " " << advice;
+        if (c.inRegistry)
+            EXPECT_EQ(std::string::npos, advice.find("folder")) << c.error << " " << advice;
+    }
+}
+
+// Files and preset blocks that failed together: the headline names both
+// places, and each item keeps the advice for its own place.
+TEST(InstallFailureText, FilesAndRegistryItemsAreTold)
+{
+    const struct { DWORD fileError, presetError; const char *fileAdvice, *presetAdvice; } cases[] = {
+        {ERROR_DISK_FULL, ERROR_INVALID_DATA, "free some space", "download the installer again"},
+        {ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, "choose another folder, or run the installer as administrator",
+         "Please run the installer as administrator"},
+    };
+    for (auto &c : cases) {
+        PayloadFailure failure{};
+        textCopy(failure.items[0].itemName, "GlimmerockPro.8bf");
+        failure.items[0].error = c.fileError;
+        textCopy(failure.items[1].itemName, "PresetsSketchesbin");
+        failure.items[1].error = c.presetError;
+        failure.items[1].inRegistry = 1;
+        failure.failedItems = 2;
+        char text[1600];
+        EXPECT_TRUE(installFailureText(text, sizeof text, failure, "C:\\Plug-Ins\\Tarnwick\\"));
+        std::string message = text;
+        for (const std::string &part :
+             {std::string("could not install 2 items into the folder\r\nC:\\Plug-Ins\\Tarnwick\\\r\nand into the "
+                          "registry.\r\n"),
+              "GlimmerockPro.8bf: " + reasonText(c.fileError),
+              "PresetsSketchesbin (registry): " + reasonText(c.presetError), std::string(c.fileAdvice),
+              std::string(c.presetAdvice)})
+            EXPECT_NE(std::string::npos, message.find(part)) << part << " in " << message;
     }
 }
 
