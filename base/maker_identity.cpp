@@ -2,6 +2,7 @@
 
 const char makerName[] = MAKER_NAME;
 const char makerFolderName[] = MAKER_NAME "\\";
+const char makerFolderStem[] = MAKER_FOLDER_STEM;
 const char makerRegistryRoot[] = "Software\\" MAKER_NAME;
 
 const char installerTitle[] = MAKER_TITLE;

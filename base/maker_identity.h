@@ -7,6 +7,7 @@
 
 extern const char makerName[];          // "Tarnwick": its subfolder and its registry key
 extern const char makerFolderName[];    // the subfolder the chooser appends: "Tarnwick\"
+extern const char makerFolderStem[];    // where a found folder is cut: the default maker's "tarn", else empty
 extern const char makerRegistryRoot[];  // the root of the preset blocks' keys: "Software\Tarnwick"
 
 extern const char installerTitle[];  // the window's title, and every message box's caption

@@ -66,7 +66,7 @@ function(tarnwick_run_settings_check out_var)
         file(MAKE_DIRECTORY ${dir})
         # The maker's texts are the check's arguments, not these.
         set(identity)
-        foreach(text NAME TITLE LINK_STATUS PROMPT FINISHED_1 FINISHED_2 FINISHED_3 WEBSITE_TEXT INSTALL_PAGE
+        foreach(text NAME FOLDER_STEM TITLE LINK_STATUS PROMPT FINISHED_1 FINISHED_2 FINISHED_3 WEBSITE_TEXT INSTALL_PAGE
                      INSTALL_BUTTON_NAME EXIT_BUTTON_NAME FINISH_BUTTON_NAME)
             list(APPEND identity "-DMAKER_${text}=\"\"")
         endforeach()
@@ -463,6 +463,12 @@ endfunction()
 # Only the default maker may leave them out: another maker's installer would
 # send its customers to the default maker's site.
 function(tarnwick_maker_site text_var page_var maker text page)
+    # What is given is checked first: a page that is no web address is
+    # wrong whatever else is missing.
+    if(NOT page STREQUAL "" AND NOT page STREQUAL "none" AND
+       (NOT page MATCHES "^[Hh][Tt][Tt][Pp][Ss]?://[!-~]+$" OR page MATCHES "[\"\\\\;]"))
+        message(FATAL_ERROR "TARNWICK_INSTALL_PAGE: '${page}' must be an http:// or https:// address, without spaces, quotes, backslashes or semicolons, or none for no link")
+    endif()
     if(page STREQUAL "none")
         if(NOT text STREQUAL "")
             message(FATAL_ERROR "TARNWICK_WEBSITE_TEXT: '${text}' is given, but TARNWICK_INSTALL_PAGE is none (no link): give both, or leave the text out")
@@ -599,9 +605,7 @@ function(tarnwick_check_maker_texts maker title status prompt finished website p
             message(FATAL_ERROR "TARNWICK_FINISHED: the line '${line}' has ${length} characters; at most 79 fit")
         endif()
     endforeach()
-    if(NOT page STREQUAL "" AND (NOT page MATCHES "^[Hh][Tt][Tt][Pp][Ss]?://[!-~]+$" OR page MATCHES "[\"\\\\;]"))
-        message(FATAL_ERROR "TARNWICK_INSTALL_PAGE: '${page}' must be an http:// or https:// address, without spaces, quotes, backslashes or semicolons")
-    endif()
+    # The page was checked with the site (tarnwick_maker_site).
     if(NOT output MATCHES "^[A-Za-z0-9][A-Za-z0-9._-]*$" OR output MATCHES "\\.$")
         message(FATAL_ERROR "TARNWICK_OUTPUT_NAME: '${output}' must be letters, digits and . _ -, beginning with a letter or digit, without .exe")
     endif()
@@ -641,7 +645,14 @@ function(tarnwick_maker_definitions out maker title status prompt finished websi
     list(GET lines 0 line1)
     list(GET lines 1 line2)
     list(GET lines 2 line3)
-    set(${out} MAKER_NAME="${maker}" MAKER_TITLE="${title}" MAKER_LINK_STATUS="${status}" MAKER_PROMPT="${prompt}"
+    # The default maker's installers cut a found folder at the stem of its
+    # name; another maker's at its whole name.
+    set(stem "")
+    if(maker STREQUAL TARNWICK_DEFAULT_MAKER)
+        string(SUBSTRING "${maker}" 0 4 stem)
+        string(TOLOWER "${stem}" stem)
+    endif()
+    set(${out} MAKER_NAME="${maker}" MAKER_FOLDER_STEM="${stem}" MAKER_TITLE="${title}" MAKER_LINK_STATUS="${status}" MAKER_PROMPT="${prompt}"
         MAKER_FINISHED_1="${line1}" MAKER_FINISHED_2="${line2}" MAKER_FINISHED_3="${line3}"
         MAKER_WEBSITE_TEXT="${website}" MAKER_INSTALL_PAGE="${page}"
         MAKER_INSTALL_BUTTON_NAME="${TARNWICK_INSTALL_BUTTON_NAME}" MAKER_EXIT_BUTTON_NAME="${TARNWICK_EXIT_BUTTON_NAME}"

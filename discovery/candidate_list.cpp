@@ -24,17 +24,14 @@ int CandidateList::count() const
     return n;
 }
 
-// The default maker's installers have always cut at the first "tarn" that
-// follows a backslash. Another maker's name is matched as a whole folder
-// name only: a maker called "Program" or "Photo" must not cut
-// "Program Files" or "Photoshop" away.
-static const char defaultMaker[] = "Tarnwick";
-static const char defaultMakerStem[] = "tarn";
-
-void cutMakerFolder(char *text, const char *maker)
+// The default maker's installers have always cut at the first stem of its
+// name ("tarn") that follows a backslash. Another maker's name is matched
+// as a whole folder name only: a maker called "Program" or "Photo" must not
+// cut "Program Files" or "Photoshop" away.
+void cutMakerFolder(char *text, const char *maker, const char *stem)
 {
-    if (strcmp(maker, defaultMaker) == 0) {
-        char *found = strstr(text, defaultMakerStem);
+    if (stem[0]) {
+        char *found = strstr(text, stem);
         if (found && found > text && found[-1] == '\\')
             *found = 0;
         return;
@@ -78,7 +75,7 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth)
         !resolvePathSegments(folder, folderCapacity) || textLength(folder, folderCapacity) <= 3)
         return;
     lowerAscii(folder);
-    cutMakerFolder(folder, makerName);
+    cutMakerFolder(folder, makerName, makerFolderStem);
     int appendMakerFolder = strstr(folder, "igrafx") ? 0 : 1;
     if (!ensureTrailingBackslash(folder, folderCapacity) || !candidateFitsChooser(folder, appendMakerFolder))
         return;

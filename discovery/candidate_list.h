@@ -32,10 +32,10 @@ struct CandidateList {
 
 extern CandidateList candidateList;
 
-// A path that names the maker's subfolder is cut to the folder above it:
-// for the default maker at its first "tarn" after a backslash, for another
-// maker at the last folder named as the maker (any case).
-void cutMakerFolder(char *text, const char *maker);
+// A path that names the maker's subfolder is cut to the folder above it: at
+// the first stem after a backslash when there is a stem (the default
+// maker's "tarn"), else at the last folder named as the maker (any case).
+void cutMakerFolder(char *text, const char *maker, const char *stem);
 
 void addCandidateFolder(char *folder, size_t capacity);
 

@@ -207,7 +207,8 @@ TEST(MakerFolderCut, FollowsTheMakersName)
     for (const Case &c : cases) {
         char text[100];
         ASSERT_TRUE(textCopy(text, c.text));
-        cutMakerFolder(text, c.maker);
+        // The build gives the default maker its stem, another maker none.
+        cutMakerFolder(text, c.maker, strcmp(c.maker, "Tarnwick") == 0 ? "tarn" : "");
         EXPECT_STREQ(c.cut, text) << c.maker << " " << c.text;
     }
 }
