@@ -38,6 +38,7 @@ default_ca = trial
 database = ca/index.txt
 new_certs_dir = ca
 serial = ca/serial
+unique_subject = no
 default_md = sha256
 policy = any
 [any]
