@@ -30,7 +30,7 @@ fi
 shot=$PWD/build/screenshot.png
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1" "$2" &
-    for i in $(seq 1 300); do
+    for i in $(seq 1 900); do
         sleep 0.2
         id=$(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null | head -n 1)
         [ -n "$id" ] && break
