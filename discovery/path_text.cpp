@@ -111,11 +111,17 @@ char *capitalizeWords(char *text, size_t capacity, TextCoding coding)
     return text;
 }
 
-bool lostInConversion(const char *text, size_t capacity)
+bool lostInConversion(const char *text, size_t capacity, TextCoding coding)
 {
-    for (size_t i = 0; i < capacity && text[i]; i++)
+    for (size_t i = 0; i < capacity && text[i]; i++) {
         if (text[i] == '?')
             return true;
+        // U+FFFD is EF BF BD in UTF-8; each byte is looked at only when the
+        // one before it matched, so no byte after the NUL is read.
+        const unsigned char *at = (const unsigned char *)text + i;
+        if (coding == TextCoding::utf8 && at[0] == 0xEF && capacity - i >= 3 && at[1] == 0xBF && at[2] == 0xBD)
+            return true;
+    }
     return false;
 }
 
@@ -135,7 +141,7 @@ bool textFromCodePage(char *text, size_t capacity, unsigned codePage, TextCoding
 bool probeExistingFolder(char *text, size_t capacity, TextCoding coding)
 {
     size_t length = endedLength(text, capacity);
-    if (lostInConversion(text, capacity))
+    if (lostInConversion(text, capacity, coding))
         return false;
     if (length && text[length - 1] == '\\')
         text[--length] = 0;

@@ -35,8 +35,10 @@ bool isLetterAt(const char *text, TextCoding coding);
 
 // A '?' occurs in no Windows file name: in a path text it stands for a
 // character that an ANSI conversion could not carry, so the text names no
-// folder, and neither does any part of it cut back to a parent.
-bool lostInConversion(const char *text, size_t capacity);
+// folder, and neither does any part of it cut back to a parent. Under UTF-8
+// the replacement character U+FFFD stands so for a lone surrogate, which
+// no UTF-8 text can carry.
+bool lostInConversion(const char *text, size_t capacity, TextCoding coding = ansiTextCoding());
 
 // A text that another program wrote in the code page `codePage` (the
 // system's), as this process's ANSI text: under UTF-8 a text that is not

@@ -97,6 +97,33 @@ TEST_F(ScriptFolderInstall, ProductListsEveryScriptAndInstallsIntoTheChosenFolde
     EXPECT_EQ(0u, installer.closeAndWait(IDOK));
 }
 
+// A registry text with a lone surrogate (legal in the registry's UTF-16)
+// reaches the installer with U+FFFD in its place: it names no folder, and the
+// folder above it, which exists, is not offered in its stead.
+TEST_F(ScriptFolderInstall, LoneSurrogateInARegistryTextListsNothing)
+{
+    std::string key = "software\\tarnwick\\" + uniqueKeyName("sf") + "\\lone";
+    ASSERT_TRUE(registry.createKey(HKEY_CURRENT_USER, key));
+    WCHAR parent[MAX_PATH];
+    ASSERT_GT(MultiByteToWideChar(CP_UTF8, 0, base.path().c_str(), -1, parent, MAX_PATH), 0);
+    std::wstring value = std::wstring(parent) + L"\\Gr" + (wchar_t)0xD800 + L"n";
+    HKEY opened;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &opened));
+    LONG status = RegSetValueExW(opened, L"PluginPath", 0, REG_SZ, (const BYTE *)value.c_str(),
+                                 (DWORD)((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(opened);
+    ASSERT_EQ(ERROR_SUCCESS, status);
+
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(setupExePath()));
+    std::vector<std::string> expected = {
+        listed("Müller\\Plug-Ins\\Tarnwick\\"), listed("Ωμέγα\\Plug-Ins\\Tarnwick\\"),
+        listed("Привет\\Plug-Ins\\Tarnwick\\"), listed("画像\\Plug-Ins\\Tarnwick\\"), browseEntry,
+    };
+    EXPECT_EQ(expected, installer.chooserEntries());
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
 TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageOnlyCarriedNamesAreListed)
 {
     InstallerDriver installer;

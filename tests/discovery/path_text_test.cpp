@@ -264,6 +264,36 @@ TEST_F(FolderProbe, TrimsCharacterByCharacterBackToTheLastBackslash)
     }
 }
 
+// Under UTF-8 a lone surrogate arrives as U+FFFD (EF BF BD): a lost
+// character like '?', never trimmed back to the parent. Under a single-byte
+// code page those bytes are three letters of a name.
+TEST_F(FolderProbe, ReplacementCharacterIsALostCharacterUnderUtf8)
+{
+    const std::string proposed = base.sub("Foo\\Ba\\Gr\xEF\xBF\xBDn");
+    GuardedText utf8(proposed);
+    EXPECT_FALSE(probeExistingFolder(utf8.field, sizeof utf8.field, TextCoding::utf8));
+    GuardedText singleByte(proposed);
+    ASSERT_TRUE(probeExistingFolder(singleByte.field, sizeof singleByte.field, TextCoding::singleByte));
+    EXPECT_EQ(base.sub("Foo\\Ba\\"), std::string(singleByte.field));
+
+    struct Case {
+        const char *text;
+        size_t capacity;
+        TextCoding coding;
+        bool lost;
+    } cases[] = {
+        {"C:\\A?B", 8, TextCoding::singleByte, true},
+        {"C:\\Ab\xEF\xBF\xBD", 9, TextCoding::utf8, true},
+        {"C:\\Ab\xEF\xBF\xBD", 9, TextCoding::singleByte, false},
+        {"C:\\Caf\xC3\xA9", 9, TextCoding::utf8, false},
+        {"C:\\x\xEF\xBF", 7, TextCoding::utf8, false},
+        // Only the field's own bytes count.
+        {"C:\\Ab\xEF\xBF\xBD", 7, TextCoding::utf8, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.lost, lostInConversion(c.text, c.capacity, c.coding)) << c.text << " " << c.capacity;
+}
+
 TEST_F(FolderProbe, ProbedFolderBecomesTheCurrentOne)
 {
     GuardedText t(base.sub("Foo\\Bar"));
