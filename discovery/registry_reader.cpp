@@ -1,5 +1,6 @@
 #include "registry_reader.h"
 #include "base/image_width.h"
+#include "base/text_field.h"
 
 ValueReader valueReader;
 
@@ -18,10 +19,11 @@ RegistryView otherRegistryView()
     return {0, noWidth};
 }
 
-// Characters of a name, its NUL included.
+// Bytes of a name, its NUL included.
 static DWORD nameRoom(size_t capacity)
 {
-    return capacity < registryNameCapacity ? (DWORD)capacity : (DWORD)registryNameCapacity;
+    size_t room = ansiTextCoding() == TextCoding::utf8 ? registryNameCapacity : singleByteNameCapacity;
+    return capacity < room ? (DWORD)capacity : (DWORD)room;
 }
 
 // Bytes of data, leaving the field room for the NUL that ends them.

@@ -7,10 +7,12 @@
 #include <windows.h>
 #include <stddef.h>
 
-// What a read may take from the registry: 255 characters of a name with its
-// NUL, 256 bytes of data. The fields given are larger (400 bytes), so data
-// that fills its 256 bytes without a NUL is still ended inside the field.
-enum { registryNameCapacity = 256, registryDataCapacity = 256 };
+// What a read may take from the registry: a name of 255 characters with its
+// NUL (256 bytes under a single-byte code page, up to 766 under UTF-8, where
+// a character takes up to three), 256 bytes of data. The data fields given
+// are larger (400 bytes), so data that fills its 256 bytes without a NUL is
+// still ended inside the field.
+enum { registryNameCapacity = 766, singleByteNameCapacity = 256, registryDataCapacity = 256 };
 
 // A registry view and the width of the programs whose records it holds.
 struct RegistryView {

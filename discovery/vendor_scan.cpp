@@ -81,9 +81,9 @@ static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, siz
     HKEY openKeys[KeyPathStack::levelCount + 1];
     if (RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &openKeys[0]) != ERROR_SUCCESS)
         return;
-    char valueName[400];
+    char valueName[registryNameCapacity];
     char valueData[400];
-    char subkeyName[400] = "";
+    char subkeyName[registryNameCapacity] = "";
     int subkeyIndex = 0;
     for (;;) {
         HKEY key = openKeys[stack.deepestLevel + 1];
@@ -94,7 +94,13 @@ static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, siz
             examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, editorWidth, target);
 
         for (;;) {
-            if (key && readSubkeyAt(key, subkeyName, sizeof subkeyName, subkeyIndex) == ERROR_SUCCESS) {
+            LONG read = key ? readSubkeyAt(key, subkeyName, sizeof subkeyName, subkeyIndex) : ERROR_NO_MORE_ITEMS;
+            // A name with no room here is no end of the siblings: passed over.
+            if (read == ERROR_MORE_DATA) {
+                subkeyIndex++;
+                continue;
+            }
+            if (read == ERROR_SUCCESS) {
                 if (stack.push(keyPath, capacity, subkeyName, subkeyIndex)) {
                     HKEY &child = openKeys[stack.deepestLevel + 1];
                     if (openKeyNotFollowingLinks(key, subkeyName, &child, view) != ERROR_SUCCESS)

@@ -8,6 +8,7 @@
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +122,33 @@ TEST_F(ScriptFolderInstall, LoneSurrogateInARegistryTextListsNothing)
         listed("Привет\\Plug-Ins\\Tarnwick\\"), listed("画像\\Plug-Ins\\Tarnwick\\"), browseEntry,
     };
     EXPECT_EQ(expected, installer.chooserEntries());
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// A subkey name of 255 characters is legal, and 763 bytes in UTF-8: the walk
+// passes over it and goes on to its siblings.
+TEST_F(ScriptFolderInstall, LongSubkeyNameHidesNoSibling)
+{
+    std::string later = folder("Later\\Plug-ins");
+    std::string vendor = "software\\adobe\\photoshop " + uniqueKeyName("sf");
+    std::string longName = "A";
+    for (int i = 0; i < 254; i++)
+        longName += "画";
+    // Made below its parent: a path over 260 characters is not opened whole.
+    ASSERT_TRUE(registry.createKey(HKEY_CURRENT_USER, vendor));
+    HKEY parent, child;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, vendor.c_str(), 0, KEY_CREATE_SUB_KEY, &parent));
+    LONG made = RegCreateKeyExA(parent, longName.c_str(), 0, nullptr, 0, KEY_READ, nullptr, &child, nullptr);
+    RegCloseKey(parent);
+    ASSERT_EQ(ERROR_SUCCESS, made);
+    RegCloseKey(child);
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, vendor + "\\B", "PluginPath", later));
+
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(setupExePath()));
+    std::vector<std::string> entries = installer.chooserEntries();
+    EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), listed("Later\\Plug-Ins\\Tarnwick\\")))
+        << entries.size() << " entries";
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
