@@ -57,6 +57,12 @@ protected:
         return path;
     }
     std::string listed(const std::string &relative) { return canonicalAscii(base.path()) + relative; }
+    // What the product lists for the folders of every script, in order.
+    std::vector<std::string> everyScriptListed()
+    {
+        return {listed("Müller\\Plug-Ins\\Tarnwick\\"), listed("Ωμέγα\\Plug-Ins\\Tarnwick\\"),
+                listed("Привет\\Plug-Ins\\Tarnwick\\"), listed("画像\\Plug-Ins\\Tarnwick\\"), browseEntry};
+    }
 
     ScratchRegistry registry;
     TempFolder base{"sf"};
@@ -67,10 +73,7 @@ TEST_F(ScriptFolderInstall, ProductListsEveryScriptAndInstallsIntoTheChosenFolde
 {
     InstallerDriver installer;
     ASSERT_TRUE(installer.start(setupExePath()));
-    std::vector<std::string> expected = {
-        listed("Müller\\Plug-Ins\\Tarnwick\\"), listed("Ωμέγα\\Plug-Ins\\Tarnwick\\"),
-        listed("Привет\\Plug-Ins\\Tarnwick\\"), listed("画像\\Plug-Ins\\Tarnwick\\"), browseEntry,
-    };
+    std::vector<std::string> expected = everyScriptListed();
     ASSERT_EQ(expected, installer.chooserEntries());
 
     SendMessageA(installer.chooser(), CB_SETCURSEL, 2, 0);
@@ -117,10 +120,7 @@ TEST_F(ScriptFolderInstall, LoneSurrogateInARegistryTextListsNothing)
 
     InstallerDriver installer;
     ASSERT_TRUE(installer.start(setupExePath()));
-    std::vector<std::string> expected = {
-        listed("Müller\\Plug-Ins\\Tarnwick\\"), listed("Ωμέγα\\Plug-Ins\\Tarnwick\\"),
-        listed("Привет\\Plug-Ins\\Tarnwick\\"), listed("画像\\Plug-Ins\\Tarnwick\\"), browseEntry,
-    };
+    std::vector<std::string> expected = everyScriptListed();
     EXPECT_EQ(expected, installer.chooserEntries());
     EXPECT_EQ(0u, installer.closeAndWait());
 }
