@@ -18,14 +18,10 @@ static void appendSystemReason(char *field, size_t capacity, unsigned long error
     textAppend(field, capacity, reason);
 }
 
-// A preset block goes to the registry: no other folder would help. The
-// installer finds a block malformed only when its own build is at fault.
+// A preset block goes to the registry: no other folder would help.
 static const char *registryAdvice(unsigned long error)
 {
     switch (error) {
-    case ERROR_INVALID_DATA:
-        return "This installer's preset data is damaged or incomplete: please download the installer again, or "
-               "tell its maker.";
     case ERROR_ACCESS_DENIED:
         return "Please run the installer as administrator, and try again.";
     }
@@ -34,6 +30,9 @@ static const char *registryAdvice(unsigned long error)
 
 const char *failureAdvice(const FailedItem &item)
 {
+    // Its own copy of the item is bad: no folder, and no second try, helps.
+    if (item.damaged)
+        return "This installer is damaged: please download it again, and run the new copy.";
     if (item.inRegistry)
         return registryAdvice(item.error);
     if (item.oldFileInUse || item.error == ERROR_SHARING_VIOLATION || item.error == ERROR_LOCK_VIOLATION ||
@@ -55,7 +54,8 @@ const char *failureAdvice(const FailedItem &item)
 
 static bool sameCause(const FailedItem &a, const FailedItem &b)
 {
-    return a.error == b.error && !a.oldFileInUse == !b.oldFileInUse && !a.inRegistry == !b.inRegistry;
+    return a.error == b.error && !a.oldFileInUse == !b.oldFileInUse && !a.inRegistry == !b.inRegistry &&
+           !a.damaged == !b.damaged;
 }
 
 // "(N more items could not be installed either)", with what follows it.

@@ -82,7 +82,7 @@ static void runInstallCommand(HWND dialog)
     exclusionList.clear();
     recordExclusions(exclusionList);
 
-    PayloadJob job = {appInstance, installFolder, &exclusionList, {}, &payloadWidths, editorWidth};
+    PayloadJob job = {appInstance, installFolder, &exclusionList, {}, &payloadWidths, editorWidth, nullptr, 0, 0};
     if (!extractPayload(job)) {
         // A folder made for this attempt that is still empty goes again;
         // RemoveDirectoryA never removes one that holds anything.

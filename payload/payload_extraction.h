@@ -10,6 +10,7 @@ struct FailedItem {
     int inRegistry;        // the item was a preset block, not a file
     unsigned long error;
     int oldFileInUse;      // its new file was written, but the old one could not be replaced
+    int damaged;           // the installer's own copy of the item is damaged
 };
 
 // What went wrong during one extraction: the first items that could not be
@@ -18,6 +19,13 @@ struct PayloadFailure {
     enum { itemsKept = 4 };
     FailedItem items[itemsKept];
     int failedItems;
+};
+
+// Told how far an install is: the bytes of the job's items written so far,
+// and in all.
+struct PayloadProgress {
+    void (*report)(void *context, unsigned long long done, unsigned long long total);
+    void *context;
 };
 
 // One run over the payload resources of a module into a folder. Into the
@@ -30,9 +38,13 @@ struct PayloadJob {
     PayloadFailure failure;
     const PayloadWidths *widths;  // none: every item goes into every folder
     int folderWidth;              // the editor's width; noWidth: not known
+    const PayloadProgress *progress;  // none: nobody is told
+    unsigned long long bytesDone, bytesTotal;
 };
 
 // Installs every payload resource of the job's module; true when every item
-// that was not excluded was installed completely.
+// that was not excluded was installed completely. Each item is attempted,
+// whatever became of the one before, and only bytes that match the item's
+// recorded check are installed.
 bool extractPayload(PayloadJob &job);
 BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR job);

@@ -1,4 +1,5 @@
 #include "payload_file.h"
+#include "base/checksum.h"
 #include "base/lzma_stream.h"
 #include "base/text_field.h"
 #include <string.h>
@@ -76,13 +77,18 @@ static HANDLE createTemporaryFile(const char *targetPath, char (&tempPath)[MAX_P
     return INVALID_HANDLE_VALUE;
 }
 
-static unsigned long writeAll(void *file, const void *bytes, size_t size)
+enum {
+    // Raw bytes go out in slices of this size: each is checked and told
+    // before the next, and one call never asks the system for too much.
+    writeSlice = 1 << 20,
+};
+
+static unsigned long writeAll(HANDLE file, const void *bytes, size_t size)
 {
     const BYTE *p = (const BYTE *)bytes;
     while (size) {
-        DWORD chunk = size > 0x40000000 ? 0x40000000 : (DWORD)size;
         DWORD written = 0;
-        if (!WriteFile((HANDLE)file, p, chunk, &written, nullptr))
+        if (!WriteFile(file, p, size > writeSlice ? (DWORD)writeSlice : (DWORD)size, &written, nullptr))
             return GetLastError();
         if (!written)
             return ERROR_WRITE_FAULT;
@@ -92,78 +98,87 @@ static unsigned long writeAll(void *file, const void *bytes, size_t size)
     return 0;
 }
 
+namespace {
+// The temporary file being filled, and the CRC-32 of what went into it.
+struct Filling {
+    FileWrite &write;
+    HANDLE file;
+    unsigned long crc;
+    // A write's own error; any other error while decoding is the stream's.
+    unsigned long writeError;
+};
+}
+
+// A slice of the new file's bytes: checked, written, and told.
+static unsigned long fillSlice(void *context, const void *bytes, size_t size)
+{
+    Filling &filling = *(Filling *)context;
+    filling.crc = crc32Continue(filling.crc, bytes, size);
+    filling.writeError = writeAll(filling.file, bytes, size);
+    if (!filling.writeError && filling.write.progress)
+        filling.write.progress->written(filling.write.progress->context, size);
+    return filling.writeError;
+}
+
+namespace {
+struct Source {
+    const void *bytes;
+    size_t size;
+    bool packed;
+};
+}
+
 // The bytes go to a temporary file in the target's folder, are flushed to
 // disk, and the temporary file then takes the target's place in one rename
-// on one volume. A target held open by a running image editor thus keeps its
-// old content intact.
-unsigned long writeFileReplacingWith(const char *targetPath, FileFiller fill, void *context, bool *oldFileInUse)
+// on one volume, but only when their CRC-32 is the recorded one. A target
+// held open by a running image editor thus keeps its old content intact.
+static unsigned long writeReplacing(FileWrite &write, const Source &source)
 {
-    if (oldFileInUse)
-        *oldFileInUse = false;
+    write.oldFileInUse = false;
+    write.damaged = false;
     char tempPath[MAX_PATH];
     DWORD error = 0;
-    HANDLE file = createTemporaryFile(targetPath, tempPath, error);
+    HANDLE file = createTemporaryFile(write.targetPath, tempPath, error);
     if (file == INVALID_HANDLE_VALUE)
         return error;
 
-    error = fill(file, context);
+    Filling filling = {write, file, 0, 0};
+    if (source.packed) {
+        error = lzmaDecode(source.bytes, source.size, fillSlice, &filling);
+        write.damaged = error == ERROR_INVALID_DATA && !filling.writeError;
+    } else {
+        const BYTE *p = (const BYTE *)source.bytes;
+        for (size_t left = source.size; left && !error;) {
+            size_t slice = left < writeSlice ? left : (size_t)writeSlice;
+            error = fillSlice(&filling, p, slice);
+            p += slice;
+            left -= slice;
+        }
+    }
+    if (!error && filling.crc != write.crc) {
+        error = ERROR_CRC;
+        write.damaged = true;
+    }
     if (!error && !FlushFileBuffers(file))
         error = GetLastError();
     if (!CloseHandle(file) && !error)
         error = GetLastError();
-    if (!error && !MoveFileExA(tempPath, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!error && !MoveFileExA(tempPath, write.targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = GetLastError();
-        if (oldFileInUse)
-            *oldFileInUse = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-                            error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
+        write.oldFileInUse = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                             error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
     }
     if (error)
         DeleteFileA(tempPath);
     return error;
 }
 
-namespace {
-struct WholeFile {
-    const void *bytes;
-    unsigned long size;
-};
-}
-
-static unsigned long writeWholeFile(void *file, void *context)
+unsigned long writeFileReplacing(FileWrite &write, const void *bytes, size_t size)
 {
-    const WholeFile &whole = *(const WholeFile *)context;
-    return writeAll(file, whole.bytes, whole.size);
+    return writeReplacing(write, {bytes, size, false});
 }
 
-unsigned long writeFileReplacing(const char *targetPath, const void *bytes, unsigned long size, bool *oldFileInUse)
+unsigned long writeUnpackedFileReplacing(FileWrite &write, const void *stream, size_t size)
 {
-    WholeFile whole = {bytes, size};
-    return writeFileReplacingWith(targetPath, writeWholeFile, &whole, oldFileInUse);
-}
-
-namespace {
-struct PackedFile {
-    const void *stream;
-    size_t size;
-    void *file;
-};
-}
-
-static unsigned long writeChunk(void *context, const void *bytes, size_t size)
-{
-    return writeAll(((PackedFile *)context)->file, bytes, size);
-}
-
-static unsigned long writeUnpacked(void *file, void *context)
-{
-    PackedFile &packed = *(PackedFile *)context;
-    packed.file = file;
-    return lzmaDecode(packed.stream, packed.size, writeChunk, &packed);
-}
-
-unsigned long writeUnpackedFileReplacing(const char *targetPath, const void *stream, unsigned long size,
-                                         bool *oldFileInUse)
-{
-    PackedFile packed = {stream, size, nullptr};
-    return writeFileReplacingWith(targetPath, writeUnpacked, &packed, oldFileInUse);
+    return writeReplacing(write, {stream, size, true});
 }

@@ -11,6 +11,9 @@
 // (the bitmap as a BITMAP resource holds it, packed) under their ids.
 #define PAYLOAD_PACKED_TYPE 3001
 #define PICTURE_PACKED_TYPE 3002
+// Each payload item's check, under the item's name: the CRC-32 of the bytes
+// to install as 8 hex digits, a space, and their number in decimal.
+#define PAYLOAD_CHECK_TYPE 3003
 
 #define IDB_BACKGROUND 222
 #define IDB_EXIT_BUTTON 203

@@ -6,6 +6,7 @@ with the end mark. The same input always gives the same bytes.
 
 usage: pack_resources.py picture BMP_FILE OUT_FILE
        pack_resources.py payload lzma|none RC_FILE PACK_DIR [--widths IDS_HEADER WIDTHS_FILE] NAME=FILE...
+       pack_resources.py checks RC_FILE NAME=FILE...
 
 picture: packs the bitmap as a resource holds it (the file without its
 14-byte file header).
@@ -13,16 +14,24 @@ payload: writes the payload's resource script. With lzma, a file is packed
 into PACK_DIR and embedded as type 3001 when that makes it at least 5%
 smaller; otherwise it is embedded as it is, type 3000, as is every preset
 block (a name that holds PRESETS once colons and underscores are left out).
+Beside each item it embeds the item's check, a resource of the same name
+and type 3003: the CRC-32 of the bytes to install (8 hex digits), a space,
+and their number in decimal. The installer installs nothing that does not
+match it.
 --widths embeds WIDTHS_FILE, the table of the plug-in images' widths, as
 IDR_PAYLOAD_WIDTHS of IDS_HEADER.
+checks: writes a resource script of the checks alone, each of the bytes of
+its FILE.
 """
 import lzma
 import os
 import struct
 import sys
+import zlib
 
 RAW_TYPE = 3000
 PACKED_TYPE = 3001
+CHECK_TYPE = 3003
 # The decoder's window is the smaller of this and the file: memory at
 # install stays the same for a file of any size.
 PAYLOAD_DICTIONARY = 1 << 20
@@ -60,13 +69,22 @@ def picture(bmp_file, out_file):
     write_if_changed(out_file, pack(dib, len(dib)))
 
 
+def check_text(data):
+    """An item's check: what the installer compares the bytes it wrote with."""
+    return "%08X %d" % (zlib.crc32(data), len(data))
+
+
+def check_line(name, data):
+    return '%s %d { "%s" }\n' % (name, CHECK_TYPE, check_text(data))
+
+
 def is_preset(name):
     return "PRESETS" in name.upper().replace(":", "").replace("_", "")
 
 
 def payload(mode, rc_file, pack_dir, pairs):
-    lines = ["// Generated: the payload resources, type %d as they are, type %d packed.\n"
-             % (RAW_TYPE, PACKED_TYPE)]
+    lines = ["// Generated: the payload resources, type %d as they are, type %d packed, and their checks, type %d.\n"
+             % (RAW_TYPE, PACKED_TYPE, CHECK_TYPE)]
     if pairs[:1] == ["--widths"]:
         ids_header, widths_file = pairs[1:3]
         pairs = pairs[3:]
@@ -76,9 +94,10 @@ def payload(mode, rc_file, pack_dir, pairs):
     for pair in pairs:
         name, path = pair.split("=", 1)
         entry = (RAW_TYPE, path)
+        with open(path, "rb") as f:
+            data = f.read()
+        lines.append(check_line(name, data))
         if mode == "lzma" and not is_preset(name):
-            with open(path, "rb") as f:
-                data = f.read()
             coded = pack(data, PAYLOAD_DICTIONARY)
             if len(coded) <= len(data) * (1 - MINIMUM_GAIN):
                 packed = os.path.join(pack_dir, name.replace(":", "_") + ".lzma")
@@ -91,11 +110,22 @@ def payload(mode, rc_file, pack_dir, pairs):
         f.write("".join(lines))
 
 
+def checks(rc_file, pairs):
+    lines = ["// Generated: the checks of payload items, type %d.\n" % CHECK_TYPE]
+    for pair in pairs:
+        name, path = pair.split("=", 1)
+        with open(path, "rb") as f:
+            lines.append(check_line(name, f.read()))
+    write_if_changed(rc_file, "".join(lines).encode())
+
+
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "picture":
         picture(sys.argv[2], sys.argv[3])
     elif len(sys.argv) >= 5 and sys.argv[1] == "payload" and sys.argv[2] in ("lzma", "none"):
         payload(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "checks":
+        checks(sys.argv[2], sys.argv[3:])
     else:
         sys.exit(__doc__)
 

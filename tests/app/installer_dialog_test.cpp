@@ -392,30 +392,34 @@ TEST(InstallFailureText, SeveralCausesAreEachNamed)
 
 TEST(InstallFailureText, AdviceFitsTheCause)
 {
-    // A preset block goes to the registry, where no other folder helps.
-    const struct { DWORD error; int inUse, inRegistry; const char *advice; } cases[] = {
-        {ERROR_SHARING_VIOLATION, 0, 0, "close any image editor"},
-        {ERROR_LOCK_VIOLATION, 0, 0, "close any image editor"},
-        {ERROR_ACCESS_DENIED, 1, 0, "close any image editor"},
-        {ERROR_ACCESS_DENIED, 0, 0, "run the installer as administrator"},
-        {ERROR_FILENAME_EXCED_RANGE, 0, 0, "shorter path"},
-        {ERROR_DISK_FULL, 0, 0, "free some space"},
-        {ERROR_HANDLE_DISK_FULL, 0, 0, "free some space"},
-        {ERROR_PATH_NOT_FOUND, 0, 0, "choose another folder"},
-        {ERROR_INVALID_DATA, 0, 0, "choose another folder"},
-        {ERROR_INVALID_DATA, 0, 1, "preset data is damaged or incomplete: please download the installer again"},
-        {ERROR_ACCESS_DENIED, 0, 1, "run the installer as administrator"},
-        {ERROR_NO_SYSTEM_RESOURCES, 0, 1, "restart Windows"},
-        {ERROR_SHARING_VIOLATION, 0, 1, "restart Windows"},
+    // A preset block goes to the registry, where no other folder helps; nor
+    // does one help a damaged installer.
+    const struct { DWORD error; int inUse, inRegistry, damaged; const char *advice; } cases[] = {
+        {ERROR_SHARING_VIOLATION, 0, 0, 0, "close any image editor"},
+        {ERROR_LOCK_VIOLATION, 0, 0, 0, "close any image editor"},
+        {ERROR_ACCESS_DENIED, 1, 0, 0, "close any image editor"},
+        {ERROR_ACCESS_DENIED, 0, 0, 0, "run the installer as administrator"},
+        {ERROR_FILENAME_EXCED_RANGE, 0, 0, 0, "shorter path"},
+        {ERROR_DISK_FULL, 0, 0, 0, "free some space"},
+        {ERROR_HANDLE_DISK_FULL, 0, 0, 0, "free some space"},
+        {ERROR_PATH_NOT_FOUND, 0, 0, 0, "choose another folder"},
+        {ERROR_NOT_ENOUGH_MEMORY, 0, 0, 0, "choose another folder"},
+        {ERROR_CRC, 0, 0, 1, "This installer is damaged: please download it again"},
+        {ERROR_INVALID_DATA, 0, 0, 1, "This installer is damaged: please download it again"},
+        {ERROR_INVALID_DATA, 0, 1, 1, "This installer is damaged: please download it again"},
+        {ERROR_ACCESS_DENIED, 0, 1, 0, "run the installer as administrator"},
+        {ERROR_NO_SYSTEM_RESOURCES, 0, 1, 0, "restart Windows"},
+        {ERROR_SHARING_VIOLATION, 0, 1, 0, "restart Windows"},
     };
     for (auto &c : cases) {
         FailedItem item{};
         item.error = c.error;
         item.oldFileInUse = c.inUse;
         item.inRegistry = c.inRegistry;
+        item.damaged = c.damaged;
         std::string advice = failureAdvice(item);
         EXPECT_NE(std::string::npos, advice.find(c.advice)) << c.error << " " << c.inUse << " " << advice;
-        if (c.inRegistry)
+        if (c.inRegistry || c.damaged)
             EXPECT_EQ(std::string::npos, advice.find("folder")) << c.error << " " << advice;
     }
 }
@@ -425,7 +429,7 @@ TEST(InstallFailureText, AdviceFitsTheCause)
 TEST(InstallFailureText, FilesAndRegistryItemsAreTold)
 {
     const struct { DWORD fileError, presetError; const char *fileAdvice, *presetAdvice; } cases[] = {
-        {ERROR_DISK_FULL, ERROR_INVALID_DATA, "free some space", "download the installer again"},
+        {ERROR_DISK_FULL, ERROR_INVALID_DATA, "free some space", "This installer is damaged"},
         {ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, "choose another folder, or run the installer as administrator",
          "Please run the installer as administrator"},
     };
@@ -436,6 +440,7 @@ TEST(InstallFailureText, FilesAndRegistryItemsAreTold)
         textCopy(failure.items[1].itemName, "PresetsSketchesbin");
         failure.items[1].error = c.presetError;
         failure.items[1].inRegistry = 1;
+        failure.items[1].damaged = c.presetError == ERROR_INVALID_DATA;
         failure.failedItems = 2;
         char text[1600];
         EXPECT_TRUE(installFailureText(text, sizeof text, failure, "C:\\Plug-Ins\\Tarnwick\\"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the packed-payload tests' fixtures: a texture that packs well and is
 several decoder chunks long, noise that does not pack, and streams that must
-not install, made from the texture's packed stream.
+not install, made from the texture's packed stream, with broken.rc, which
+embeds those streams as packed items, each with the check of the texture.
 
 usage: make_packed_fixtures.py PACK_RESOURCES_PY OUTPUT_DIR
 """
@@ -42,11 +43,20 @@ def main():
         # Headers that declare one byte more or one less than the data hold.
         "longer.lzma": packed[:5] + struct.pack("<Q", size + 1) + packed[13:],
         "shorter.lzma": packed[:5] + struct.pack("<Q", size - 1) + packed[13:],
+        # One bit flipped where the decoder still finds the end mark at the
+        # declared size: only the check tells the bytes are wrong.
+        "accepted.lzma": packed[:14] + bytes([packed[14] ^ 1]) + packed[15:],
     }
     files = {"texture.8tx": texture, "noise.8tx": noise}
     files.update(broken)
     for name, data in files.items():
         packer.write_if_changed(os.path.join(out, name), data)
+    lines = []
+    for name in broken:
+        resource = "BROKEN__" + name[:-len(".lzma")].upper() + ".8TX"
+        lines.append('%s %d "%s"\n' % (resource, packer.PACKED_TYPE, os.path.join(out, name)))
+        lines.append(packer.check_line(resource, texture))
+    packer.write_if_changed(os.path.join(out, "broken.rc"), "".join(lines).encode())
 
 
 if __name__ == "__main__":

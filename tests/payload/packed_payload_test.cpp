@@ -144,25 +144,51 @@ TEST(PackedStream, BrokenStreamsAreRefused)
     }
 }
 
-// Installed over an old file, a broken stream is reported like any failed
-// item and the old file stays as it was; no temporary file is left, and the
-// good items are installed.
+// Some single flipped bits leave a stream the decoder takes: it ends with
+// its end mark at the declared size, and the bytes are wrong. Only the
+// item's check can tell.
+TEST(PackedStream, SomeFlippedBitsDecodeToWrongBytes)
+{
+    std::string stream = resourceOf("BROKEN__ACCEPTED.8TX", PAYLOAD_PACKED_TYPE);
+    ASSERT_FALSE(stream.empty());
+    Chunks chunks;
+    EXPECT_EQ(0u, lzmaDecode(stream.data(), stream.size(), collect, &chunks));
+    std::string texture = fixture("texture.8tx");
+    EXPECT_EQ(texture.size(), chunks.joined.size());
+    EXPECT_FALSE(texture == chunks.joined);
+}
+
+// Installed over an old file, a broken stream, or one that decodes to bytes
+// other than the recorded ones, is reported as damage and the old file
+// stays as it was; no temporary file is left, and the good items are
+// installed.
 TEST_F(PackedPayload, BrokenStreamKeepsTheOldFileAndIsReported)
 {
+    const struct {
+        const char *file;
+        unsigned long error;
+    } broken[] = {
+        {"BrokenAccepted.8tx", ERROR_CRC},           {"BrokenFlipped.8tx", ERROR_INVALID_DATA},
+        {"BrokenLonger.8tx", ERROR_INVALID_DATA},    {"BrokenShorter.8tx", ERROR_INVALID_DATA},
+        {"BrokenTruncated.8tx", ERROR_INVALID_DATA},
+    };
     const std::string old = "the texture an editor still uses";
-    for (auto &item : brokenItems)
-        ASSERT_TRUE(writeWholeFile(folder.sub(item[1]), old));
+    for (auto &item : broken)
+        ASSERT_TRUE(writeWholeFile(folder.sub(item.file), old));
 
     EXPECT_FALSE(extractPayload(job));
-    EXPECT_EQ(4, job.failure.failedItems);
-    EXPECT_STREQ("BrokenFlipped.8tx", job.failure.items[0].itemName);
-    for (const FailedItem &failed : job.failure.items) {
-        EXPECT_EQ((unsigned long)ERROR_INVALID_DATA, failed.error) << failed.itemName;
+    EXPECT_EQ(5, job.failure.failedItems);
+    // The first four, in the order of their names.
+    for (int i = 0; i < PayloadFailure::itemsKept; i++) {
+        const FailedItem &failed = job.failure.items[i];
+        EXPECT_STREQ(broken[i].file, failed.itemName);
+        EXPECT_EQ(broken[i].error, failed.error) << failed.itemName;
+        EXPECT_TRUE(failed.damaged) << failed.itemName;
         EXPECT_FALSE(failed.inRegistry) << failed.itemName;
         EXPECT_FALSE(failed.oldFileInUse) << failed.itemName;
     }
-    for (auto &item : brokenItems)
-        EXPECT_EQ(old, installed(item[1])) << item[1];
+    for (auto &item : broken)
+        EXPECT_EQ(old, installed(item.file)) << item.file;
     EXPECT_TRUE(fixture("texture.8tx") == installed("PackedTexture.8tx"));
 
     WIN32_FIND_DATAA found;

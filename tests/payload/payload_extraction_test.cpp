@@ -1,4 +1,5 @@
 #include "payload/exclusion_list.h"
+#include "payload/item_check.h"
 #include "payload/payload_extraction.h"
 #include "payload/payload_file.h"
 #include "support/test_support.h"
@@ -27,6 +28,7 @@ struct Extraction : ::testing::Test {
     void SetUp() override
     {
         exclusions.clear();
+        exclusions.add("Damaged");  // only the tests of damage install those
         job.module = GetModuleHandleA(nullptr);
         job.folder = folder.path().c_str();
         job.exclusions = &exclusions;
@@ -51,6 +53,8 @@ TEST_F(Extraction, WritesEveryResourceUnderItsNormalisedName)
 
 TEST_F(Extraction, ExcludedComponentIsSkippedCaseSensitively)
 {
+    exclusions.clear();
+    exclusions.add("Damaged");
     exclusions.add("glimmerock");  // lower case: excludes nothing
     EXPECT_TRUE(extractPayload(job));
     EXPECT_TRUE(fileExists(folder.sub("GlimmerockDemo.8bf")));
@@ -78,6 +82,40 @@ std::vector<std::string> folderFiles(const std::string &folder)
     FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A damaged copy of an item installs nothing and is reported under its
+// installed name as damage: a file of that name stays as it was, no
+// temporary file is left, and every item after it is still installed.
+TEST_F(Extraction, DamagedItemsAreReportedAndTheOthersInstalled)
+{
+    exclusions.clear();
+    ASSERT_TRUE(writeWholeFile(folder.sub("DamagedFlipped.8tx"), "the old texture"));
+    EXPECT_FALSE(extractPayload(job));
+
+    const struct {
+        const char *name;
+        unsigned long error;
+    } damaged[] = {
+        {"DamagedEmpty.8tx", ERROR_INVALID_DATA},
+        {"DamagedFlipped.8tx", ERROR_CRC},
+        {"DamagedResized.8tx", ERROR_INVALID_DATA},
+        {"DamagedUnchecked.8tx", ERROR_INVALID_DATA},
+    };
+    ASSERT_EQ(4, job.failure.failedItems);
+    for (int i = 0; i < 4; i++) {
+        const FailedItem &item = job.failure.items[i];
+        EXPECT_STREQ(damaged[i].name, item.itemName);
+        EXPECT_EQ(damaged[i].error, item.error) << item.itemName;
+        EXPECT_TRUE(item.damaged) << item.itemName;
+        EXPECT_FALSE(item.oldFileInUse) << item.itemName;
+    }
+    EXPECT_EQ("the old texture", installed("DamagedFlipped.8tx"));
+    for (auto &item : shippedNames)
+        EXPECT_EQ(payloadBytes(item[0]), installed(item[1])) << item[1];
+    std::vector<std::string> expected = {"DamagedFlipped.8tx", "GlimmerockDemo.8bf", "Textures03.8tx",
+                                         "Textures04.8tx"};
+    EXPECT_EQ(expected, folderFiles(folder.path()));
 }
 
 TEST_F(Extraction, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
@@ -149,6 +187,32 @@ TEST_F(Extraction, TargetPathUpToTheSystemLimitInstalls)
             EXPECT_EQ((unsigned long)ERROR_FILENAME_EXCED_RANGE, job.failure.items[0].error) << c.targetLength;
             EXPECT_STREQ("GlimmerockDemo.8bf", job.failure.items[0].itemName);
             EXPECT_FALSE(fileExists(longFolder.substr(0, MAX_PATH - 1)));
+        }
+    }
+}
+
+TEST(ItemCheckText, OnlyTheBuildsOwnShapeParses)
+{
+    const struct {
+        const char *text;
+        bool parses;
+        unsigned long crc;
+        unsigned long long size;
+    } cases[] = {
+        {"DB460303 2891776", true, 0xDB460303, 2891776},
+        {"db460303 0", true, 0xDB460303, 0},
+        {"FFFFFFFF 9999999999999999999", true, 0xFFFFFFFF, 9999999999999999999ull},
+        {"DB460303 99999999999999999999", false},  // more than 64 bits hold
+        {"DB46030 2891776", false},   {"DB4603033 2891776", false}, {"DB460303  2891776", false},
+        {"DB460303 2891776 ", false}, {"DB460303 -1", false},       {"DB460303 ", false},
+        {"DB46030G 1", false},        {"", false},
+    };
+    for (auto &c : cases) {
+        ItemCheck check = {1, 1};
+        EXPECT_EQ(c.parses, parseItemCheck(c.text, strlen(c.text), check)) << c.text;
+        if (c.parses) {
+            EXPECT_EQ(c.crc, check.crc) << c.text;
+            EXPECT_EQ(c.size, check.size) << c.text;
         }
     }
 }

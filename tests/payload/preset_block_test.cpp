@@ -201,9 +201,24 @@ TEST_F(Presets, MachineHiveRefusingLeavesTheUserValues)
     RegCloseKey(key);
 }
 
+// A block whose bytes are not those the build recorded writes no value: one
+// flipped bit would otherwise change a preset in both hives.
+TEST_F(Presets, DamagedBlockWritesNothingAndIsReportedAsDamage)
+{
+    EXPECT_FALSE(install("FLIPPED__PRESETS__SKETCHES:BIN"));
+    EXPECT_EQ(0u, valueCount(HKEY_CURRENT_USER, pallidor));
+    EXPECT_EQ(0u, valueCount(HKEY_LOCAL_MACHINE, pallidor));
+    ASSERT_EQ(1, job.failure.failedItems);
+    EXPECT_STREQ("FlippedPresetsSketchesbin", job.failure.items[0].itemName);
+    EXPECT_EQ((unsigned long)ERROR_CRC, job.failure.items[0].error);
+    EXPECT_TRUE(job.failure.items[0].inRegistry);
+    EXPECT_TRUE(job.failure.items[0].damaged);
+}
+
 TEST_F(Presets, WholeExtractionInstallsBlocksAndFiles)
 {
     exclusions.add("Short");
+    exclusions.add("Flipped");
     EXPECT_TRUE(extractPayload(job));
     EXPECT_TRUE(fileExists(folder.sub("PresetsSketches.bin")));
     EXPECT_EQ(12u, valueCount(HKEY_LOCAL_MACHINE, pallidor));
