@@ -125,4 +125,46 @@ TEST_F(DiscoveryViews, FolderInBothViewsKeepsItsFirstWidth)
     EXPECT_EQ(editor(ownWidth()), found[1]);
 }
 
+// One folder seen from both views: where one view's vendor key is a link to
+// the other's, the folder is that of the view that holds it.
+TEST_F(DiscoveryViews, FolderSeenFromBothViews)
+{
+    const int own = ownWidth(), other = otherWidth();
+    const std::string vendor = "software\\xara", key = vendor + "\\xarax\\plugins";
+    // What the linked view's key leads to: the other view's, by its path in
+    // the registry's own namespace.
+    auto linkTarget = [&](int linkedView) { return linkedView == width32 ? vendor : "software\\wow6432node\\xara"; };
+    struct Case {
+        const char *setting;
+        int linkedView;          // the view whose vendor key links to the other's; 0: none
+        unsigned recordedViews;  // the views whose key names the folder
+        int width;               // the listed folder's
+    } cases[] = {
+        {"32-bit view's key links to the 64-bit one's", width32, widthSet64, width64},
+        {"64-bit view's key links to the 32-bit one's", width64, widthSet32, width32},
+    };
+    std::string both = base.sub("Both\\Plug-ins");
+    ASSERT_TRUE(makeFolders(both));
+    for (const Case &c : cases) {
+        ScratchRegistry views[2] = {ScratchRegistry(viewOf(width32)), ScratchRegistry(viewOf(width64))};
+        auto registry = [&](int width) -> ScratchRegistry & { return views[width == width64]; };
+        for (int width : {width32, width64})
+            if (c.recordedViews & widthSetOf(width))
+                ASSERT_TRUE(registry(width).setString(HKEY_LOCAL_MACHINE, key, "Path", both)) << c.setting;
+        if (c.linkedView)
+            ASSERT_TRUE(registry(c.linkedView).createLink(HKEY_LOCAL_MACHINE, vendor, linkTarget(c.linkedView)))
+                << c.setting;
+        // Listed after the editor of the view whose key names it.
+        std::pair<std::string, int> listed = {canonicalFolder(both), c.width};
+        bool ownFirst = (c.recordedViews & widthSetOf(own)) != 0;
+        WidthList expected = {shared(), editor(own)};
+        if (ownFirst)
+            expected.push_back(listed);
+        expected.push_back(editor(other));
+        if (!ownFirst)
+            expected.push_back(listed);
+        EXPECT_EQ(expected, discover(widthSet32 | widthSet64)) << c.setting;
+    }
+}
+
 } // namespace
