@@ -114,19 +114,9 @@ TEST_F(DiscoveryViews, OwnViewFirstThenTheOtherOnlyForItsPlugins)
         EXPECT_EQ(c.expected, discover(c.pluginWidths)) << c.payload;
 }
 
-TEST_F(DiscoveryViews, FolderInBothViewsKeepsItsFirstWidth)
-{
-    // A folder that the other view names again is a duplicate.
-    std::string editorOwn = base.sub("Ed" + std::to_string(ownWidth()) + "\\Plug-ins");
-    ScratchRegistry &other = otherWidth() == width64 ? machine64 : machine32;
-    ASSERT_TRUE(other.setString(HKEY_LOCAL_MACHINE, "software\\xara\\xarax\\plugins", "Path", editorOwn));
-    WidthList found = discover(widthSet32 | widthSet64);
-    ASSERT_EQ(3u, found.size());
-    EXPECT_EQ(editor(ownWidth()), found[1]);
-}
-
-// One folder seen from both views: where one view's vendor key is a link to
-// the other's, the folder is that of the view that holds it.
+// One folder seen from both views. Where one view's vendor key is a link to
+// the other's, the folder is that of the view that holds it; one recorded
+// in both views serves editors of both widths and takes every image.
 TEST_F(DiscoveryViews, FolderSeenFromBothViews)
 {
     const int own = ownWidth(), other = otherWidth();
@@ -142,6 +132,7 @@ TEST_F(DiscoveryViews, FolderSeenFromBothViews)
     } cases[] = {
         {"32-bit view's key links to the 64-bit one's", width32, widthSet64, width64},
         {"64-bit view's key links to the 32-bit one's", width64, widthSet32, width32},
+        {"recorded in both views", 0, widthSet32 | widthSet64, noWidth},
     };
     std::string both = base.sub("Both\\Plug-ins");
     ASSERT_TRUE(makeFolders(both));
@@ -154,7 +145,7 @@ TEST_F(DiscoveryViews, FolderSeenFromBothViews)
         if (c.linkedView)
             ASSERT_TRUE(registry(c.linkedView).createLink(HKEY_LOCAL_MACHINE, vendor, linkTarget(c.linkedView)))
                 << c.setting;
-        // Listed after the editor of the view whose key names it.
+        // Listed after the editor of the first view whose key names it.
         std::pair<std::string, int> listed = {canonicalFolder(both), c.width};
         bool ownFirst = (c.recordedViews & widthSetOf(own)) != 0;
         WidthList expected = {shared(), editor(own)};
