@@ -61,9 +61,6 @@ bool candidateFitsChooser(const char *path, int appendMakerFolder)
 
 void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth)
 {
-    // A full table takes nothing more: no need to look for the folder.
-    if (count() == capacity)
-        return;
     // An editor's folder is offered only when the payload has a plug-in of
     // that editor's width, or no plug-in image at all.
     if (editorWidth != noWidth && pluginWidths && !(pluginWidths & widthSetOf(editorWidth)))
@@ -81,10 +78,17 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth)
         return;
     capitalizeWords(folder, folderCapacity);
 
+    // A folder proposed again for an editor of another width, or of one not
+    // known, serves editors of both widths, so it takes every image
+    // (noWidth): no editor that records it goes without its own image,
+    // whichever view was read first. A full table still learns of it.
     int used = count();
     for (int i = 0; i < used; i++)
-        if (lstrcmpA(entries[i].folderPath, folder) == 0)
+        if (lstrcmpA(entries[i].folderPath, folder) == 0) {
+            if (entries[i].editorWidth != editorWidth)
+                entries[i].editorWidth = noWidth;
             return;
+        }
     if (used == capacity)
         return;
     textCopy(entries[used].folderPath, folder);

@@ -5,11 +5,12 @@
 // One discovered plug-in folder. The chooser shows the path followed by the
 // maker's subfolder unless the flag is clear. The editor's width is known
 // for folders recorded under HKEY_LOCAL_MACHINE: the width of the registry
-// view they were found in.
+// view they were found in. A folder found with two widths (or with one and
+// without) has none: it is for editors of either width.
 struct FolderCandidate {
     char folderPath[400];  // canonical, ends with a backslash; empty: free
     int appendMakerFolder;
-    int editorWidth;  // 32, 64, or noWidth when not known
+    int editorWidth;  // 32, 64, or noWidth when not known or both
 };
 
 // The folders discovery found, in the order found, without duplicates.
@@ -25,7 +26,8 @@ struct CandidateList {
     void reset();
     int count() const;
     // Admission of a proposed folder of an editor of that width; the text is
-    // changed in place.
+    // changed in place. A listed folder proposed again with another width
+    // becomes one for editors of either width (noWidth).
     void add(char *folder, size_t folderCapacity, int editorWidth = 0);
     template <size_t N> void add(char (&folder)[N], int editorWidth = 0) { add(folder, N, editorWidth); }
 };

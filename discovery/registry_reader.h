@@ -32,7 +32,7 @@ RegistryView otherRegistryView();
 LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity,
                         REGSAM view = 0);
 
-// Opens a subkey for a walk. A symbolic link is opened as itself and not
+// Opens a key for a walk. A symbolic link is opened as itself and not
 // followed: it shows as a key without subkeys whose one value is of type
 // REG_LINK, so a link back up the tree cannot make a walk go round.
 LONG openKeyNotFollowingLinks(HKEY parent, const char *subkey, HKEY *key, REGSAM view = 0);

@@ -70,8 +70,10 @@ static bool keyPathHolds(const char *keyPath, const char *pattern)
 // finished before the next sibling is started. Each key is opened once and
 // held while its values and subkey names are read; the keys above it stay
 // open until their subtrees are done. A key that cannot be opened is passed
-// over like a key without values and subkeys. The folders found are those
-// of editors of the given width (noWidth: not known).
+// over like a key without values and subkeys. No key is opened through a
+// link, the vendor key included: a view whose vendor key links to the other
+// view's would report that view's folders with its own width. The folders
+// found are those of editors of the given width (noWidth: not known).
 static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, size_t capacity, const char *pattern,
                      CandidateList &target)
 {
@@ -79,7 +81,7 @@ static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, siz
     // openKeys[0] is the vendor key, openKeys[n + 1] the key entered at
     // stack level n; null where a key could not be opened.
     HKEY openKeys[KeyPathStack::levelCount + 1];
-    if (RegOpenKeyExA(hive, keyPath, 0, KEY_READ | view, &openKeys[0]) != ERROR_SUCCESS)
+    if (openKeyNotFollowingLinks(hive, keyPath, &openKeys[0], view) != ERROR_SUCCESS)
         return;
     char valueName[registryNameCapacity];
     char valueData[400];

@@ -1,3 +1,4 @@
+#include "base/image_width.h"
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "discovery_test_paths.h"
@@ -27,12 +28,12 @@ protected:
     void TearDown() override { SetCurrentDirectoryA("C:\\"); }
 
     // Proposes a copy of the text, in a field of the size the finders use.
-    void propose(const std::string &text)
+    void propose(const std::string &text, int editorWidth = noWidth)
     {
         char field[400];
         ASSERT_LT(text.size(), sizeof field);
         memcpy(field, text.c_str(), text.size() + 1);
-        list.add(field);
+        list.add(field, editorWidth);
     }
     std::string canonical(const char *relative) const { return canonicalFolder(base.sub(relative)); }
 
@@ -103,13 +104,44 @@ TEST_F(Admission, TheTwentyFirstFolderIsDropped)
         std::string folder = base.sub("f" + std::to_string(100 + n));
         ASSERT_TRUE(makeFolders(folder));
         expected.push_back(canonicalFolder(folder));
-        propose(folder);
+        propose(folder, width32);
     }
     expected.pop_back();
     EXPECT_EQ(expected, listedFolders(list));
-    // A duplicate of a listed folder changes nothing either.
-    propose(base.sub("f101\\"));
+    // A duplicate of a listed folder adds nothing either, but another
+    // editor's width still reaches its entry.
+    propose(base.sub("f101\\"), width64);
     EXPECT_EQ(expected, listedFolders(list));
+    EXPECT_EQ(noWidth, list.entries[0].editorWidth);
+}
+
+// A folder proposed for editors of different widths (or one of unknown
+// width) serves them all: its entry takes every image. A proposal the
+// payload has no image for is refused and changes nothing.
+TEST_F(Admission, FolderProposedForAnotherWidthServesBoth)
+{
+    struct Case {
+        int first, then;  // the widths proposed
+        unsigned pluginWidths;
+        int listed;
+    } cases[] = {
+        {width32, width32, 0, width32},
+        {width64, width32, 0, noWidth},
+        {width32, width64, widthSet32 | widthSet64, noWidth},
+        {width64, noWidth, widthSet64, noWidth},
+        {noWidth, width32, 0, noWidth},
+        {width64, width32, widthSet64, width64},
+    };
+    std::string folder = base.sub("Photoshop 7.0\\Plug-Ins");
+    for (const Case &c : cases) {
+        list.reset();
+        list.pluginWidths = c.pluginWidths;
+        propose(folder, c.first);
+        propose(folder, c.then);
+        ASSERT_EQ(1, list.count());
+        EXPECT_EQ(c.listed, list.entries[0].editorWidth)
+            << c.first << " then " << c.then << ", payload " << c.pluginWidths;
+    }
 }
 
 TEST_F(Admission, ProposalWithoutNulStaysInItsField)

@@ -114,15 +114,48 @@ TEST_F(DiscoveryViews, OwnViewFirstThenTheOtherOnlyForItsPlugins)
         EXPECT_EQ(c.expected, discover(c.pluginWidths)) << c.payload;
 }
 
-TEST_F(DiscoveryViews, FolderInBothViewsKeepsItsFirstWidth)
+// One folder seen from both views. Where one view's vendor key is a link to
+// the other's, the folder is that of the view that holds it; one recorded
+// in both views serves editors of both widths and takes every image.
+TEST_F(DiscoveryViews, FolderSeenFromBothViews)
 {
-    // A folder that the other view names again is a duplicate.
-    std::string editorOwn = base.sub("Ed" + std::to_string(ownWidth()) + "\\Plug-ins");
-    ScratchRegistry &other = otherWidth() == width64 ? machine64 : machine32;
-    ASSERT_TRUE(other.setString(HKEY_LOCAL_MACHINE, "software\\xara\\xarax\\plugins", "Path", editorOwn));
-    WidthList found = discover(widthSet32 | widthSet64);
-    ASSERT_EQ(3u, found.size());
-    EXPECT_EQ(editor(ownWidth()), found[1]);
+    const int own = ownWidth(), other = otherWidth();
+    const std::string vendor = "software\\xara", key = vendor + "\\xarax\\plugins";
+    // What the linked view's key leads to: the other view's, by its path in
+    // the registry's own namespace.
+    auto linkTarget = [&](int linkedView) { return linkedView == width32 ? vendor : "software\\wow6432node\\xara"; };
+    struct Case {
+        const char *setting;
+        int linkedView;          // the view whose vendor key links to the other's; 0: none
+        unsigned recordedViews;  // the views whose key names the folder
+        int width;               // the listed folder's
+    } cases[] = {
+        {"32-bit view's key links to the 64-bit one's", width32, widthSet64, width64},
+        {"64-bit view's key links to the 32-bit one's", width64, widthSet32, width32},
+        {"recorded in both views", 0, widthSet32 | widthSet64, noWidth},
+    };
+    std::string both = base.sub("Both\\Plug-ins");
+    ASSERT_TRUE(makeFolders(both));
+    for (const Case &c : cases) {
+        ScratchRegistry views[2] = {ScratchRegistry(viewOf(width32)), ScratchRegistry(viewOf(width64))};
+        auto registry = [&](int width) -> ScratchRegistry & { return views[width == width64]; };
+        for (int width : {width32, width64})
+            if (c.recordedViews & widthSetOf(width))
+                ASSERT_TRUE(registry(width).setString(HKEY_LOCAL_MACHINE, key, "Path", both)) << c.setting;
+        if (c.linkedView)
+            ASSERT_TRUE(registry(c.linkedView).createLink(HKEY_LOCAL_MACHINE, vendor, linkTarget(c.linkedView)))
+                << c.setting;
+        // Listed after the editor of the first view whose key names it.
+        std::pair<std::string, int> listed = {canonicalFolder(both), c.width};
+        bool ownFirst = (c.recordedViews & widthSetOf(own)) != 0;
+        WidthList expected = {shared(), editor(own)};
+        if (ownFirst)
+            expected.push_back(listed);
+        expected.push_back(editor(other));
+        if (!ownFirst)
+            expected.push_back(listed);
+        EXPECT_EQ(expected, discover(widthSet32 | widthSet64)) << c.setting;
+    }
 }
 
 } // namespace

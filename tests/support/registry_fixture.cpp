@@ -164,8 +164,8 @@ bool ScratchRegistry::createLink(HKEY hive, const std::string &keyPath, const st
     if (hiveName.empty() || slash == std::string::npos || !createKey(hive, keyPath.substr(0, slash)))
         return false;
     HKEY key;
-    if (RegCreateKeyExA(hive, keyPath.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK, KEY_ALL_ACCESS | KEY_CREATE_LINK,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(hive, keyPath.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                        KEY_ALL_ACCESS | KEY_CREATE_LINK | view_, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
     links_.push_back({hive, keyPath});
     // The target in UTF-16, without a NUL.
@@ -178,13 +178,13 @@ bool ScratchRegistry::createLink(HKEY hive, const std::string &keyPath, const st
 }
 
 // Deletes the link itself: opened as a link, then deleted by its handle.
-static void deleteLink(HKEY hive, const std::string &keyPath)
+static void deleteLink(HKEY hive, const std::string &keyPath, REGSAM view)
 {
     typedef LONG(WINAPI * DeleteKeyCall)(HANDLE);
     DeleteKeyCall deleteKey = (DeleteKeyCall)(void *)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey");
     HKEY key;
-    if (!deleteKey ||
-        RegOpenKeyExA(hive, keyPath.c_str(), REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS | DELETE, &key) != ERROR_SUCCESS)
+    if (!deleteKey || RegOpenKeyExA(hive, keyPath.c_str(), REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS | DELETE | view,
+                                    &key) != ERROR_SUCCESS)
         return;
     deleteKey(key);
     RegCloseKey(key);
@@ -193,7 +193,7 @@ static void deleteLink(HKEY hive, const std::string &keyPath)
 void ScratchRegistry::removeAll()
 {
     for (auto link = links_.rbegin(); link != links_.rend(); ++link)
-        deleteLink(link->hive, link->path);
+        deleteLink(link->hive, link->path, view_);
     links_.clear();
     for (const KeyPlace &denied : deniedKeys_)
         setReadingDenied(denied.hive, denied.path, false, view_);
