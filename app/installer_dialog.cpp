@@ -1,6 +1,7 @@
 #include "installer_dialog.h"
 #include "folder_chooser.h"
 #include "install_failure.h"
+#include "install_progress.h"
 #include "installer_screen.h"
 #include "installer_state.h"
 #include "base/text_field.h"
@@ -18,6 +19,7 @@ int installFinished;
 char installFolder[400];
 char workPath[400];
 static bool installRunning;  // the install command, with its failure box
+static bool extracting;      // files are being written: the window may not close
 
 static void onInitDialog(HWND dialog)
 {
@@ -82,8 +84,16 @@ static void runInstallCommand(HWND dialog)
     exclusionList.clear();
     recordExclusions(exclusionList);
 
-    PayloadJob job = {appInstance, installFolder, &exclusionList, {}, &payloadWidths, editorWidth, nullptr, 0, 0};
-    if (!extractPayload(job)) {
+    InstallProgress progress;
+    progress.begin(dialog);
+    PayloadProgress report = {InstallProgress::onReport, &progress};
+    PayloadJob job = {appInstance, installFolder, &exclusionList, {}, &payloadWidths, editorWidth, &report, 0, 0};
+    extracting = true;
+    bool installed = extractPayload(job);
+    extracting = false;
+    // Keys pressed meanwhile were meant for the screen as it was.
+    progress.end();
+    if (!installed) {
         // A folder made for this attempt that is still empty goes again;
         // RemoveDirectoryA never removes one that holds anything.
         if (created)
@@ -115,6 +125,12 @@ static INT_PTR onCommand(HWND dialog, int id, int code)
         installRunning = false;
         return 0;
     case IDCANCEL:
+        // Half-way, a file may be written and the next not: the install
+        // finishes first.
+        if (extracting) {
+            MessageBeep(MB_ICONWARNING);
+            return 0;
+        }
         break;
     case IDC_FOLDER_CHOOSER:
         folderChooser.notify(dialog, code, workPath, sizeof workPath);

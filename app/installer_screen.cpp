@@ -35,6 +35,7 @@ struct InstallerScreen {
     ValueSelector *selectorSlots[selectorSlotCount];
 
     bool checkedBefore[selectorSlotCount];  // as last told to screen readers
+    char installStatus[40];                 // on the status line while installing
 
     BitmapButton *installButton() const { return (BitmapButton *)buttonSlots[installSlot]; }
     int selectedSum() const;
@@ -192,8 +193,17 @@ void paintInstallerScreen()
         for (int i = 0; i < 3; i++)
             skin.drawText(l.finishedTextX, l.finishedTextY[i], finishedLines[i]);
     }
+    if (screen.installStatus[0])
+        skin.drawStatusLine(screen.installStatus);
     skinFocus.drawMark(skinSurface.windowDC, skin.paintRecord.rcPaint);
     skin.endPaint();
+}
+
+void showInstallStatus(const char *text)
+{
+    textCopy(screen.installStatus, text);
+    if (screen.skin)
+        screen.skin->drawStatusLine(text);
 }
 
 int routeScreenMouse(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -16,6 +16,10 @@ void paintInstallerScreen();
 int routeScreenMouse(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void onSkinNotify(HWND dialog, WPARAM commandId);
 
+// The status line's text while an install runs (empty: none); it is drawn
+// at once and again with every paint until it is cleared.
+void showInstallStatus(const char *text);
+
 bool installGateOpen();
 void recordExclusions(ExclusionList &exclusions);
 void applyFinishedLook();

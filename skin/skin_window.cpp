@@ -154,6 +154,23 @@ void SkinWindow::endPaint()
     EndPaint(surface->window, &paintRecord);
 }
 
+void SkinWindow::drawStatusLine(const char *text)
+{
+    const RECT &line = surface->statusLineRect;
+    HDC buffer = surface->backBufferDC;
+    if (!buffer || IsRectEmpty(&line))
+        return;
+    bool lent = !surface->windowDC;
+    if (lent)
+        takeWindowDC(surface->window);
+    surface->tileBackground(buffer, line);
+    SetTextColor(buffer, statusTextColor);
+    drawString(buffer, line.left, line.top, text);
+    blitRect(surface->windowDC, buffer, line);
+    if (lent)
+        returnWindowDC(surface->window);
+}
+
 // Mouse messages only (move, and down, up and double-click of the three
 // buttons; not the wheel), offered to the enabled controls in creation order
 // until one takes it. Each control tests the position itself.

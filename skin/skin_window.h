@@ -49,6 +49,11 @@ struct SkinWindow {
     void drawText(int x, int y, const char *text);
     void endPaint();
 
+    // The status line shows the text (empty: nothing), composed in the back
+    // buffer and copied to the window in one piece; outside a paint cycle
+    // the window's DC is taken for it.
+    void drawStatusLine(const char *text);
+
     // 1 when a control took the message: the caller then handles it no further.
     int routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void release();
