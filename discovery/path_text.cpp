@@ -17,6 +17,20 @@ bool isLetterAt(const char *text, TextCoding coding)
     return units == 1 && IsCharAlphaW(wide[0]);
 }
 
+// A combining mark (the accent of a decomposed "é") belongs to the letter
+// before it, and so to its word.
+static bool isCombiningMarkAt(const char *text, TextCoding coding)
+{
+    if (!text[0])
+        return false;
+    WCHAR wide[2];
+    int units = coding == TextCoding::utf8
+                    ? MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, (int)characterSize(text, coding), wide, 2)
+                    : MultiByteToWideChar(CP_ACP, 0, text, 1, wide, 2);
+    WORD type = 0;
+    return units == 1 && GetStringTypeW(CT_CTYPE3, wide, 1, &type) && (type & C3_NONSPACING);
+}
+
 static char upperChar(char c)
 {
     return (char)(BYTE)(ULONG_PTR)CharUpperA((LPSTR)(ULONG_PTR)(BYTE)c);
@@ -106,7 +120,8 @@ char *capitalizeWords(char *text, size_t capacity, TextCoding coding)
         return text;
     upperFirstCharacter(text, coding);
     for (size_t i = 0, next; (next = i + characterSize(text + i, coding)) < length; i = next)
-        if (!isLetterAt(text + i, coding) && text[next] >= 'A' && text[next] <= 'z')
+        if (!isLetterAt(text + i, coding) && !isCombiningMarkAt(text + i, coding) && text[next] >= 'A' &&
+            text[next] <= 'z')
             text[next] = upperChar(text[next]);
     return text;
 }

@@ -26,7 +26,7 @@ char *cutAfterLastChar(char *text, size_t capacity, char c);
 bool joinPath(char *text, size_t capacity, const char *tail, const char *base);
 
 // Capitalises the first character and every ASCII letter that follows a
-// non-letter.
+// character that is neither a letter nor a combining mark.
 char *capitalizeWords(char *text, size_t capacity, TextCoding coding = ansiTextCoding());
 
 // Whether the character at `text` is a letter: IsCharAlphaA of the byte

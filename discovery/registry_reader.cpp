@@ -39,6 +39,36 @@ static void endStringData(char *data, DWORD type, DWORD size)
     data[type == REG_SZ ? size : 0] = 0;
 }
 
+bool carriedByCodePage(const char *text, const WCHAR *wide, size_t wideChars)
+{
+    size_t length = 0;
+    while (length < wideChars && wide[length])
+        length++;
+    WCHAR back[registryDataCapacity + 1];
+    int units = MultiByteToWideChar(CP_ACP, 0, text, -1, back, registryDataCapacity + 1);
+    if (units <= 0 || (size_t)(units - 1) != length)
+        return false;
+    for (size_t i = 0; i < length; i++)
+        if (back[i] != wide[i])
+            return false;
+    return true;
+}
+
+// Without the UTF-8 code page the system turns a character the code page
+// lacks into a look-alike ("Łódź" gives "Lódz") with no '?' to show it, and
+// the look-alike may name another folder or none. String data that does not
+// convert back to the registry's own is read as "?", which names no folder;
+// so is data whose wide form cannot be read. Under UTF-8 every character
+// but a lone surrogate is carried, and that one arrives as U+FFFD.
+static void dropLookAlike(char *data, DWORD type, LONG wideStatus, DWORD wideType, const WCHAR *wide,
+                          DWORD wideBytes)
+{
+    if (type != REG_SZ || !data[0])
+        return;
+    if (wideStatus != ERROR_SUCCESS || wideType != REG_SZ || !carriedByCodePage(data, wide, wideBytes / 2))
+        textCopy(data, 2, "?");
+}
+
 LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity,
                         REGSAM view)
 {
@@ -52,11 +82,21 @@ LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, c
     DWORD type = REG_NONE;
     DWORD size = dataRoom(capacity);
     status = RegQueryValueExA(key, valueName, nullptr, &type, (BYTE *)text, &size);
-    RegCloseKey(key);
-    if (status == ERROR_SUCCESS)
+    if (status == ERROR_SUCCESS) {
         endStringData(text, type, size);
-    else
+        if (ansiTextCoding() != TextCoding::utf8) {
+            WCHAR wideName[singleByteNameCapacity];
+            WCHAR wide[registryDataCapacity + 1];
+            DWORD wideType = REG_NONE, wideBytes = sizeof wide;
+            LONG wideStatus = MultiByteToWideChar(CP_ACP, 0, valueName, -1, wideName, singleByteNameCapacity)
+                                  ? RegQueryValueExW(key, wideName, nullptr, &wideType, (BYTE *)wide, &wideBytes)
+                                  : ERROR_INVALID_NAME;
+            dropLookAlike(text, type, wideStatus, wideType, wide, wideBytes);
+        }
+    } else {
         text[0] = 0;
+    }
+    RegCloseKey(key);
     return status;
 }
 
@@ -97,10 +137,19 @@ LONG ValueReader::readValueAt(HKEY key, char *name, size_t nameCapacity, char *d
         DWORD nameLength = nameRoom(nameCapacity);
         DWORD size = dataRoom(dataCapacity);
         status = RegEnumValueA(key, (DWORD)valueIndex, name, &nameLength, nullptr, &type, (BYTE *)data, &size);
-        if (status == ERROR_SUCCESS)
+        if (status == ERROR_SUCCESS) {
             endStringData(data, type, size);
-        else
+            if (ansiTextCoding() != TextCoding::utf8) {
+                WCHAR wideName[singleByteNameCapacity];
+                WCHAR wide[registryDataCapacity + 1];
+                DWORD wideNameLength = singleByteNameCapacity, wideType = REG_NONE, wideBytes = sizeof wide;
+                LONG wideStatus = RegEnumValueW(key, (DWORD)valueIndex, wideName, &wideNameLength, nullptr,
+                                                &wideType, (BYTE *)wide, &wideBytes);
+                dropLookAlike(data, type, wideStatus, wideType, wide, wideBytes);
+            }
+        } else {
             name[0] = data[0] = 0;
+        }
     }
     if (status != ERROR_SUCCESS) {
         valueIndex = 0;

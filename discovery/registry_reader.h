@@ -27,10 +27,15 @@ RegistryView ownRegistryView();
 RegistryView otherRegistryView();
 
 // The named value (empty name: the default value) as a string. 0 on
-// success; a value that is not REG_SZ reads as an empty text. On failure
-// the text is emptied and the status of the open or the read is returned.
+// success; a value that is not REG_SZ reads as an empty text, and one that
+// the code page does not carry unchanged as "?". On failure the text is
+// emptied and the status of the open or the read is returned.
 LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, char *text, size_t capacity,
                         REGSAM view = 0);
+
+// Whether the ANSI text is exactly the wide text (up to its first NUL, at
+// most wideChars) once converted back from the process's code page.
+bool carriedByCodePage(const char *text, const WCHAR *wide, size_t wideChars);
 
 // Opens a key for a walk. A symbolic link is opened as itself and not
 // followed: it shows as a key without subkeys whose one value is of type
@@ -43,7 +48,8 @@ LONG readSubkeyAt(HKEY key, char *name, size_t capacity, int index);
 
 // Reads a key's values one after the other: each successful read moves on
 // to the next value, a failed one (no more values, no key, a name or data
-// too long) starts over at the first.
+// too long) starts over at the first. String data that the code page does
+// not carry unchanged reads as "?".
 struct ValueReader {
     int valueIndex;
 

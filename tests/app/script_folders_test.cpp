@@ -161,6 +161,35 @@ TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageOnlyCarriedNamesAreListed)
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
+// Names in letters the code page lacks come through the ANSI calls as
+// look-alikes: Łódź as "Lódz", which exists nowhere (cut back, it would be
+// its parent), and Łodz as "Lodz", another folder that exists. Neither is
+// listed.
+TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageLookAlikesAreNotListed)
+{
+    folder("Lodz\\Plug-ins");
+    std::string lodzAccented = folder("Łódź"), lodzStroke = folder("Łodz\\Plug-ins");
+    std::string tag = uniqueKeyName("la");
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, "software\\tarnwick\\" + tag + "\\Lodz", "PlugInFolder",
+                                   lodzAccented));
+    ASSERT_TRUE(registry.setString(HKEY_LOCAL_MACHINE, "software\\adobe\\photoshop " + tag + "\\Lodz", "PluginPath",
+                                   lodzStroke));
+    InstallerDriver oldWindows;
+    ASSERT_TRUE(oldWindows.start(windowsPathOf(SYSTEM_CODE_PAGE_SETUP_EXE_PATH)));
+    std::vector<std::string> expected = {listed("Müller\\Plug-Ins\\Tarnwick\\"), browseEntry};
+    EXPECT_EQ(expected, oldWindows.chooserEntries());
+    EXPECT_EQ(0u, oldWindows.closeAndWait());
+
+    // The product carries both names, and lists both as they are.
+    InstallerDriver product;
+    ASSERT_TRUE(product.start(setupExePath()));
+    std::vector<std::string> entries = product.chooserEntries();
+    for (const char *name : {"Łódź\\Tarnwick\\", "Łodz\\Plug-Ins\\Tarnwick\\"})
+        EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), listed(name))) << name;
+    EXPECT_EQ(entries.end(), std::find(entries.begin(), entries.end(), listed("Lodz\\Plug-Ins\\Tarnwick\\")));
+    EXPECT_EQ(0u, product.closeAndWait());
+}
+
 // The folder browser gives the desktop when answered with OK: the desktop is
 // made the Cyrillic folder for this test.
 TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageABrowsedScriptFolderIsReported)

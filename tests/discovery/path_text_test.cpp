@@ -148,6 +148,9 @@ TEST(PathText, CapitalsAfterWholeCharactersUnderUtf8)
         {utf8, "\xE7\x94\xBB\xE5\x83\x8F" "a\\b", "\xE7\x94\xBB\xE5\x83\x8F" "a\\B"},
         // « is no letter: the letter after it is capitalised.
         {utf8, "\xC2\xAB" "a", "\xC2\xAB" "A"},
+        // A combining accent (decomposed "résumés") continues its word.
+        {utf8, "re\xCC\x81sume\xCC\x81s", "Re\xCC\x81sume\xCC\x81s"},
+        {utf8, "c:\\e\xCC\x81\\x", "C:\\E\xCC\x81\\X"},
         // A first character outside ASCII is capitalised whole.
         {utf8, "\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"},
         {utf8, "\xD0\xBF\xD1\x80", "\xD0\x9F\xD1\x80"},

@@ -44,6 +44,45 @@ TEST_F(RegistryReads, StringReadsAsTextOrEmpty)
     }
 }
 
+// This test program runs under the system's code page (1252 here): a text
+// with a letter 1252 lacks would come through as a look-alike that names
+// another folder, or none; it reads as "?" instead, which names none. A
+// letter 1252 has comes through.
+TEST_F(RegistryReads, TextTheCodePageCannotCarryReadsAsLost)
+{
+    ASSERT_NE((UINT)CP_UTF8, GetACP());
+    const struct {
+        const wchar_t *stored;
+        const char *read;
+    } cases[] = {
+        {L"C:\\Hosts\\\u0141\u00F3d\u017A", "?"},      // Łódź: "Lódz" exists nowhere
+        {L"C:\\Hosts\\\u0141odz\\Plug-ins", "?"},     // Łodz: "Lodz" is another folder
+        {L"C:\\Hosts\\\u03A9mega", "?"},              // best fit gives "O"
+        {L"C:\\Hosts\\M\u00FCller\\Plug-ins", "C:\\Hosts\\M\xFCller\\Plug-ins"},
+        {L"C:\\Hosts\\Plain", "C:\\Hosts\\Plain"},
+        {L"", ""},
+    };
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key, "PluginPath", "x"));
+    for (auto &c : cases) {
+        HKEY open;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &open));
+        LONG set = RegSetValueExW(open, L"PluginPath", 0, REG_SZ, (const BYTE *)c.stored,
+                                  (DWORD)((wcslen(c.stored) + 1) * sizeof(wchar_t)));
+        RegCloseKey(open);
+        ASSERT_EQ(ERROR_SUCCESS, set);
+        ReadField out;
+        EXPECT_EQ(ERROR_SUCCESS,
+                  readRegistryString(HKEY_CURRENT_USER, key.c_str(), "PluginPath", out.text, sizeof out.text));
+        EXPECT_STREQ(c.read, out.text) << c.read;
+        char name[registryNameCapacity];
+        ReadField data;
+        ValueReader reader{0};
+        EXPECT_EQ(ERROR_SUCCESS, reader.readValueAt(HKEY_CURRENT_USER, key.c_str(), name, sizeof name, data.text,
+                                                    sizeof data.text));
+        EXPECT_STREQ(c.read, data.text) << c.read;
+    }
+}
+
 TEST_F(RegistryReads, StringFromMissingPlacesFails)
 {
     ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key, "named", "C:\\x"));
