@@ -16,8 +16,8 @@
 
 HINSTANCE appInstance;
 int installFinished;
-char installFolder[400];
-char workPath[400];
+char installFolder[pathFieldSize];
+char workPath[pathFieldSize];
 static bool installRunning;  // the install command, with its failure box
 static bool extracting;      // files are being written: the window may not close
 
@@ -27,8 +27,8 @@ static void onInitDialog(HWND dialog)
     initInstallerScreen(dialog);
     folderChooser.fillBrowseInfo(dialog, workPath);
     payloadWidths.load(appInstance);
-    discoverPluginFolders(candidateList, workPath, sizeof workPath, payloadWidths.widths());
-    folderChooser.fill(dialog, candidateList, workPath, sizeof workPath);
+    discoverPluginFolders(candidateList, workPath, pathCapacity(), payloadWidths.widths());
+    folderChooser.fill(dialog, candidateList, workPath, pathCapacity());
     returnScreenDC();
     SetWindowTextA(dialog, installerTitle);
     placeInstallerScreen(dialog);
@@ -44,7 +44,7 @@ static bool readChosenFolder(HWND dialog, int &editorWidth)
     if (selected < 0)
         return false;
     LRESULT length = SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXTLEN, selected, 0);
-    if (length < 0 || length >= (LRESULT)sizeof installFolder)
+    if (length < 0 || length >= (LRESULT)pathCapacity())
         return false;
     editorWidth = folderChooser.entryWidth(dialog, selected);
     return SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, selected, (LPARAM)installFolder) >= 0 &&
@@ -133,7 +133,7 @@ static INT_PTR onCommand(HWND dialog, int id, int code)
         }
         break;
     case IDC_FOLDER_CHOOSER:
-        folderChooser.notify(dialog, code, workPath, sizeof workPath);
+        folderChooser.notify(dialog, code, workPath, pathCapacity());
         return 0;
     default:
         return 0;

@@ -6,6 +6,17 @@ TextCoding ansiTextCoding()
     return GetACP() == CP_UTF8 ? TextCoding::utf8 : TextCoding::singleByte;
 }
 
+size_t pathCapacity(TextCoding coding)
+{
+    return coding == TextCoding::utf8 ? (size_t)pathFieldSize : (size_t)400;
+}
+
+size_t wideLength(const char *text)
+{
+    int units = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    return units > 0 ? (size_t)(units - 1) : (size_t)-1;
+}
+
 static bool isContinuationByte(char c)
 {
     return ((unsigned char)c & 0xC0) == 0x80;

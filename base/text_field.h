@@ -18,6 +18,17 @@ size_t characterSize(const char *text, TextCoding coding);
 // cut before that byte has to go so that no character is cut in half.
 size_t characterStart(const char *text, size_t at, TextCoding coding);
 
+// A path field: 399 characters and the NUL. Under a single-byte code page
+// that is 400 bytes, as it has always been; under UTF-8 a character of a
+// path takes up to three bytes (one of four is two UTF-16 units, of which
+// the system's limits count each), so the field is three times as large and
+// its capacity follows the coding.
+enum { pathFieldSize = 1200 };
+size_t pathCapacity(TextCoding coding = ansiTextCoding());
+// The UTF-16 units of an ANSI text, which the system's path limits count;
+// (size_t)-1 for a text that does not convert.
+size_t wideLength(const char *text);
+
 size_t textLength(const char *text, size_t capacity);
 bool textCopy(char *field, size_t capacity, const char *text, TextCoding coding = ansiTextCoding());
 bool textCopyPart(char *field, size_t capacity, const char *text, size_t count,

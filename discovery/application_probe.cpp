@@ -9,12 +9,12 @@ char *probeRegisteredApplication(HKEY hive, const char *keyPath, const char *sub
     char registrationPath[400];
     if (!joinPath(registrationPath, subkey, keyPath))
         return nullptr;
-    char command[400];
-    if (readRegistryString(hive, registrationPath, "", command, sizeof command, view) != ERROR_SUCCESS)
+    char command[pathFieldSize];
+    if (readRegistryString(hive, registrationPath, "", command, pathCapacity(), view) != ERROR_SUCCESS)
         return nullptr;
     // Whatever stood before the program's path, an opening quote for one,
     // goes with the letters' strip.
-    cutAfterLastChar(command, sizeof command, '\\');
+    cutAfterLastChar(command, pathCapacity(), '\\');
     stripLeadingNonLetters(command);
     if (!isAbsoluteDrivePath(command) || !textCopy(result, capacity, command))
         return nullptr;

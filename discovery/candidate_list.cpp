@@ -52,7 +52,7 @@ void cutMakerFolder(char *text, const char *maker, const char *stem)
 // A folder whose chooser entry would not fit is not admitted.
 bool candidateFitsChooser(const char *path, int appendMakerFolder)
 {
-    size_t field = sizeof FolderCandidate::folderPath;
+    size_t field = pathCapacity();
     size_t length = textLength(path, field);
     if (appendMakerFolder)
         length += textLength(makerFolderName, field);

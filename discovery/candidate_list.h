@@ -1,5 +1,6 @@
 #pragma once
 #include "base/maker_identity.h"
+#include "base/text_field.h"
 #include <stddef.h>
 
 // One discovered plug-in folder. The chooser shows the path followed by the
@@ -8,7 +9,7 @@
 // view they were found in. A folder found with two widths (or with one and
 // without) has none: it is for editors of either width.
 struct FolderCandidate {
-    char folderPath[400];  // canonical, ends with a backslash; empty: free
+    char folderPath[pathFieldSize];  // canonical, ends with a backslash; empty: free
     int appendMakerFolder;
     int editorWidth;  // 32, 64, or noWidth when not known or both
 };

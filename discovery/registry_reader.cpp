@@ -29,7 +29,22 @@ static DWORD nameRoom(size_t capacity)
 // Bytes of data, leaving the field room for the NUL that ends them.
 static DWORD dataRoom(size_t capacity)
 {
-    return capacity > registryDataCapacity ? (DWORD)registryDataCapacity : (DWORD)(capacity - 1);
+    size_t room = ansiTextCoding() == TextCoding::utf8 ? utf8DataCapacity : registryDataCapacity;
+    return capacity > room ? (DWORD)room : (DWORD)(capacity - 1);
+}
+
+// Under UTF-8 the room counts characters as a single-byte code page does:
+// a text of more than 256 UTF-16 units does not fit, however few bytes its
+// UTF-8 form would take.
+static LONG fitsDataRoom(LONG status, DWORD type, const char *data, DWORD size)
+{
+    if (status != ERROR_SUCCESS || type != REG_SZ || ansiTextCoding() != TextCoding::utf8)
+        return status;
+    DWORD length = 0;
+    while (length < size && data[length])
+        length++;
+    int units = length ? MultiByteToWideChar(CP_UTF8, 0, data, (int)length, nullptr, 0) : 0;
+    return units > registryDataCapacity ? ERROR_MORE_DATA : status;
 }
 
 // String data ends at the bytes the registry gave, inside the field; other
@@ -82,6 +97,7 @@ LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, c
     DWORD type = REG_NONE;
     DWORD size = dataRoom(capacity);
     status = RegQueryValueExA(key, valueName, nullptr, &type, (BYTE *)text, &size);
+    status = fitsDataRoom(status, type, text, size);
     if (status == ERROR_SUCCESS) {
         endStringData(text, type, size);
         if (ansiTextCoding() != TextCoding::utf8) {
@@ -137,6 +153,7 @@ LONG ValueReader::readValueAt(HKEY key, char *name, size_t nameCapacity, char *d
         DWORD nameLength = nameRoom(nameCapacity);
         DWORD size = dataRoom(dataCapacity);
         status = RegEnumValueA(key, (DWORD)valueIndex, name, &nameLength, nullptr, &type, (BYTE *)data, &size);
+        status = fitsDataRoom(status, type, data, size);
         if (status == ERROR_SUCCESS) {
             endStringData(data, type, size);
             if (ansiTextCoding() != TextCoding::utf8) {

@@ -9,10 +9,17 @@
 
 // What a read may take from the registry: a name of 255 characters with its
 // NUL (256 bytes under a single-byte code page, up to 766 under UTF-8, where
-// a character takes up to three), 256 bytes of data. The data fields given
-// are larger (400 bytes), so data that fills its 256 bytes without a NUL is
-// still ended inside the field.
-enum { registryNameCapacity = 766, singleByteNameCapacity = 256, registryDataCapacity = 256 };
+// a character takes up to three), and data of 256 characters (as many bytes
+// under a single-byte code page; under UTF-8 up to 768 and the NUL the
+// system adds, its own NUL not counted). The data fields
+// given are larger (pathCapacity()), so data that fills its room without a
+// NUL is still ended inside the field. Longer data reads as ERROR_MORE_DATA.
+enum {
+    registryNameCapacity = 766,
+    singleByteNameCapacity = 256,
+    registryDataCapacity = 256,
+    utf8DataCapacity = 3 * registryDataCapacity + 1,
+};
 
 // A registry view and the width of the programs whose records it holds.
 struct RegistryView {

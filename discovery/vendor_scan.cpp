@@ -84,7 +84,7 @@ static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, siz
     if (openKeyNotFollowingLinks(hive, keyPath, &openKeys[0], view) != ERROR_SUCCESS)
         return;
     char valueName[registryNameCapacity];
-    char valueData[400];
+    char valueData[pathFieldSize];
     char subkeyName[registryNameCapacity] = "";
     int subkeyIndex = 0;
     for (;;) {
@@ -92,8 +92,8 @@ static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, siz
         // Ends at the last value, and also at a value too long to read.
         bool readValues = key && keyPathHolds(keyPath, pattern);
         while (readValues && valueReader.readValueAt(key, valueName, sizeof valueName, valueData,
-                                                     sizeof valueData) == ERROR_SUCCESS)
-            examineValue(keyPath, valueName, valueData, sizeof valueData, pattern, editorWidth, target);
+                                                     pathCapacity()) == ERROR_SUCCESS)
+            examineValue(keyPath, valueName, valueData, pathCapacity(), pattern, editorWidth, target);
 
         for (;;) {
             LONG read = key ? readSubkeyAt(key, subkeyName, sizeof subkeyName, subkeyIndex) : ERROR_NO_MORE_ITEMS;

@@ -143,12 +143,12 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
             recordFailure(job, fileName, true, (unsigned long)status, false, status == ERROR_INVALID_DATA);
     } else {
         // Never cut a target path into another path: refuse it instead. The
-        // limit is the ANSI file functions' own, MAX_PATH with its NUL.
-        char targetPath[MAX_PATH];
+        // limit is the ANSI file functions' own, MAX_PATH units with the NUL.
+        char targetPath[filePathSize];
         WriteProgress progress = {countWritten, &job};
         FileWrite write = {targetPath, check.crc, &progress, false, false};
         error = ERROR_FILENAME_EXCED_RANGE;
-        if (textCopy(targetPath, job.folder) && textAppend(targetPath, fileName))
+        if (textCopy(targetPath, job.folder) && textAppend(targetPath, fileName) && fitsFilePath(targetPath))
             error = type == MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE) ? writeUnpackedFileReplacing(write, bytes, size)
                                                                   : writeFileReplacing(write, bytes, size);
         if (error)

@@ -28,9 +28,14 @@ bool isTemporaryFileName(const char *name)
     return strcmp(name + prefixLength + digitCount, temporarySuffix) == 0;
 }
 
+bool fitsFilePath(const char *path)
+{
+    return wideLength(path) < MAX_PATH;
+}
+
 void removeLeftoverTemporaryFiles(const char *folder)
 {
-    char pattern[MAX_PATH];
+    char pattern[filePathSize];
     if (!textCopy(pattern, folder) || !textAppend(pattern, temporaryPrefix) || !textAppend(pattern, "*") ||
         !textAppend(pattern, temporarySuffix))
         return;
@@ -40,7 +45,7 @@ void removeLeftoverTemporaryFiles(const char *folder)
         return;
     do {
         // The wildcard also matches short names; the long name decides.
-        char path[MAX_PATH];
+        char path[filePathSize];
         if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) &&
             isTemporaryFileName(found.cFileName) && textCopy(path, folder) && textAppend(path, found.cFileName))
             DeleteFileA(path);  // one still open by another install stays
@@ -49,7 +54,7 @@ void removeLeftoverTemporaryFiles(const char *folder)
 }
 
 // A new temporary file in the target's folder, never one that exists.
-static HANDLE createTemporaryFile(const char *targetPath, char (&tempPath)[MAX_PATH], DWORD &error)
+static HANDLE createTemporaryFile(const char *targetPath, char (&tempPath)[filePathSize], DWORD &error)
 {
     const char *slash = targetPath;
     for (const char *p = targetPath; *p; p++)
@@ -63,7 +68,7 @@ static HANDLE createTemporaryFile(const char *targetPath, char (&tempPath)[MAX_P
             textAppendChar(name, hexDigits[(number >> shift) & 15]);
         textAppend(name, temporarySuffix);
         if (!textCopyPart(tempPath, sizeof tempPath, targetPath, (size_t)(slash - targetPath)) ||
-            !textAppend(tempPath, name)) {
+            !textAppend(tempPath, name) || !fitsFilePath(tempPath)) {
             error = ERROR_FILENAME_EXCED_RANGE;
             return INVALID_HANDLE_VALUE;
         }
@@ -136,7 +141,7 @@ static unsigned long writeReplacing(FileWrite &write, const Source &source)
 {
     write.oldFileInUse = false;
     write.damaged = false;
-    char tempPath[MAX_PATH];
+    char tempPath[filePathSize];
     DWORD error = 0;
     HANDLE file = createTemporaryFile(write.targetPath, tempPath, error);
     if (file == INVALID_HANDLE_VALUE)

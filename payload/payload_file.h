@@ -1,6 +1,11 @@
 #pragma once
 #include <stddef.h>
 
+// A file's path: at most MAX_PATH - 1 UTF-16 units, the limit of the ANSI
+// file functions, which under UTF-8 can take three bytes each.
+enum { filePathSize = 3 * 260 };
+bool fitsFilePath(const char *path);
+
 // Told how many more bytes of an item were written, after each slice: a
 // long install shows its progress by it, and keeps its window answering.
 struct WriteProgress {

@@ -101,6 +101,41 @@ TEST_F(ScriptFolderInstall, ProductListsEveryScriptAndInstallsIntoTheChosenFolde
     EXPECT_EQ(0u, installer.closeAndWait(IDOK));
 }
 
+// A CJK folder of 200 characters, over 500 bytes in UTF-8: listed from the
+// registry, taken from the folder browser and installed into, as Windows
+// counts paths in characters.
+TEST_F(ScriptFolderInstall, TwoHundredCharacterCjkFolderIsListedBrowsedAndInstalledInto)
+{
+    const std::string ga = "画";
+    size_t need = 200 - base.path().size() - 1;
+    std::string first, second;
+    for (size_t i = 0; i < need / 2; i++)
+        first += ga;
+    for (size_t i = 0; i < need - need / 2; i++)
+        second += ga;
+    std::string relative = first + "\\" + second;
+    std::string longFolder = folder(relative);
+    ASSERT_EQ(200, MultiByteToWideChar(CP_UTF8, 0, longFolder.c_str(), -1, nullptr, 0) - 1);
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, "software\\tarnwick\\" + uniqueKeyName("lc"), "PlugInFolder",
+                                   longFolder));
+    // The folder browser answered with OK gives the desktop: here the long
+    // folder.
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER,
+                                   "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                                   "Desktop", longFolder, REG_EXPAND_SZ));
+
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(setupExePath()));
+    std::vector<std::string> entries = installer.chooserEntries();
+    EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), listed(relative + "\\Tarnwick\\")));
+    std::string browsed = installer.browseToDesktop();
+    EXPECT_EQ(listed(relative + "\\"), canonicalAscii(base.path()) + browsed.substr(base.path().size()));
+    ASSERT_TRUE(installer.installAndWaitFinished());
+    for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
+        EXPECT_TRUE(fileExists(longFolder + "\\" + file)) << file;
+    EXPECT_EQ(0u, installer.closeAndWait(IDOK));
+}
+
 // A registry text with a lone surrogate (legal in the registry's UTF-16)
 // reaches the installer with U+FFFD in its place: it names no folder, and the
 // folder above it, which exists, is not offered in its stead.

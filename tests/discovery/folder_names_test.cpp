@@ -7,6 +7,7 @@
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
 #include "discovery/path_text.h"
+#include "discovery/registry_reader.h"
 #include "support/registry_fixture.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
@@ -81,39 +82,63 @@ TEST_F(ScriptFolders, TrimmingRemovesWholeCharacters)
     EXPECT_EQ(std::vector<std::string>{listed("画\\")}, listedFolders(list));
 }
 
-// A CJK folder whose path takes 390 bytes: its chooser entry, with
-// "Tarnwick\" and the NUL, takes the whole 400-byte field. Three bytes more
-// and the entry would not fit: that folder is not admitted. No character is
-// cut on the way.
-TEST_F(ScriptFolders, CjkFolderNearTheFieldLimit)
+// Limits count characters, as Windows does, not the bytes of their UTF-8
+// form: a CJK folder of 200 characters (over 500 bytes, more than a
+// single-byte code page's whole 400-byte field) is admitted whole, no
+// character cut, and its chooser entry fits.
+TEST_F(ScriptFolders, CjkFolderOfTwoHundredCharacters)
 {
     const std::string ga = "画";  // three bytes
-    // Two components under the base, each within a file system's 255 bytes:
-    // 60 characters, then digits and characters up to 389 bytes in all.
-    std::string first;
-    for (int i = 0; i < 60; i++)
+    // Two components under the base, each within a file system's 255
+    // characters, 200 characters in all.
+    size_t need = 200 - base.path().size() - 1;
+    std::string first, second;
+    for (size_t i = 0; i < need / 2; i++)
         first += ga;
-    size_t need = 389 - base.path().size() - first.size() - 1;
-    ASSERT_LT(need, 250u);
-    std::string second(need % 3, '0');
-    while (second.size() < need)
+    for (size_t i = 0; i < need - need / 2; i++)
         second += ga;
     std::string relative = first + "\\" + second;
     std::string path = folder(relative);
-    ASSERT_EQ(389u, path.size());
-    std::string longer = folder(relative + ga);
+    ASSERT_EQ(200u, wideLength(path.c_str()));
+    ASSERT_GT(path.size(), 500u);
 
     CandidateList list;
-    char text[400];
-    ASSERT_TRUE(textCopy(text, longer.c_str()));
-    list.add(text);
-    EXPECT_EQ(0, list.count());
+    char text[pathFieldSize];
     ASSERT_TRUE(textCopy(text, path.c_str()));
     list.add(text);
     ASSERT_EQ(1, list.count());
-    std::string entry = list.entries[0].folderPath;
-    EXPECT_EQ(390u, entry.size());
-    EXPECT_EQ(listed(relative + "\\"), entry);
+    EXPECT_EQ(listed(relative + "\\"), std::string(list.entries[0].folderPath));
+    EXPECT_TRUE(candidateFitsChooser(list.entries[0].folderPath, 1));
+}
+
+// Registry data is read up to 256 characters, as under a single-byte code
+// page up to 256 bytes: 255 CJK characters and the NUL (766 bytes) read, and
+// 256 without a NUL; 257 do not fit.
+TEST_F(ScriptFolders, RegistryDataCountsCharacters)
+{
+    std::string key = "software\\" + uniqueKeyName("fnData");
+    const struct {
+        int characters;
+        bool ended;  // stored with its NUL
+        LONG status;
+    } cases[] = {{255, true, ERROR_SUCCESS}, {256, false, ERROR_SUCCESS}, {257, true, ERROR_MORE_DATA}};
+    for (auto &c : cases) {
+        std::wstring wide(c.characters, L'\u753B');
+        ASSERT_TRUE(registry.createKey(HKEY_CURRENT_USER, key));
+        HKEY open;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &open));
+        LONG set = RegSetValueExW(open, L"", 0, REG_SZ, (const BYTE *)wide.c_str(),
+                                  (DWORD)((wide.size() + (c.ended ? 1 : 0)) * sizeof(wchar_t)));
+        RegCloseKey(open);
+        ASSERT_EQ(ERROR_SUCCESS, set);
+        char text[pathFieldSize];
+        EXPECT_EQ(c.status, readRegistryString(HKEY_CURRENT_USER, key.c_str(), "", text, pathCapacity()))
+            << c.characters;
+        std::string expected;
+        for (int i = 0; c.status == ERROR_SUCCESS && i < c.characters; i++)
+            expected += "画";
+        EXPECT_EQ(expected, std::string(text)) << c.characters;
+    }
 }
 
 // The finders at work on registrations of each kind, HKCU and HKLM alike.
