@@ -107,6 +107,7 @@ TEST(LongInstall, AnswersShowsProgressAndDropsWhatCameMeanwhile)
             keysPressed = true;
         }
         ASSERT_TRUE(IsWindow(window)) << "closed half-way";
+        EXPECT_FALSE(IsHungAppWindow(window));  // what "Not responding" comes from
         Sleep(100);
     }
     EXPECT_TRUE(progressShown);
