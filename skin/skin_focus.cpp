@@ -91,8 +91,28 @@ bool SkinFocus::markRect(RECT &rect) const
         return false;
     ControlDescription description = {};
     control->describe(description);
-    rect = description.rect;
+    const RECT own = description.rect;
+    rect = own;
     InflateRect(&rect, 2, 2);
+    // A neighbour nearer than that margin keeps its picture: the side that
+    // faces it stops short of it.
+    for (int i = 0; i < count; i++) {
+        RECT other, common;
+        if (order[i] == control || !order[i]->visible)
+            continue;
+        order[i]->describe(description);
+        other = description.rect;
+        if (!IntersectRect(&common, &rect, &other))
+            continue;
+        if (other.left >= own.right)
+            rect.right = other.left;
+        else if (other.right <= own.left)
+            rect.left = other.right;
+        else if (other.top >= own.bottom)
+            rect.bottom = other.top;
+        else if (other.bottom <= own.top)
+            rect.top = other.bottom;
+    }
     return !IsRectEmpty(&rect);
 }
 

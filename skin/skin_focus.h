@@ -45,6 +45,8 @@ struct SkinFocus {
     void press(int index);  // Space down and up, at once
     // In the paint cycle, after everything else, clipped to the painted area.
     void drawMark(HDC dc, const RECT &painted) const;
+    // Two pixels round the focused control, but never over another control
+    // that can take the focus.
     bool markRect(RECT &rect) const;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
