@@ -30,6 +30,7 @@ void describeControl(const SkinControl *control, AccessItem &item);
 void describeText(HWND window, HFONT font, POINT at, const char *text, bool shown, AccessItem &item);
 
 struct SkinAccess {
+    enum { itemCapacity = 40 };
     HWND owner = nullptr;
     AccessItemList list = nullptr;
 
@@ -37,6 +38,10 @@ struct SkinAccess {
     // The answer to WM_GETOBJECT: 0 when the object asked for is not the
     // client area's, or the libraries are missing (the system then answers).
     LRESULT answer(WPARAM wParam, LPARAM lParam);
+    // The same for the window that holds the keyboard focus for the skin:
+    // its client object is the skin control with the focus, so a reader that
+    // asks that window hears the control.
+    LRESULT answerFocused(WPARAM wParam, LPARAM lParam);
     // EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE and the like, for a control.
     void raise(DWORD event, const SkinControl *control) const;
     int childOf(const SkinControl *control) const;  // 0 when not listed

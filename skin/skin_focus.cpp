@@ -1,4 +1,5 @@
 #include "skin_focus.h"
+#include "skin_access.h"
 #include "skin_control.h"
 #include "skin_window.h"
 #include "value_selector.h"
@@ -293,9 +294,19 @@ LRESULT SkinFocus::handle(UINT message, WPARAM wParam, LPARAM lParam)
             current = nextFocusable(-1, 1);
         }
         invalidateMark();
-        if (focusMoved && focused())
+        // The system tells readers of the holder's focus around this
+        // message; posted, the control's own event comes after that.
+        PostMessageA(holder, WM_SKIN_TELL_FOCUS, 0, 0);
+        return 0;
+    case WM_SKIN_TELL_FOCUS:
+        if (focusMoved && hasKeyboardFocus() && focused())
             focusMoved(focused());
         return 0;
+    case WM_GETOBJECT:
+        // A reader that asks the holder is given the focused control.
+        if (LRESULT answer = skinAccess.answerFocused(wParam, lParam))
+            return answer;
+        break;
     case WM_KILLFOCUS:
         cancelHeld();
         invalidateMark();

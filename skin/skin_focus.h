@@ -12,6 +12,9 @@ struct SkinWindow;
 // Posted to the holder: press the control at this place of the order, as
 // Space would (a screen reader's default action).
 #define WM_SKIN_PRESS (WM_USER + 0x101)
+// Posted to the holder when it takes the focus: the reader is told which
+// control has it after the system has told of the holder itself.
+#define WM_SKIN_TELL_FOCUS (WM_USER + 0x102)
 
 struct SkinFocus {
     enum { capacity = 24 };

@@ -50,6 +50,12 @@ int main(int argc, char **argv)
     check(has(reader, "Select folder where setup will install files:", ROLE_SYSTEM_STATICTEXT, 0), "the prompt");
     check(reader.item(path).ownObject,
           "the chooser's own object, named \"" + reader.ownObjectName(reader.item(path).child) + "\"");
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(installer.program().info.dwThreadId, &thread);
+    ReaderItem asked = objectOfEvent(thread.hwndFocus, OBJID_CLIENT, CHILDID_SELF);
+    check(asked.name == "Install" && asked.role == ROLE_SYSTEM_PUSHBUTTON,
+          "the focused window's own object, named \"" + asked.name + "\"");
 
     long box = reader.item("Glimmerock demo").child;
     check(reader.doDefaultAction(box) &&
