@@ -205,7 +205,10 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
     {
         *description = nullptr;
-        return isSelf(child) || item(child) ? S_FALSE : E_INVALIDARG;
+        if (isSelf(child))
+            return S_FALSE;
+        AccessItem *found = item(child);
+        return found ? textResult(found->description, description) : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
     {
@@ -503,6 +506,7 @@ void describeControl(const SkinControl *control, AccessItem &item)
     item.rect = description.rect;
     item.control = const_cast<SkinControl *>(control);
     item.window = nullptr;
+    item.description = nullptr;
     long state = 0;
     if (!control->visible)
         state |= STATE_SYSTEM_INVISIBLE;
@@ -538,6 +542,7 @@ void describeText(HWND window, HFONT font, POINT at, const char *text, bool show
     item.role = ROLE_SYSTEM_STATICTEXT;
     item.state = STATE_SYSTEM_READONLY | (shown ? 0 : STATE_SYSTEM_INVISIBLE);
     item.action = nullptr;
+    item.description = nullptr;
     item.control = nullptr;
     item.window = nullptr;
     SIZE extent = {};
@@ -553,6 +558,8 @@ void SkinAccess::attach(HWND window, AccessItemList itemList)
 {
     owner = window;
     list = itemList;
+    toldCount = 0;
+    tellChanges();
 }
 
 LRESULT SkinAccess::answer(WPARAM wParam, LPARAM lParam)
@@ -590,4 +597,22 @@ void SkinAccess::raise(DWORD event, const SkinControl *control) const
     int child = childOf(control);
     if (owner && child)
         NotifyWinEvent(event, owner, OBJID_CLIENT, child);
+}
+
+void SkinAccess::tellChanges()
+{
+    if (!owner || !list)
+        return;
+    int count = list(scratchItems, itemCapacity);
+    for (int i = 0; i < count; i++) {
+        long state = scratchItems[i].state & ~STATE_SYSTEM_FOCUSED;
+        if (i < toldCount && state != told[i] && !scratchItems[i].window) {
+            if ((state ^ told[i]) & STATE_SYSTEM_INVISIBLE)
+                NotifyWinEvent(state & STATE_SYSTEM_INVISIBLE ? EVENT_OBJECT_HIDE : EVENT_OBJECT_SHOW, owner,
+                               OBJID_CLIENT, i + 1);
+            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, owner, OBJID_CLIENT, i + 1);
+        }
+        told[i] = state;
+    }
+    toldCount = count;
 }

@@ -143,13 +143,31 @@ TEST_F(Reader, ListsEveryControlAndTheText)
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
-TEST_F(Reader, AfterInstallingListsFinishAndTheFinishedLines)
+TEST_F(Reader, AfterInstallingTellsAndListsFinishAndTheFinishedLines)
 {
     std::string folder = installer.browseToDesktop();
     ASSERT_FALSE(folder.empty());
+    recorder.settle(500, 5000);
+    recorder.events.clear();
     ASSERT_TRUE(installer.installAndWaitFinished());
     for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
         DeleteFileA((folder + file).c_str());
+    // The reader hears the focus come to Finish, with the finished text as
+    // its description; what appeared and what went is told too.
+    ReaderItem heard = lastHeard();
+    EXPECT_EQ("Finish", heard.name);
+    EXPECT_EQ("Installation completed. Please restart your image editor to activate the plug-ins installed.",
+              heard.description);
+    EXPECT_EQ(heard.description, reader.item("Finish").description);
+    for (const char *name : {"Finish", "   Installation completed. Please", "restart your image editor to",
+                             "activate the plug-ins installed."}) {
+        EXPECT_TRUE(recorder.has(EVENT_OBJECT_SHOW, reader.item(name).child)) << name;
+        EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, reader.item(name).child)) << name;
+    }
+    for (const char *name : {"Glimmerock demo", "Install", "Exit", "Select folder where setup will install files:"}) {
+        EXPECT_TRUE(recorder.has(EVENT_OBJECT_HIDE, reader.item(name).child)) << name;
+        EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, reader.item(name).child)) << name;
+    }
     const Expected cases[] = {
         {"Finish", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED, hidden, "Press"},
         {"   Installation completed. Please", ROLE_SYSTEM_STATICTEXT, 0, hidden, ""},
@@ -171,8 +189,9 @@ TEST_F(Reader, AfterInstallingListsFinishAndTheFinishedLines)
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
-// The default action of the check box unchecks it, and the change and the
-// focus are told to a reader that listens.
+// The default action of the check box unchecks it, and the change, the
+// install button that goes and comes with it, and the focus are told to a
+// reader that listens.
 TEST_F(Reader, DefaultActionAndEventsReachTheReader)
 {
     long check = reader.item("Glimmerock demo").child;
@@ -180,12 +199,19 @@ TEST_F(Reader, DefaultActionAndEventsReachTheReader)
     ASSERT_NE(0, check);
     ASSERT_TRUE(reader.doDefaultAction(check));
     EXPECT_TRUE(recorder.waitFor(EVENT_OBJECT_STATECHANGE, check, 10000));
+    EXPECT_TRUE(recorder.waitFor(EVENT_OBJECT_HIDE, install, 10000));
+    EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, install));
+    EXPECT_FALSE(recorder.has(EVENT_OBJECT_SHOW, install));
     EXPECT_EQ(0, reader.item("Glimmerock demo").state & STATE_SYSTEM_CHECKED);
     EXPECT_EQ("Check", reader.item("Glimmerock demo").action);
-    EXPECT_FALSE(reader.item("Install").shown());
+    EXPECT_EQ(hidden | STATE_SYSTEM_UNAVAILABLE, reader.item("Install").state & (hidden | STATE_SYSTEM_UNAVAILABLE));
 
+    recorder.events.clear();
     ASSERT_TRUE(reader.doDefaultAction(check));
-    EXPECT_TRUE(waitUntil([&] { return (reader.item("Glimmerock demo").state & STATE_SYSTEM_CHECKED) != 0; }, 10000));
+    EXPECT_TRUE(recorder.waitFor(EVENT_OBJECT_SHOW, install, 10000));
+    EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, install));
+    EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, check));
+    EXPECT_NE(0, reader.item("Glimmerock demo").state & STATE_SYSTEM_CHECKED);
     EXPECT_TRUE(reader.item("Install").shown());
 
     // Tab moves the focus from Install to Exit.
