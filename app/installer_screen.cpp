@@ -34,8 +34,8 @@ struct InstallerScreen {
     SkinControl *buttonSlots[buttonSlotCount];
     ValueSelector *selectorSlots[selectorSlotCount];
 
-    bool checkedBefore[selectorSlotCount];  // as last told to screen readers
     char installStatus[40];                 // on the status line while installing
+    char finishedText[200];                 // the finished lines as one, for readers
 
     BitmapButton *installButton() const { return (BitmapButton *)buttonSlots[installSlot]; }
     int selectedSum() const;
@@ -151,7 +151,6 @@ void initInstallerScreen(HWND dialog)
                               components[i].status, commandSelection, 0, components[i].name);
         screen.selectorSlots[i] = selector;
         selector->value = 2;  // selected
-        screen.checkedBefore[i] = true;
     }
 }
 
@@ -221,24 +220,19 @@ int InstallerScreen::selectedSum() const
 }
 
 // The install button is there while at least one component is selected.
+// Readers are told of the check box and of the button.
 static void onSelectionChanged(HWND dialog)
 {
-    for (int i = 0; i < InstallerScreen::selectorSlotCount; i++) {
-        ValueSelector *selector = screen.selectorSlots[i];
-        if (selector && selector->checked() != screen.checkedBefore[i]) {
-            screen.checkedBefore[i] = selector->checked();
-            skinAccess.raise(EVENT_OBJECT_STATECHANGE, selector);
-        }
-    }
     BitmapButton *install = screen.installButton();
     if (screen.selectedSum()) {
         if (!install->visible)
             install->show(true);
-        return;
+    } else {
+        if (install->visible)
+            install->show(false);
+        InvalidateRect(dialog, &install->buttonRect, TRUE);
     }
-    if (install->visible)
-        install->show(false);
-    InvalidateRect(dialog, &install->buttonRect, TRUE);
+    skinAccess.tellChanges();
 }
 
 // Commands are sent, not posted: the install runs inside this notification.
@@ -328,6 +322,7 @@ static int screenItems(AccessItem *items, int capacity)
         if (GetFocus() == chooser)
             item.state |= STATE_SYSTEM_FOCUSED;
         item.action = nullptr;
+        item.description = nullptr;
         item.control = nullptr;
         item.window = chooser;
     }
@@ -335,8 +330,14 @@ static int screenItems(AccessItem *items, int capacity)
         if (selector && count < capacity)
             describeControl(selector, items[count++]);
     for (int slot : readerSlots)
-        if (screen.buttonSlots[slot] && count < capacity)
-            describeControl(screen.buttonSlots[slot], items[count++]);
+        if (screen.buttonSlots[slot] && count < capacity) {
+            describeControl(screen.buttonSlots[slot], items[count]);
+            // Finish is where the focus lands: read with it, the finished
+            // text is heard.
+            if (slot == InstallerScreen::finishSlot && installFinished)
+                items[count].description = screen.finishedText;
+            count++;
+        }
     const ScreenLayout &l = screen.layout;
     if (count < capacity)
         describeText(screen.dialog, normalFont, l.prompt, folderPromptText, !installFinished, items[count++]);
@@ -345,6 +346,21 @@ static int screenItems(AccessItem *items, int capacity)
         describeText(screen.dialog, normalFont, at, finishedLines[i], installFinished != 0, items[count++]);
     }
     return count;
+}
+
+// The three lines as one sentence, without the spaces that place them.
+static void joinFinishedLines()
+{
+    screen.finishedText[0] = 0;
+    for (const char *line : finishedLines) {
+        while (*line == ' ')
+            line++;
+        if (!*line)
+            continue;
+        if (screen.finishedText[0])
+            textAppendChar(screen.finishedText, ' ');
+        textAppend(screen.finishedText, line);
+    }
 }
 
 // Tab goes from the chooser to the check boxes, the link, Install and Exit
@@ -359,6 +375,7 @@ void startScreenKeyboard(HWND dialog)
     for (int slot : readerSlots)
         if (screen.buttonSlots[slot])
             order[count++] = screen.buttonSlots[slot];
+    joinFinishedLines();
     skinAccess.attach(dialog, screenItems);
     if (!skinFocus.create(screen.skin, dialog, IDC_SKIN_FOCUS))
         return;
@@ -369,11 +386,12 @@ void startScreenKeyboard(HWND dialog)
 }
 
 // The chooser is out of view and takes no keys; the finish button has the
-// focus.
+// focus. Readers are told what went and what came, then of the focus.
 void focusFinishedScreen(HWND dialog)
 {
     HWND chooser = GetDlgItem(dialog, IDC_FOLDER_CHOOSER);
     EnableWindow(chooser, FALSE);
+    skinAccess.tellChanges();
     skinFocus.focusControl(screen.buttonSlots[InstallerScreen::finishSlot]);
 }
 

@@ -23,10 +23,8 @@ void LinkLabel::paint(HDC dc)
 {
     HGDIOBJ kept = SelectObject(dc, underlineFont);
     SetTextColor(dc, visited ? visitedColour : freshColour);
-    drawString(dc, linkRect.left, linkRect.top, linkText);
+    SIZE extent = drawMeasuredString(dc, linkRect.left, linkRect.top, linkText);
     SetTextColor(dc, 0);
-    SIZE extent = {};
-    GetTextExtentPoint32A(dc, linkText, lstrlenA(linkText), &extent);
     linkRect.right = linkRect.left + extent.cx;
     linkRect.bottom = linkRect.top + extent.cy;
     SelectObject(dc, kept);

@@ -67,44 +67,10 @@ void setChild(VARIANT *v, long id)
     v->lVal = id;
 }
 
-// The client area's accessible object. One per process, never freed: a
-// reader may hold it for as long as it likes.
-class ClientObject : public IAccessible {
+// The skin's objects are one of each per process, never freed: a reader may
+// hold one for as long as it likes, so references are not counted.
+class StaticObject : public IAccessible {
 public:
-    SkinAccess *access = nullptr;
-
-    enum { itemCapacity = 40 };
-    AccessItem items[itemCapacity];
-    int itemCount = 0;
-
-    void collect()
-    {
-        itemCount = access && access->list ? access->list(items, itemCapacity) : 0;
-    }
-    // The item a child id names (1 is the first), after a fresh collect.
-    AccessItem *item(const VARIANT &child)
-    {
-        if (child.vt != VT_I4)
-            return nullptr;
-        collect();
-        long id = child.lVal;
-        return id >= 1 && id <= itemCount ? &items[id - 1] : nullptr;
-    }
-    bool isSelf(const VARIANT &child) const { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
-    HRESULT windowObject(HWND window, IDispatch **object)
-    {
-        *object = nullptr;
-        return libraries.objectFromWindow(window, (DWORD)OBJID_WINDOW, dispatchId, (void **)object);
-    }
-    HRESULT textResult(const char *text, BSTR *result)
-    {
-        *result = nullptr;
-        if (!text || !text[0])
-            return S_FALSE;
-        *result = wideText(text);
-        return *result ? S_OK : E_OUTOFMEMORY;
-    }
-
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **object) override
     {
@@ -139,6 +105,66 @@ public:
                                      UINT *) override
     {
         return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR *help) override
+    {
+        *help = nullptr;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *file, VARIANT, long *topic) override
+    {
+        *file = nullptr;
+        *topic = 0;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR *shortcut) override
+    {
+        *shortcut = nullptr;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *selection) override
+    {
+        setEmpty(selection);
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+};
+
+// The client area's accessible object.
+class ClientObject : public StaticObject {
+public:
+    SkinAccess *access = nullptr;
+
+    AccessItem items[SkinAccess::itemCapacity];
+    int itemCount = 0;
+
+    void collect()
+    {
+        itemCount = access && access->list ? access->list(items, SkinAccess::itemCapacity) : 0;
+    }
+    // The item a child id names (1 is the first), after a fresh collect.
+    AccessItem *item(const VARIANT &child)
+    {
+        if (child.vt != VT_I4)
+            return nullptr;
+        collect();
+        long id = child.lVal;
+        return id >= 1 && id <= itemCount ? &items[id - 1] : nullptr;
+    }
+    bool isSelf(const VARIANT &child) const { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+    HRESULT windowObject(HWND window, IDispatch **object)
+    {
+        *object = nullptr;
+        return libraries.objectFromWindow(window, (DWORD)OBJID_WINDOW, dispatchId, (void **)object);
+    }
+    HRESULT textResult(const char *text, BSTR *result)
+    {
+        *result = nullptr;
+        if (!text || !text[0])
+            return S_FALSE;
+        *result = wideText(text);
+        return *result ? S_OK : E_OUTOFMEMORY;
     }
 
     // IAccessible
@@ -179,7 +205,10 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
     {
         *description = nullptr;
-        return isSelf(child) || item(child) ? S_FALSE : E_INVALIDARG;
+        if (isSelf(child))
+            return S_FALSE;
+        AccessItem *found = item(child);
+        return found ? textResult(found->description, description) : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
     {
@@ -209,22 +238,6 @@ public:
         setChild(state, found->state);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR *help) override
-    {
-        *help = nullptr;
-        return S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *file, VARIANT, long *topic) override
-    {
-        *file = nullptr;
-        *topic = 0;
-        return S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR *shortcut) override
-    {
-        *shortcut = nullptr;
-        return S_FALSE;
-    }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *focus) override
     {
         setEmpty(focus);
@@ -253,11 +266,6 @@ public:
                 return S_OK;
             }
         }
-        return S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *selection) override
-    {
-        setEmpty(selection);
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
@@ -365,11 +373,128 @@ public:
         PostMessageA(skinFocus.holder, WM_SKIN_PRESS, (WPARAM)index, 0);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 };
 
 ClientObject clientObject;
+
+// The skin control with the keyboard focus as an object of its own, the
+// client object of the window that holds the focus for the skin. Its self
+// is that control's item, read through the client object; it has no
+// children.
+class FocusedObject : public StaticObject {
+public:
+    // The child of the client object that the focused control is.
+    bool asClientChild(const VARIANT &child, VARIANT &id)
+    {
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || !clientObject.access)
+            return false;
+        long found = clientObject.access->childOf(skinFocus.focused());
+        if (!found)
+            return false;
+        setChild(&id, found);
+        return true;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override
+    {
+        *parent = static_cast<IAccessible *>(&clientObject);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long *count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch **object) override
+    {
+        *object = nullptr;
+        return E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
+    {
+        VARIANT id;
+        *name = nullptr;
+        return asClientChild(child, id) ? clientObject.get_accName(id, name) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
+    {
+        VARIANT id;
+        *value = nullptr;
+        return asClientChild(child, id) ? clientObject.get_accValue(id, value) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
+    {
+        VARIANT id;
+        *description = nullptr;
+        return asClientChild(child, id) ? clientObject.get_accDescription(id, description) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
+    {
+        VARIANT id;
+        setEmpty(role);
+        return asClientChild(child, id) ? clientObject.get_accRole(id, role) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
+    {
+        VARIANT id;
+        setEmpty(state);
+        return asClientChild(child, id) ? clientObject.get_accState(id, state) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *focus) override
+    {
+        setEmpty(focus);
+        if (!skinFocus.hasKeyboardFocus())
+            return S_FALSE;
+        setChild(focus, CHILDID_SELF);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
+    {
+        VARIANT id;
+        *action = nullptr;
+        return asClientChild(child, id) ? clientObject.get_accDefaultAction(id, action) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override
+    {
+        VARIANT id;
+        return asClientChild(child, id) ? clientObject.accSelect(flags, id) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long *left, long *top, long *width, long *height, VARIANT child) override
+    {
+        VARIANT id;
+        return asClientChild(child, id) ? clientObject.accLocation(left, top, width, height, id) : E_INVALIDARG;
+    }
+    // Its neighbours are the client object's children, reached through it.
+    HRESULT STDMETHODCALLTYPE accNavigate(long, VARIANT, VARIANT *end) override
+    {
+        setEmpty(end);
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT *found) override
+    {
+        VARIANT self, id;
+        setEmpty(found);
+        setChild(&self, CHILDID_SELF);
+        long left, top, width, height;
+        if (!asClientChild(self, id) || FAILED(clientObject.accLocation(&left, &top, &width, &height, id)))
+            return S_FALSE;
+        if (x < left || x >= left + width || y < top || y >= top + height)
+            return S_FALSE;
+        setChild(found, CHILDID_SELF);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        VARIANT id;
+        return asClientChild(child, id) ? clientObject.accDoDefaultAction(id) : E_INVALIDARG;
+    }
+};
+
+FocusedObject focusedObject;
+
+// Scratch for listing the items outside a reader's call: kilobytes, more
+// than a page of stack.
+AccessItem scratchItems[SkinAccess::itemCapacity];
 
 } // namespace
 
@@ -381,6 +506,7 @@ void describeControl(const SkinControl *control, AccessItem &item)
     item.rect = description.rect;
     item.control = const_cast<SkinControl *>(control);
     item.window = nullptr;
+    item.description = nullptr;
     long state = 0;
     if (!control->visible)
         state |= STATE_SYSTEM_INVISIBLE;
@@ -416,6 +542,7 @@ void describeText(HWND window, HFONT font, POINT at, const char *text, bool show
     item.role = ROLE_SYSTEM_STATICTEXT;
     item.state = STATE_SYSTEM_READONLY | (shown ? 0 : STATE_SYSTEM_INVISIBLE);
     item.action = nullptr;
+    item.description = nullptr;
     item.control = nullptr;
     item.window = nullptr;
     SIZE extent = {};
@@ -431,6 +558,8 @@ void SkinAccess::attach(HWND window, AccessItemList itemList)
 {
     owner = window;
     list = itemList;
+    toldCount = 0;
+    tellChanges();
 }
 
 LRESULT SkinAccess::answer(WPARAM wParam, LPARAM lParam)
@@ -442,15 +571,23 @@ LRESULT SkinAccess::answer(WPARAM wParam, LPARAM lParam)
     return result > 0 ? result : 0;
 }
 
+LRESULT SkinAccess::answerFocused(WPARAM wParam, LPARAM lParam)
+{
+    if ((LONG)(DWORD)lParam != OBJID_CLIENT || !owner || !list || !childOf(skinFocus.focused()) ||
+        !libraries.load())
+        return 0;
+    clientObject.access = this;
+    LRESULT result = libraries.lresultFromObject(accessibleId, wParam, static_cast<IAccessible *>(&focusedObject));
+    return result > 0 ? result : 0;
+}
+
 int SkinAccess::childOf(const SkinControl *control) const
 {
     if (!list || !control)
         return 0;
-    // Not on the stack: the list is kilobytes, more than one page.
-    static AccessItem items[ClientObject::itemCapacity];
-    int count = list(items, ClientObject::itemCapacity);
+    int count = list(scratchItems, itemCapacity);
     for (int i = 0; i < count; i++)
-        if (items[i].control == control)
+        if (scratchItems[i].control == control)
             return i + 1;
     return 0;
 }
@@ -460,4 +597,22 @@ void SkinAccess::raise(DWORD event, const SkinControl *control) const
     int child = childOf(control);
     if (owner && child)
         NotifyWinEvent(event, owner, OBJID_CLIENT, child);
+}
+
+void SkinAccess::tellChanges()
+{
+    if (!owner || !list)
+        return;
+    int count = list(scratchItems, itemCapacity);
+    for (int i = 0; i < count; i++) {
+        long state = scratchItems[i].state & ~STATE_SYSTEM_FOCUSED;
+        if (i < toldCount && state != told[i] && !scratchItems[i].window) {
+            if ((state ^ told[i]) & STATE_SYSTEM_INVISIBLE)
+                NotifyWinEvent(state & STATE_SYSTEM_INVISIBLE ? EVENT_OBJECT_HIDE : EVENT_OBJECT_SHOW, owner,
+                               OBJID_CLIENT, i + 1);
+            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, owner, OBJID_CLIENT, i + 1);
+        }
+        told[i] = state;
+    }
+    toldCount = count;
 }

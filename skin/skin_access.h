@@ -16,6 +16,7 @@ struct AccessItem {
     RECT rect;             // client coordinates of the owner
     long state;            // STATE_SYSTEM_*
     const char *action;    // the default action's name, or none
+    const char *description;  // read after the name and role, or none
     SkinControl *control;  // what the default action presses, or none
     HWND window;           // a child window with its own accessible object, or none
 };
@@ -30,16 +31,29 @@ void describeControl(const SkinControl *control, AccessItem &item);
 void describeText(HWND window, HFONT font, POINT at, const char *text, bool shown, AccessItem &item);
 
 struct SkinAccess {
+    enum { itemCapacity = 40 };
     HWND owner = nullptr;
     AccessItemList list = nullptr;
+    long told[itemCapacity] = {};  // each item's state as readers were last told it
+    int toldCount = 0;
 
+    // Takes the items' states as what readers know.
     void attach(HWND owner, AccessItemList list);
     // The answer to WM_GETOBJECT: 0 when the object asked for is not the
     // client area's, or the libraries are missing (the system then answers).
     LRESULT answer(WPARAM wParam, LPARAM lParam);
+    // The same for the window that holds the keyboard focus for the skin:
+    // its client object is the skin control with the focus, so a reader that
+    // asks that window hears the control.
+    LRESULT answerFocused(WPARAM wParam, LPARAM lParam);
     // EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE and the like, for a control.
     void raise(DWORD event, const SkinControl *control) const;
     int childOf(const SkinControl *control) const;  // 0 when not listed
+    // After the screen has changed: EVENT_OBJECT_SHOW or _HIDE for each item
+    // that appeared or went, and EVENT_OBJECT_STATECHANGE for each whose
+    // state changed otherwise (the focus has its own event). Items with a
+    // window of their own are the system's to tell.
+    void tellChanges();
 };
 
 extern SkinAccess skinAccess;

@@ -291,6 +291,27 @@ void drawString(HDC dc, int x, int y, const char *text)
     TextOutA(dc, x, y, text, lstrlenA(text));
 }
 
+SIZE drawMeasuredString(HDC dc, int x, int y, const char *text)
+{
+    enum { longest = 80 };
+    INT ends[longest], widths[longest];
+    SIZE extent = {};
+    int length = lstrlenA(text);
+    if (length <= 0)
+        return extent;
+    // A longer text than any field holds is drawn as it is. Without a count
+    // to fit, every character's end is measured.
+    if (length > longest || !GetTextExtentExPointA(dc, text, length, 0, nullptr, ends, &extent)) {
+        GetTextExtentPoint32A(dc, text, length, &extent);
+        TextOutA(dc, x, y, text, length);
+        return extent;
+    }
+    for (int i = 0; i < length; i++)
+        widths[i] = ends[i] - (i ? ends[i - 1] : 0);
+    ExtTextOutA(dc, x, y, 0, nullptr, text, (UINT)length, widths);
+    return extent;
+}
+
 // Each argument counts as a signed 16-bit value; the sums are formed in 32
 // bits.
 RECT *makeRect(RECT *rect, int x, int y, int width, int height)

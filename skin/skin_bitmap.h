@@ -65,4 +65,9 @@ int centreOutColumn(int width, int step);
 
 BOOL blitRect(HDC destination, HDC source, const RECT &rect);
 void drawString(HDC dc, int x, int y, const char *text);
+// The text placed character by character at the widths GDI measures, so it
+// lies within that measure, which is returned: Wine's own placement runs a
+// pixel past it every few characters. For a text whose place a focus mark
+// or a hit test follows; the painted texts are ASCII, a byte a character.
+SIZE drawMeasuredString(HDC dc, int x, int y, const char *text);
 RECT *makeRect(RECT *rect, int x, int y, int width, int height);

@@ -1,4 +1,5 @@
 #include "skin_focus.h"
+#include "skin_access.h"
 #include "skin_control.h"
 #include "skin_window.h"
 #include "value_selector.h"
@@ -91,8 +92,28 @@ bool SkinFocus::markRect(RECT &rect) const
         return false;
     ControlDescription description = {};
     control->describe(description);
-    rect = description.rect;
+    const RECT own = description.rect;
+    rect = own;
     InflateRect(&rect, 2, 2);
+    // A neighbour nearer than that margin keeps its picture: the side that
+    // faces it stops short of it.
+    for (int i = 0; i < count; i++) {
+        RECT other, common;
+        if (order[i] == control || !order[i]->visible)
+            continue;
+        order[i]->describe(description);
+        other = description.rect;
+        if (!IntersectRect(&common, &rect, &other))
+            continue;
+        if (other.left >= own.right)
+            rect.right = other.left;
+        else if (other.right <= own.left)
+            rect.left = other.right;
+        else if (other.top >= own.bottom)
+            rect.bottom = other.top;
+        else if (other.bottom <= own.top)
+            rect.top = other.bottom;
+    }
     return !IsRectEmpty(&rect);
 }
 
@@ -273,9 +294,19 @@ LRESULT SkinFocus::handle(UINT message, WPARAM wParam, LPARAM lParam)
             current = nextFocusable(-1, 1);
         }
         invalidateMark();
-        if (focusMoved && focused())
+        // The system tells readers of the holder's focus around this
+        // message; posted, the control's own event comes after that.
+        PostMessageA(holder, WM_SKIN_TELL_FOCUS, 0, 0);
+        return 0;
+    case WM_SKIN_TELL_FOCUS:
+        if (focusMoved && hasKeyboardFocus() && focused())
             focusMoved(focused());
         return 0;
+    case WM_GETOBJECT:
+        // A reader that asks the holder is given the focused control.
+        if (LRESULT answer = skinAccess.answerFocused(wParam, lParam))
+            return answer;
+        break;
     case WM_KILLFOCUS:
         cancelHeld();
         invalidateMark();

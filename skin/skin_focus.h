@@ -12,6 +12,9 @@ struct SkinWindow;
 // Posted to the holder: press the control at this place of the order, as
 // Space would (a screen reader's default action).
 #define WM_SKIN_PRESS (WM_USER + 0x101)
+// Posted to the holder when it takes the focus: the reader is told which
+// control has it after the system has told of the holder itself.
+#define WM_SKIN_TELL_FOCUS (WM_USER + 0x102)
 
 struct SkinFocus {
     enum { capacity = 24 };
@@ -45,6 +48,8 @@ struct SkinFocus {
     void press(int index);  // Space down and up, at once
     // In the paint cycle, after everything else, clipped to the painted area.
     void drawMark(HDC dc, const RECT &painted) const;
+    // Two pixels round the focused control, but never over another control
+    // that can take the focus.
     bool markRect(RECT &rect) const;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -124,13 +124,23 @@ void SkinWindow::returnWindowDC(HWND window)
 HDC SkinWindow::beginPaint()
 {
     Sleep(50);
+    // Taken before BeginPaint empties it. Two small areas far apart have a
+    // bounding rectangle that can span a child window (the folder chooser),
+    // which the window's DC does not leave out.
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    int kind = GetUpdateRgn(surface->window, update, FALSE);
     BeginPaint(surface->window, &paintRecord);
-    // All drawing goes to a DC of our own, not to the one in the paint record.
-    return takeWindowDC(surface->window);
+    // All drawing goes to a DC of our own, not to the one in the paint
+    // record, clipped as that one is.
+    HDC dc = takeWindowDC(surface->window);
+    if (kind == SIMPLEREGION || kind == COMPLEXREGION)
+        SelectClipRgn(dc, update);
+    DeleteObject(update);
+    return dc;
 }
 
-// The background only where the window needs it; every visible control in
-// full, since the DC is not clipped to that area.
+// The background over the painted area and every visible control, all
+// clipped to the update region.
 void SkinWindow::paintSurface()
 {
     surface->tileBackground(surface->windowDC, paintRecord.rcPaint);
@@ -149,6 +159,7 @@ void SkinWindow::drawText(int x, int y, const char *text)
 
 void SkinWindow::endPaint()
 {
+    SelectClipRgn(surface->windowDC, nullptr);
     ReleaseDC(surface->window, surface->windowDC);
     surface->windowDC = nullptr;
     EndPaint(surface->window, &paintRecord);

@@ -44,6 +44,7 @@ struct SkinWindow {
     static HFONT createSkinFont(const char *faceName, int height, BYTE underline);
 
     // WM_PAINT: beginPaint, paintSurface, any number of drawText, endPaint.
+    // Everything drawn in the cycle is clipped to the update region.
     HDC beginPaint();
     void paintSurface();
     void drawText(int x, int y, const char *text);

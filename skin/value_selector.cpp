@@ -64,7 +64,8 @@ void ValueSelector::paint(HDC dc)
         return;
     stripImage->drawColumns(surface->backBufferDC, start, frameRect.left, end, frameRect.top);
     blitRect(dc, surface->backBufferDC, frameRect);
-    drawString(dc, frameRect.left + captionDX, frameRect.top - captionDY, caption);
+    // Within its measure, which extent() gives readers and the focus mark.
+    drawMeasuredString(dc, frameRect.left + captionDX, frameRect.top - captionDY, caption);
 }
 
 // In pressed-frame mode a press shows the odd (pressed) frame and the release

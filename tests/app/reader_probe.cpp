@@ -50,6 +50,12 @@ int main(int argc, char **argv)
     check(has(reader, "Select folder where setup will install files:", ROLE_SYSTEM_STATICTEXT, 0), "the prompt");
     check(reader.item(path).ownObject,
           "the chooser's own object, named \"" + reader.ownObjectName(reader.item(path).child) + "\"");
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(installer.program().info.dwThreadId, &thread);
+    ReaderItem asked = objectOfEvent(thread.hwndFocus, OBJID_CLIENT, CHILDID_SELF);
+    check(asked.name == "Install" && asked.role == ROLE_SYSTEM_PUSHBUTTON,
+          "the focused window's own object, named \"" + asked.name + "\"");
 
     long box = reader.item("Glimmerock demo").child;
     check(reader.doDefaultAction(box) &&
@@ -72,6 +78,8 @@ int main(int argc, char **argv)
         DeleteFileA((folder + file).c_str());
     list(reader);
     check(has(reader, "Finish", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSED), "Finish, with the focus");
+    check(reader.item("Finish").description.find("Installation completed.") == 0,
+          "Finish described by the finished text: \"" + reader.item("Finish").description + "\"");
     check(has(reader, "restart your image editor to", ROLE_SYSTEM_STATICTEXT, 0), "the finished lines");
     check(!reader.item("Install").shown() && !reader.item("Exit").shown(), "no Install or Exit");
     check(reader.doDefaultAction(reader.item("Finish").child) && installer.program().waitExit(20000) == 0,

@@ -76,7 +76,50 @@ struct Keyboard : ::testing::Test {
     }
     bool checked(const char *name) { return (reader.item(name).state & STATE_SYSTEM_CHECKED) != 0; }
     bool installShown() { return reader.item("Install").shown(); }
+
+    // The client area as the screen shows it now, row by row.
+    std::vector<COLORREF> pixels()
+    {
+        RECT client;
+        GetClientRect(installer.window(), &client);
+        width = client.right;
+        height = client.bottom;
+        HDC window = GetDC(installer.window());
+        HDC copy = CreateCompatibleDC(window);
+        HBITMAP bitmap = CreateCompatibleBitmap(window, width, height);
+        HGDIOBJ old = SelectObject(copy, bitmap);
+        BitBlt(copy, 0, 0, width, height, window, 0, 0, SRCCOPY);
+        std::vector<COLORREF> found(width * height);
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                found[y * width + x] = GetPixel(copy, x, y);
+        SelectObject(copy, old);
+        DeleteObject(bitmap);
+        DeleteDC(copy);
+        ReleaseDC(installer.window(), window);
+        return found;
+    }
+    int width = 0, height = 0;
+    // Where a control's focus mark may go: two pixels round a skin control,
+    // the chooser's window.
+    RECT markArea(const std::string &name)
+    {
+        RECT area;
+        if (name == "chooser") {
+            GetWindowRect(installer.chooser(), &area);
+        } else {
+            area = reader.item(name).location;
+            InflateRect(&area, 2, 2);
+        }
+        MapWindowPoints(nullptr, installer.window(), (POINT *)&area, 2);
+        return area;
+    }
 };
+
+bool inside(const RECT &r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 TEST_F(Keyboard, TabAndShiftTabVisitEveryControlInOrder)
 {
@@ -221,6 +264,77 @@ TEST_F(Keyboard, FocusMarkAppearsOnlyAfterKeyUse)
     settled(1, 0);
     EXPECT_GT(markPixels(install), 20);
     EXPECT_EQ(0, markPixels(exit));
+    SelectObject(picture, old);
+    DeleteDC(picture);
+    DeleteObject(background);
+    FreeLibrary(image);
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// Each Tab and Shift+Tab repaints only where the focus mark was and where it
+// goes, and a mark turns only background pixels: a control's own picture and
+// caption stay whole.
+TEST_F(Keyboard, FocusMarksChangeOnlyTheBackgroundRoundTheirControls)
+{
+    HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    HBITMAP background = loadSkinPicture(image, IDB_BACKGROUND);
+    HDC picture = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(picture, background);
+    UpdateWindow(installer.window());
+    Sleep(300);
+    const std::vector<COLORREF> unmarked = pixels();
+    std::vector<COLORREF> before = unmarked;
+    // Pixels of the area that differ from the unmarked screen.
+    auto marked = [&](const std::vector<COLORREF> &now, const RECT &area) {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; y++)
+            for (int x = area.left; x < area.right; x++)
+                count += now[y * width + x] != unmarked[y * width + x];
+        return count;
+    };
+    struct Step {
+        bool back;
+        const char *focus;
+    };
+    const Step steps[] = {{false, "Exit"},          {false, "chooser"},
+                          {false, "Glimmerock demo"}, {false, TARNWICK_WEBSITE_TEXT},
+                          {false, "Install"},       {true, TARNWICK_WEBSITE_TEXT},
+                          {true, "Glimmerock demo"},  {true, "chooser"},
+                          {true, "Exit"},           {true, "Install"}};
+    std::string from = "Install";
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.back ? "Shift+Tab from " : "Tab from ") + from + " to " + step.focus);
+        RECT was = markArea(from), now = markArea(step.focus);
+        if (step.back)
+            shiftTab();
+        else
+            tap(VK_TAB);
+        expectFocus(step.focus);
+        bool skin = std::string(step.focus) != "chooser";
+        if (skin)
+            waitUntil([&] { return marked(pixels(), now) > 20; }, 10000);
+        UpdateWindow(installer.window());
+        Sleep(300);
+        settle();
+        std::vector<COLORREF> after = pixels();
+        int outside = 0, covered = 0;
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++) {
+                int at = y * width + x;
+                if (after[at] != before[at] && !inside(was, x, y) && !inside(now, x, y) && outside++ == 0)
+                    ADD_FAILURE() << "changed at (" << x << ", " << y << ")";
+                if (skin && inside(now, x, y) && after[at] != unmarked[at] &&
+                    unmarked[at] != GetPixel(picture, x, y) && covered++ == 0)
+                    ADD_FAILURE() << "the mark covers the control at (" << x << ", " << y << ")";
+            }
+        EXPECT_EQ(0, outside);
+        EXPECT_EQ(0, covered);
+        if (skin)
+            EXPECT_GT(marked(after, now), 20);
+        before = after;
+        from = step.focus;
+    }
     SelectObject(picture, old);
     DeleteDC(picture);
     DeleteObject(background);

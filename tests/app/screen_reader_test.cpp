@@ -8,6 +8,7 @@
 namespace {
 
 struct Reader : ::testing::Test {
+    EventRecorder recorder;  // from before the installer starts
     InstallerDriver installer;
     ScreenReader reader;
 
@@ -15,6 +16,60 @@ struct Reader : ::testing::Test {
     {
         ASSERT_TRUE(installer.start(setupExePath()));
         ASSERT_TRUE(reader.open(installer.window())) << std::hex << reader.lastResult;
+    }
+    // What a reader says last: the object of the last focus event that the
+    // installer raised, read once the events have stopped coming.
+    ReaderItem lastHeard()
+    {
+        recorder.settle(1000, 20000);
+        EventRecorder::Event last = recorder.lastFocus(installer.program().info.dwThreadId);
+        return last.event ? objectOfEvent(last.window, last.object, last.child) : ReaderItem();
+    }
+    // What a reader is given when it asks the window that has the keyboard
+    // focus for its object.
+    ReaderItem focusWindowObject()
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(installer.program().info.dwThreadId, &info);
+        return objectOfEvent(info.hwndFocus, OBJID_CLIENT, CHILDID_SELF);
+    }
+    void press(WORD code, bool shift = false)
+    {
+        SetForegroundWindow(installer.window());
+        waitUntil([&] { return GetForegroundWindow() == installer.window(); }, 5000);
+        std::vector<INPUT> keys;
+        auto add = [&](WORD key, bool up) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            input.ki.wScan = (WORD)MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            keys.push_back(input);
+        };
+        if (shift)
+            add(VK_SHIFT, false);
+        add(code, false);
+        add(code, true);
+        if (shift)
+            add(VK_SHIFT, true);
+        SendInput((UINT)keys.size(), keys.data(), sizeof keys[0]);
+    }
+    // The last focus event, and the focused window's own object, name the
+    // control that has the focus: a skin control, never the window that
+    // holds the keyboard focus for them.
+    void expectHeard(const std::string &name)
+    {
+        ReaderItem control = reader.item(name);
+        ASSERT_NE(0, control.child) << name;
+        waitUntil([&] { return lastHeard().name == name; }, 20000);
+        ReaderItem heard = lastHeard();
+        EXPECT_EQ(name, heard.name);
+        EXPECT_EQ(roleText(control.role), roleText(heard.role));
+        ReaderItem asked = focusWindowObject();
+        EXPECT_EQ(name, asked.name);
+        EXPECT_EQ(roleText(control.role), roleText(asked.role));
+        EXPECT_NE(0, asked.state & STATE_SYSTEM_FOCUSED) << std::hex << asked.state;
     }
     // A rectangle of the window's client area in screen coordinates.
     RECT onScreen(RECT r)
@@ -88,13 +143,31 @@ TEST_F(Reader, ListsEveryControlAndTheText)
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
-TEST_F(Reader, AfterInstallingListsFinishAndTheFinishedLines)
+TEST_F(Reader, AfterInstallingTellsAndListsFinishAndTheFinishedLines)
 {
     std::string folder = installer.browseToDesktop();
     ASSERT_FALSE(folder.empty());
+    recorder.settle(500, 5000);
+    recorder.events.clear();
     ASSERT_TRUE(installer.installAndWaitFinished());
     for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
         DeleteFileA((folder + file).c_str());
+    // The reader hears the focus come to Finish, with the finished text as
+    // its description; what appeared and what went is told too.
+    ReaderItem heard = lastHeard();
+    EXPECT_EQ("Finish", heard.name);
+    EXPECT_EQ("Installation completed. Please restart your image editor to activate the plug-ins installed.",
+              heard.description);
+    EXPECT_EQ(heard.description, reader.item("Finish").description);
+    for (const char *name : {"Finish", "   Installation completed. Please", "restart your image editor to",
+                             "activate the plug-ins installed."}) {
+        EXPECT_TRUE(recorder.has(EVENT_OBJECT_SHOW, reader.item(name).child)) << name;
+        EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, reader.item(name).child)) << name;
+    }
+    for (const char *name : {"Glimmerock demo", "Install", "Exit", "Select folder where setup will install files:"}) {
+        EXPECT_TRUE(recorder.has(EVENT_OBJECT_HIDE, reader.item(name).child)) << name;
+        EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, reader.item(name).child)) << name;
+    }
     const Expected cases[] = {
         {"Finish", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED, hidden, "Press"},
         {"   Installation completed. Please", ROLE_SYSTEM_STATICTEXT, 0, hidden, ""},
@@ -116,36 +189,101 @@ TEST_F(Reader, AfterInstallingListsFinishAndTheFinishedLines)
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
-// The default action of the check box unchecks it, and the change and the
-// focus are told to a reader that listens.
+// The default action of the check box unchecks it, and the change, the
+// install button that goes and comes with it, and the focus are told to a
+// reader that listens.
 TEST_F(Reader, DefaultActionAndEventsReachTheReader)
 {
-    EventRecorder recorder(installer.program().info.dwProcessId);
     long check = reader.item("Glimmerock demo").child;
     long install = reader.item("Install").child;
     ASSERT_NE(0, check);
     ASSERT_TRUE(reader.doDefaultAction(check));
     EXPECT_TRUE(recorder.waitFor(EVENT_OBJECT_STATECHANGE, check, 10000));
+    EXPECT_TRUE(recorder.waitFor(EVENT_OBJECT_HIDE, install, 10000));
+    EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, install));
+    EXPECT_FALSE(recorder.has(EVENT_OBJECT_SHOW, install));
     EXPECT_EQ(0, reader.item("Glimmerock demo").state & STATE_SYSTEM_CHECKED);
     EXPECT_EQ("Check", reader.item("Glimmerock demo").action);
-    EXPECT_FALSE(reader.item("Install").shown());
+    EXPECT_EQ(hidden | STATE_SYSTEM_UNAVAILABLE, reader.item("Install").state & (hidden | STATE_SYSTEM_UNAVAILABLE));
 
+    recorder.events.clear();
     ASSERT_TRUE(reader.doDefaultAction(check));
-    EXPECT_TRUE(waitUntil([&] { return (reader.item("Glimmerock demo").state & STATE_SYSTEM_CHECKED) != 0; }, 10000));
+    EXPECT_TRUE(recorder.waitFor(EVENT_OBJECT_SHOW, install, 10000));
+    EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, install));
+    EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, check));
+    EXPECT_NE(0, reader.item("Glimmerock demo").state & STATE_SYSTEM_CHECKED);
     EXPECT_TRUE(reader.item("Install").shown());
 
     // Tab moves the focus from Install to Exit.
-    SetForegroundWindow(installer.window());
-    waitUntil([&] { return GetForegroundWindow() == installer.window(); }, 5000);
     long exit = reader.item("Exit").child;
     EXPECT_EQ(install, reader.focusedChild());
-    INPUT keys[2] = {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[1].ki.wVk = VK_TAB;
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof keys[0]);
+    press(VK_TAB);
     EXPECT_TRUE(recorder.waitFor(EVENT_OBJECT_FOCUS, exit, 10000));
     EXPECT_EQ(exit, reader.focusedChild());
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// Wherever the focus comes into the skin from (the start, the chooser, a
+// key within it), what a reader hears last is the control.
+TEST_F(Reader, TheLastFocusEventNamesTheFocusedControl)
+{
+    std::vector<std::string> entries = installer.chooserEntries();
+    ASSERT_FALSE(entries.empty());
+    const std::string chooser = entries[installer.selectedEntry()];  // the chooser is named by its entry
+    {
+        SCOPED_TRACE("start");
+        expectHeard("Install");
+    }
+    struct Step {
+        WORD key;
+        bool shift;
+        const char *focus;  // none: the chooser
+    };
+    const Step steps[] = {{VK_TAB, false, "Exit"},
+                          {VK_TAB, false, nullptr},
+                          {VK_TAB, false, "Glimmerock demo"},
+                          {VK_TAB, false, TARNWICK_WEBSITE_TEXT},
+                          {VK_TAB, false, "Install"},
+                          {VK_TAB, true, TARNWICK_WEBSITE_TEXT},
+                          {VK_TAB, true, "Glimmerock demo"},
+                          {VK_TAB, true, nullptr},
+                          {VK_TAB, true, "Exit"}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.shift ? "Shift+Tab to " : "Tab to ") + (step.focus ? step.focus : "the chooser"));
+        recorder.events.clear();
+        press(step.key, step.shift);
+        if (step.focus) {
+            expectHeard(step.focus);
+        } else {
+            waitUntil([&] { return lastHeard().name == chooser; }, 20000);
+            EXPECT_EQ(chooser, lastHeard().name);
+        }
+    }
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// A failure box closed: the focus comes back to Install, and the reader hears
+// that.
+TEST_F(Reader, AfterAMessageBoxTheLastFocusEventNamesTheFocusedControl)
+{
+    std::string folder = installer.browseToDesktop();
+    ASSERT_FALSE(folder.empty());
+    // Held open by this process, the plug-in cannot be replaced.
+    std::string plugin = folder + "GlimmerockDemo.8bf";
+    ASSERT_TRUE(writeWholeFile(plugin, "held"));
+    HANDLE held = CreateFileA(plugin.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    PostMessageA(installer.window(), WM_COMMAND, IDOK, 0);
+    HWND box = waitForOwnedWindow(installer.window(), "#32770", 30000);
+    EXPECT_NE(nullptr, box);
+    recorder.settle(500, 5000);
+    recorder.events.clear();
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(box); }, 10000));
+    expectHeard("Install");
+    CloseHandle(held);
+    for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
+        DeleteFileA((folder + file).c_str());
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 

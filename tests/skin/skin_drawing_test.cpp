@@ -282,4 +282,38 @@ TEST(DrawString, DrawsTheWholeTextInTheDcsColour)
     EXPECT_GT(countColour(canvas.dc, tail, RGB(200, 0, 0)), 0) << "the last word is drawn too";
 }
 
+// A focus mark and a hit test follow the measure: the ink stays inside it,
+// in the skin's fonts, plain and underlined.
+TEST(DrawMeasuredString, InkStaysWithinTheMeasureItReturns)
+{
+    const char *const texts[] = {"Glimmerock demo", "www.tarnwickplugins.com",
+                                 "Select to install Glimmerock Pro filter plug-in"};
+    for (BYTE underline : {0, 1}) {
+        HFONT font = SkinWindow::createSkinFont("MS Sans Serif", 13, underline);
+        for (const char *text : texts) {
+            SCOPED_TRACE(std::string(text) + (underline ? ", underlined" : ""));
+            Canvas canvas(400, 30, RGB(255, 255, 255));
+            HGDIOBJ kept = SelectObject(canvas.dc, font);
+            SetBkMode(canvas.dc, TRANSPARENT);
+            SetTextColor(canvas.dc, RGB(0, 0, 0));
+            SIZE measured = {};
+            GetTextExtentPoint32A(canvas.dc, text, lstrlenA(text), &measured);
+            SIZE extent = drawMeasuredString(canvas.dc, 4, 4, text);
+            EXPECT_EQ(measured.cx, extent.cx);
+            EXPECT_EQ(measured.cy, extent.cy);
+            const RECT within = {4, 4, 4 + extent.cx, 4 + extent.cy};
+            int outside = 0;
+            for (int y = 0; y < 30; y++)
+                for (int x = 0; x < 400; x++) {
+                    POINT at = {x, y};
+                    outside += !PtInRect(&within, at) && GetPixel(canvas.dc, x, y) != RGB(255, 255, 255);
+                }
+            EXPECT_EQ(0, outside);
+            EXPECT_GT(countColour(canvas.dc, within, RGB(0, 0, 0)), 20);
+            SelectObject(canvas.dc, kept);
+        }
+        DeleteObject(font);
+    }
+}
+
 }  // namespace

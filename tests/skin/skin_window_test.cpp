@@ -131,6 +131,27 @@ TEST_F(WindowSkin, PartialRepaintTilesOnlyTheInvalidAreaButPaintsEveryControl)
     EXPECT_EQ(2u, control->paints.size());
 }
 
+// Two areas far apart: the cycle paints them and nothing between them,
+// where a child window may lie that is not repainted after it.
+TEST_F(WindowSkin, RepaintOfTwoAreasLeavesWhatLiesBetweenThem)
+{
+    paintAll();
+    HDC dc = GetDC(window);
+    fillRect(dc, RECT{0, 0, width, height}, RGB(0, 0, 0));
+    ReleaseDC(window, dc);
+
+    const RECT first = {10, 12, 40, 30}, second = {180, 100, 230, 120};
+    InvalidateRect(window, &first, FALSE);
+    InvalidateRect(window, &second, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ("", backgroundMismatch(first));
+    EXPECT_EQ("", backgroundMismatch(second));
+    EXPECT_EQ("", firstMismatch(windowPixels(), RECT{0, 0, width, height}, [&](int x, int y) {
+                  POINT at = {x, y};
+                  return PtInRect(&first, at) || PtInRect(&second, at) ? backgroundPixel(x, y) : RGB(0, 0, 0);
+              }));
+}
+
 TEST_F(WindowSkin, DrawTextDrawsOnlyDuringAPaintCycle)
 {
     const RECT textArea = {8, 8, 120, 30};

@@ -88,6 +88,9 @@ std::vector<ReaderItem> ScreenReader::items()
         text = nullptr;
         if (root_->get_accDefaultAction(id, &text) == S_OK)
             item.action = narrow(text);
+        text = nullptr;
+        if (root_->get_accDescription(id, &text) == S_OK)
+            item.description = narrow(text);
         IDispatch *object = nullptr;
         if (root_->get_accChild(id, &object) == S_OK && object) {
             item.ownObject = true;
@@ -158,18 +161,45 @@ std::string ScreenReader::ownObjectName(long child)
     return result;
 }
 
+ReaderItem objectOfEvent(HWND window, LONG object, LONG child)
+{
+    ReaderItem found;
+    IAccessible *accessible = nullptr;
+    VARIANT id;
+    VariantInit(&id);
+    if (FAILED(AccessibleObjectFromEvent(window, (DWORD)object, (DWORD)child, &accessible, &id)) || !accessible)
+        return found;
+    found.child = id.vt == VT_I4 ? id.lVal : CHILDID_SELF;
+    BSTR text = nullptr;
+    if (accessible->get_accName(id, &text) == S_OK)
+        found.name = narrow(text);
+    text = nullptr;
+    if (accessible->get_accDescription(id, &text) == S_OK)
+        found.description = narrow(text);
+    VARIANT v;
+    VariantInit(&v);
+    if (SUCCEEDED(accessible->get_accRole(id, &v)) && v.vt == VT_I4)
+        found.role = v.lVal;
+    VariantInit(&v);
+    if (SUCCEEDED(accessible->get_accState(id, &v)) && v.vt == VT_I4)
+        found.state = v.lVal;
+    accessible->Release();
+    return found;
+}
+
 static EventRecorder *recording;
 
-static void CALLBACK recordEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+static void CALLBACK recordEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD thread,
+                                 DWORD)
 {
     if (recording)
-        recording->events.push_back({event, window, object, child});
+        recording->events.push_back({event, window, object, child, thread});
 }
 
 EventRecorder::EventRecorder(DWORD processId)
 {
     recording = this;
-    hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE, nullptr, recordEvent, processId, 0,
+    hook_ = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr, recordEvent, processId, 0,
                             WINEVENT_OUTOFCONTEXT);
 }
 
@@ -180,22 +210,57 @@ EventRecorder::~EventRecorder()
     recording = nullptr;
 }
 
+void EventRecorder::pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool EventRecorder::has(DWORD event, LONG child) const
+{
+    for (const Event &e : events)
+        if (e.event == event && e.object == OBJID_CLIENT && e.child == child)
+            return true;
+    return false;
+}
+
 bool EventRecorder::waitFor(DWORD event, LONG child, DWORD milliseconds)
 {
     DWORD start = GetTickCount();
     for (;;) {
-        for (const Event &e : events)
-            if (e.event == event && e.object == OBJID_CLIENT && e.child == child)
-                return true;
+        if (has(event, child))
+            return true;
         if (GetTickCount() - start > milliseconds)
             return false;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
+        pump();
         Sleep(10);
     }
+}
+
+void EventRecorder::settle(DWORD quiet, DWORD limit)
+{
+    DWORD start = GetTickCount(), since = start;
+    size_t seen = events.size();
+    while (GetTickCount() - since < quiet && GetTickCount() - start < limit) {
+        pump();
+        Sleep(10);
+        if (events.size() != seen) {
+            seen = events.size();
+            since = GetTickCount();
+        }
+    }
+}
+
+EventRecorder::Event EventRecorder::lastFocus(DWORD thread) const
+{
+    Event last = {};
+    for (const Event &e : events)
+        if (e.event == EVENT_OBJECT_FOCUS && e.thread == thread)
+            last = e;
+    return last;
 }
 
 std::string roleText(long role)

@@ -14,6 +14,7 @@ struct ReaderItem {
     long state = 0;
     RECT location = {};  // screen coordinates
     std::string action;
+    std::string description;
     bool ownObject = false;  // the child has an accessible object of its own (a window)
     bool shown() const { return !(state & STATE_SYSTEM_INVISIBLE); }
 };
@@ -43,8 +44,14 @@ private:
     bool comStarted_ = false;
 };
 
-// Focus and state-change events of one process, recorded out of context;
-// they arrive while this thread runs its messages.
+// The object an event names, read as a reader reads it when the event
+// comes (AccessibleObjectFromEvent): child is its id within the object
+// found (0: the object itself); role 0 when nothing was found.
+ReaderItem objectOfEvent(HWND window, LONG object, LONG child);
+
+// The object events (show, hide, focus, state, name and the like) of one
+// process, or of every process (0), recorded out of context with the thread
+// that raised each; they arrive while this thread runs its messages.
 class EventRecorder {
 public:
     struct Event {
@@ -52,14 +59,21 @@ public:
         HWND window;
         LONG object;
         LONG child;
+        DWORD thread;
     };
-    explicit EventRecorder(DWORD processId);
+    explicit EventRecorder(DWORD processId = 0);
     ~EventRecorder();
     // Runs messages until an event of that kind for that child has come.
     bool waitFor(DWORD event, LONG child, DWORD milliseconds);
+    // Runs messages until none has come for `quiet` ms (at most `limit` ms).
+    void settle(DWORD quiet, DWORD limit);
+    bool has(DWORD event, LONG child) const;
+    // The last focus event of that thread; event 0 when there was none.
+    Event lastFocus(DWORD thread) const;
     std::vector<Event> events;
 
 private:
+    void pump();
     HWINEVENTHOOK hook_ = nullptr;
 };
 
