@@ -179,8 +179,40 @@ static unsigned long checkOnly(void *context, const void *bytes, size_t size)
     return 0;
 }
 
+// What the packed writer does with each piece, but the flush and rename.
+struct CheckAndWrite {
+    HANDLE file;
+    unsigned long crc;
+};
+
+static unsigned long checkAndWrite(void *context, const void *bytes, size_t size)
+{
+    CheckAndWrite &to = *(CheckAndWrite *)context;
+    to.crc = crc32Continue(to.crc, bytes, size);
+    DWORD written = 0;
+    return WriteFile(to.file, bytes, (DWORD)size, &written, nullptr) && written == size ? 0 : ERROR_WRITE_FAULT;
+}
+
+typedef unsigned long (*Decoder)(const void *, size_t, LzmaSink, void *);
+
+// Decodes, checks and writes the item into a new file, without the flush.
+static bool decodeCheckWrite(const Item &item, const MappedFile &packed, const std::string &path, Decoder decoder,
+                             double &ms)
+{
+    DeleteFileA(path.c_str());
+    double start = nowMs();
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CheckAndWrite to = {file, 0};
+    unsigned long error = decoder(packed.bytes, packed.size, checkAndWrite, &to);
+    CloseHandle(to.file);
+    ms = nowMs() - start;
+    return !error && to.crc == item.crc;
+}
+
 struct Parts {
-    std::vector<double> decode, decodeCrc, crc, writes, writesBig, flush, rename, whole;
+    std::vector<double> decode, decodeCrc, crc, writes, writesBig, flush, rename, whole, inTurn, alongside;
 };
 
 // The bytes written into a new file in slices of `slice` bytes; the file is
@@ -212,6 +244,15 @@ static bool measureParts(const Item &item, const std::string &folder, size_t chu
     if (lzmaDecode(packed.bytes, packed.size, checkOnly, &crc) || crc != item.crc)
         return false;
     parts.decodeCrc.push_back(nowMs() - start);
+
+    // The pieces' work after the decoding of each, and beside the decoding
+    // of the next.
+    double inTurn, alongside;
+    if (!decodeCheckWrite(item, packed, folder + "inturn.tmp", lzmaDecode, inTurn) ||
+        !decodeCheckWrite(item, packed, folder + "alongside.tmp", lzmaDecodeAlongside, alongside))
+        return false;
+    parts.inTurn.push_back(inTurn);
+    parts.alongside.push_back(alongside);
 
     start = nowMs();
     crc = 0;
@@ -316,7 +357,7 @@ int main(int argc, char **argv)
     }
     // The warm-up turn's parts go too.
     for (std::vector<double> *v : {&parts.decode, &parts.decodeCrc, &parts.crc, &parts.writes, &parts.writesBig,
-                                   &parts.flush, &parts.rename})
+                                   &parts.flush, &parts.rename, &parts.inTurn, &parts.alongside})
         v->erase(v->begin());
 
     double packed = median(packedMs), raw = median(rawMs), full = median(nsisMs), empty = median(emptyMs);
@@ -349,9 +390,13 @@ int main(int argc, char **argv)
     printf("  %-52s %12.1f\n", "the whole packed install", packed);
     printf("  %-52s %12.1f\n", "decoder and CRC-32 together", median(parts.decodeCrc));
     printf("  %-52s %12.1f\n", "WriteFile in 4 MiB slices, for comparison", median(parts.writesBig));
+    sectionHeader("Decode, check and write, no flush (ms, medians)", "alongside", "in turn");
+    sectionRow("the next piece decoded while one is checked and written", median(parts.alongside),
+               median(parts.inTurn));
 
     printf("value packed_ms %.1f\nvalue raw_ms %.1f\nvalue nsis_ms %.1f\nvalue nsis_empty_ms %.1f\n", packed, raw, full,
            empty);
+    printf("value alongside_ms %.1f\nvalue in_turn_ms %.1f\n", median(parts.alongside), median(parts.inTurn));
     printf("value decode_ms %.1f\nvalue crc_ms %.1f\nvalue write_ms %.1f\nvalue flush_ms %.1f\nvalue rename_ms %.1f\n",
            decode, crc, writes, flush, rename);
     printf("value chunk %s\nvalue size %s\nvalue packed_size %s\n", std::to_string(chunk).c_str(),
