@@ -229,7 +229,7 @@ static bool writeSlices(HANDLE file, const BYTE *bytes, size_t size, size_t slic
     return true;
 }
 
-static bool measureParts(const Item &item, const std::string &folder, size_t chunk, Parts &parts)
+static bool measureParts(const Item &item, const std::string &folder, size_t chunk, int turn, Parts &parts)
 {
     MappedFile packed, raw;
     if (!packed.open(item.packedPath) || !raw.open(item.rawPath))
@@ -246,11 +246,16 @@ static bool measureParts(const Item &item, const std::string &folder, size_t chu
     parts.decodeCrc.push_back(nowMs() - start);
 
     // The pieces' work after the decoding of each, and beside the decoding
-    // of the next.
-    double inTurn, alongside;
-    if (!decodeCheckWrite(item, packed, folder + "inturn.tmp", lzmaDecode, inTurn) ||
-        !decodeCheckWrite(item, packed, folder + "alongside.tmp", lzmaDecodeAlongside, alongside))
-        return false;
+    // of the next; which goes first changes from turn to turn.
+    double inTurn = 0, alongside = 0;
+    bool inTurnFirst = turn % 2 == 0;
+    for (int i = 0; i < 2; i++) {
+        bool done = (i == 0) == inTurnFirst
+                        ? decodeCheckWrite(item, packed, folder + "inturn.tmp", lzmaDecode, inTurn)
+                        : decodeCheckWrite(item, packed, folder + "alongside.tmp", lzmaDecodeAlongside, alongside);
+        if (!done)
+            return false;
+    }
     parts.inTurn.push_back(inTurn);
     parts.alongside.push_back(alongside);
 
@@ -341,7 +346,7 @@ int main(int argc, char **argv)
             !installedRight(item, rawFolder + itemName, "the raw writer") || !runNsis(nsis, nsisFolder, full) ||
             !installedRight(item, nsisItem, "NSIS") || !runNsis(nsisEmpty, emptyFolder, empty))
             return 1;
-        if (!measureParts(item, partsFolder, chunk, parts)) {
+        if (!measureParts(item, partsFolder, chunk, turn, parts)) {
             fprintf(stderr, "the parts of the install could not be measured in %s\n", partsFolder.c_str());
             return 1;
         }
