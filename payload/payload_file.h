@@ -33,8 +33,9 @@ struct FileWrite {
 // the system error code.
 unsigned long writeFileReplacing(FileWrite &write, const void *bytes, size_t size);
 // The same for a packed stream, decoded chunk by chunk straight into the
-// temporary file. A stream that does not decode to its declared size is
-// never installed: ERROR_INVALID_DATA.
+// temporary file, the next chunk while the last is checked and written. A
+// stream that does not decode to its declared size is never installed:
+// ERROR_INVALID_DATA.
 unsigned long writeUnpackedFileReplacing(FileWrite &write, const void *stream, size_t size);
 
 // The installer's temporary files: "~tw", four hex digits in upper case and

@@ -3,6 +3,8 @@
 several decoder chunks long, noise that does not pack, and streams that must
 not install, made from the texture's packed stream, with broken.rc, which
 embeds those streams as packed items, each with the check of the texture.
+Also a longer texture packed with a window of a quarter of its size, whose
+decoding goes round its window several times.
 
 usage: make_packed_fixtures.py PACK_RESOURCES_PY OUTPUT_DIR
 """
@@ -47,7 +49,14 @@ def main():
         # declared size: only the check tells the bytes are wrong.
         "accepted.lzma": packed[:14] + bytes([packed[14] ^ 1]) + packed[15:],
     }
-    files = {"texture.8tx": texture, "noise.8tx": noise}
+    # 1,000,003 bytes in a window of 256 KiB: four chunks of 64 KiB.
+    wrapping = bytearray()
+    while len(wrapping) < 1000003:
+        wrapping += b"texel %6d: %3d %3d %3d\r\n" % (n, n * 11 % 256, n * 17 % 256, n * 23 % 256)
+        n += 1
+    wrapping = bytes(wrapping[:1000003])
+    files = {"texture.8tx": texture, "noise.8tx": noise, "wrapping.8tx": wrapping,
+             "wrapping.lzma": packer.pack(wrapping, 256 * 1024)}
     files.update(broken)
     for name, data in files.items():
         packer.write_if_changed(os.path.join(out, name), data)
