@@ -106,14 +106,7 @@ TEST_F(ScriptFolderInstall, ProductListsEveryScriptAndInstallsIntoTheChosenFolde
 // counts paths in characters.
 TEST_F(ScriptFolderInstall, TwoHundredCharacterCjkFolderIsListedBrowsedAndInstalledInto)
 {
-    const std::string ga = "画";
-    size_t need = 200 - base.path().size() - 1;
-    std::string first, second;
-    for (size_t i = 0; i < need / 2; i++)
-        first += ga;
-    for (size_t i = 0; i < need - need / 2; i++)
-        second += ga;
-    std::string relative = first + "\\" + second;
+    std::string relative = cjkPathBelow(base.path(), 200);
     std::string longFolder = folder(relative);
     ASSERT_EQ(200, MultiByteToWideChar(CP_UTF8, 0, longFolder.c_str(), -1, nullptr, 0) - 1);
     ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, "software\\tarnwick\\" + uniqueKeyName("lc"), "PlugInFolder",

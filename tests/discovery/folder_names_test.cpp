@@ -88,16 +88,7 @@ TEST_F(ScriptFolders, TrimmingRemovesWholeCharacters)
 // character cut, and its chooser entry fits.
 TEST_F(ScriptFolders, CjkFolderOfTwoHundredCharacters)
 {
-    const std::string ga = "画";  // three bytes
-    // Two components under the base, each within a file system's 255
-    // characters, 200 characters in all.
-    size_t need = 200 - base.path().size() - 1;
-    std::string first, second;
-    for (size_t i = 0; i < need / 2; i++)
-        first += ga;
-    for (size_t i = 0; i < need - need / 2; i++)
-        second += ga;
-    std::string relative = first + "\\" + second;
+    std::string relative = cjkPathBelow(base.path(), 200);
     std::string path = folder(relative);
     ASSERT_EQ(200u, wideLength(path.c_str()));
     ASSERT_GT(path.size(), 500u);

@@ -25,6 +25,18 @@ std::string setupExePath()
     return windowsPathOf(other.empty() ? TARNWICK_SETUP_EXE_PATH : other);
 }
 
+std::string cjkPathBelow(const std::string &base, size_t characters)
+{
+    const std::string ga = "\xE7\x94\xBB";  // U+753B
+    size_t need = characters - base.size() - 1;
+    std::string first, second;
+    for (size_t i = 0; i < need / 2; i++)
+        first += ga;
+    for (size_t i = 0; i < need - need / 2; i++)
+        second += ga;
+    return first + "\\" + second;
+}
+
 std::string uniqueName(const char *tag)
 {
     static unsigned serial;

@@ -14,6 +14,11 @@ std::string setupExePath();
 // A name no other test of this run uses: the tag, the process and a serial.
 std::string uniqueName(const char *tag);
 
+// A relative path of CJK letters (UTF-8, three bytes each) that makes
+// `base` a path of `characters` characters: two components, each within a
+// file system's 255.
+std::string cjkPathBelow(const std::string &base, size_t characters);
+
 // A new empty folder under the system's temporary folder, removed with its
 // content when the object goes away. path() ends with a backslash.
 class TempFolder {
