@@ -125,6 +125,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
             tr -d "\r" | sed "s/^value /value $label /" | tee -a "$values" | grep -v "^value "
         echo "value $label load $(cut -d" " -f1 /proc/loadavg)" >>"$values"
         WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+        rm -rf "$work/install-$label"  # seven copies of the item
         echo "  (load average after it: $(cut -d" " -f1-3 /proc/loadavg))"
     }
     width x86_64 "" "$exe64" amd64-unicode "$work/prefix64"
