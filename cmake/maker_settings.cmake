@@ -486,6 +486,12 @@ set(TARNWICK_LINK_STATUS "" CACHE STRING "The status text shown over the link (e
 set(TARNWICK_PROMPT "Select folder where setup will install files:" CACHE STRING "The text above the folder chooser")
 set(TARNWICK_FINISHED "   Installation completed. Please|restart your image editor to|activate the plug-ins installed."
     CACHE STRING "The finished look's three lines, separated by '|'")
+# The languages: the kit's own (resources/languages), a maker's folder that
+# adds languages and overrides keys of the kit's, and which are carried.
+set(TARNWICK_LANGUAGES_DIR "" CACHE PATH
+    "A folder of the maker's <tag>.txt language files ('key = text' lines, UTF-8), which add languages and override the kit's texts key by key (empty: the kit's alone)")
+set(TARNWICK_LANGUAGES "" CACHE STRING
+    "The languages the installer carries, tags separated by ';', the first being the one shown where the user's is not carried (empty: the kit's twelve, English first, and the maker's)")
 set(TARNWICK_ICON "" CACHE FILEPATH "The installer's icon, a .ico with 32 x 32 and 16 x 16 images (empty: main_icon.ico of TARNWICK_ARTWORK, else resources/)")
 set(TARNWICK_OUTPUT_NAME "" CACHE STRING "The installer's file name without .exe (empty: '<maker>Setup', its letters and digits)")
 set(TARNWICK_WEBSITE_TEXT "" CACHE STRING
@@ -725,6 +731,46 @@ function(tarnwick_maker_definitions out maker title status prompt finished websi
         MAKER_WEBSITE_TEXT="${website}" MAKER_INSTALL_PAGE="${page}"
         MAKER_INSTALL_BUTTON_NAME="${TARNWICK_INSTALL_BUTTON_NAME}" MAKER_EXIT_BUTTON_NAME="${TARNWICK_EXIT_BUTTON_NAME}"
         MAKER_FINISH_BUTTON_NAME="${TARNWICK_FINISH_BUTTON_NAME}" PARENT_SCOPE)
+endfunction()
+
+# tarnwick_languages_rc(RC_FILE DIR LANGUAGES LANGUAGES_DIR MAKER LINK_STATUS
+# PROMPT FINISHED): the languages carried as resources, each merged from
+# the kit's and the maker's files, with the maker's settings as the first
+# language's texts where they differ from the kit's English (made and
+# checked by tools/make_languages.py; one line names what it refuses).
+# Sets TARNWICK_CARRIED_LANGUAGES in the caller: "TAG LANGID" entries.
+function(tarnwick_languages_rc rc_file dir languages languages_dir maker status prompt finished)
+    set(kit ${CMAKE_SOURCE_DIR}/resources/languages)
+    if(NOT languages_dir STREQUAL "")
+        get_filename_component(languages_dir "${languages_dir}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+    endif()
+    file(GLOB kit_files ${kit}/*.txt)
+    set(watched ${kit_files} ${CMAKE_SOURCE_DIR}/tools/make_languages.py)
+    if(IS_DIRECTORY "${languages_dir}")
+        file(GLOB maker_files "${languages_dir}/*.txt")
+        list(APPEND watched ${maker_files})
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${watched})
+    string(REPLACE "|" ";" lines "${finished}")
+    list(GET lines 0 line1)
+    list(GET lines 1 line2)
+    list(GET lines 2 line3)
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_languages.py --kit ${kit}
+            "--maker=${languages_dir}" "--carry=${languages}" "--maker-name=${maker}" --out ${dir} --rc ${rc_file}
+            "--setting=prompt=${prompt}" "--setting=finished.1=${line1}" "--setting=finished.2=${line2}"
+            "--setting=finished.3=${line3}" "--setting=link.status=${status}"
+            "--setting=button.install=${TARNWICK_INSTALL_BUTTON_NAME}"
+            "--setting=button.exit=${TARNWICK_EXIT_BUTTON_NAME}"
+            "--setting=button.finish=${TARNWICK_FINISH_BUTTON_NAME}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${out}${err}")
+    endif()
+    file(GLOB made ${dir}/*.texts)
+    set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${made}")
+    string(REPLACE "\n" ";" carried "${out}")
+    list(TRANSFORM carried REPLACE "^language " "")
+    set(TARNWICK_CARRIED_LANGUAGES "${carried}" PARENT_SCOPE)
 endfunction()
 
 # tarnwick_identity_rc(RC_FILE MANIFEST_FILE ICON MAKER TITLE VERSION
