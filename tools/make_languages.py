@@ -37,6 +37,10 @@ LANGUAGES = {
 KIT_ORDER = ['en', 'de', 'fr', 'es', 'it', 'pt-BR', 'nl', 'pl', 'ru', 'ja', 'zh-Hans', 'ko']
 MAKER_KEYS = ['title']  # the maker's own: no kit text, its setting in every language
 LONGEST = 639  # UTF-16 units: the installer's field for one text (LanguageTexts::textSize)
+# The texts the screen draws, and where: what the build measures.
+SCREEN_KEYS = [('prompt', 'prompt'), ('finished.1', 'finished'), ('finished.2', 'finished'),
+               ('finished.3', 'finished'), ('link.status', 'status'), ('status.install', 'status'),
+               ('status.exit', 'status'), ('status.finish', 'status')]
 CONTROL = re.compile('[\x00-\x1f\x7f-\x9f]')
 
 
@@ -140,6 +144,7 @@ def main():
         settings[key] = text
 
     os.makedirs(args.out, exist_ok=True)
+    measured = []
     rc_lines = ['// The installer\'s languages, made by tools/make_languages.py: the first is the fallback.']
     for index, tag in enumerate(carried, 1):
         merged = {}
@@ -166,6 +171,7 @@ def main():
             if units(text.replace('{maker}', args.maker_name)) > LONGEST:
                 raise Refusal(f"{path}: key '{key}' has {units(text)} characters, more than the {LONGEST} that "
                               f"fit (language {tag})")
+        measured.append((tag, merged))
         blob = os.path.join(args.out, tag + '.texts')
         body = f"language = {LANGUAGES[tag]:04X}\n" + ''.join(f"{k} = {merged[k][0]}\n" for k in sorted(merged))
         data = body.encode('utf-8')
@@ -177,9 +183,12 @@ def main():
     if not os.path.exists(args.rc) or open(args.rc).read() != rc:
         with open(args.rc, 'w') as f:
             f.write(rc)
-    # For the build's measurement: each carried language's screen texts.
-    for tag in carried:
-        print(f"language {tag} {LANGUAGES[tag]:04X}")
+    # For the build's measurement: each carried language's screen texts,
+    # with where each came from.
+    for tag, merged in measured:
+        for key, kind in SCREEN_KEYS:
+            text, path = merged[key]
+            print(f"measure {tag}|{LANGUAGES[tag]:04X}|{key}|{kind}|{path}|{text.replace('{maker}', args.maker_name)}")
 
 
 class _AnyKey:
