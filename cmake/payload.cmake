@@ -137,7 +137,7 @@ set(res ${CMAKE_SOURCE_DIR}/resources)
 file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${res}/*.ico ${res}/*.manifest ${res}/*.rc ${res}/*.h)
 
 # tarnwick_add_installer(TARGET RC_FILE [COMPONENTS entry...] [ARTWORK dir]
-#                        [ARTWORK_SCALES scale...]
+#                        [ARTWORK_SCALES scale...] [LANGUAGES tag...] [LANGUAGES_DIR dir]
 #                        [MAKER m] [TITLE t] ... [VERSION v] [COMPANY c] ...):
 # the installer executable with the payload of that resource script (made by
 # tarnwick_payload_rc in the same folder), the components, the artwork
@@ -154,8 +154,8 @@ file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${
 # finished executable is signed.
 function(tarnwick_add_installer target payload_rc)
     set(fields MAKER PROMPT FINISHED WEBSITE_TEXT INSTALL_PAGE ICON VERSION)
-    cmake_parse_arguments(I "SYSTEM_CODE_PAGE" "ARTWORK;LANGUAGES;LANGUAGES_DIR;${fields};${TARNWICK_MAKER_FIELDS}"
-        "COMPONENTS;ARTWORK_SCALES" ${ARGN})
+    cmake_parse_arguments(I "SYSTEM_CODE_PAGE" "ARTWORK;LANGUAGES_DIR;${fields};${TARNWICK_MAKER_FIELDS}"
+        "COMPONENTS;ARTWORK_SCALES;LANGUAGES" ${ARGN})
     if(NOT DEFINED I_ARTWORK_SCALES)
         set(I_ARTWORK_SCALES "${TARNWICK_ARTWORK_SCALES}")
     endif()

@@ -31,6 +31,14 @@ std::wstring argument(int index)
     return index < (int)own.size() ? own[index] : L"";
 }
 
+// The installer under test: the third argument's (a Unix path), else the
+// build's own.
+std::string installerPath()
+{
+    std::wstring given = argument(2);
+    return given.empty() ? setupExePath() : windowsPathOf(utf8Of(given));
+}
+
 unsigned short expectedLanguage()
 {
     return (unsigned short)wcstoul(argument(0).c_str(), nullptr, 16);
@@ -40,7 +48,7 @@ unsigned short expectedLanguage()
 // holds them: read from its own resources.
 bool expectedTexts(LanguageTexts &texts)
 {
-    HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     unsigned short wanted = expectedLanguage();
     bool found = false;
     for (int i = 1; image && !found; i++) {
@@ -78,7 +86,7 @@ TEST(Language, ScreenAndReaderNamesAreInIt)
     ASSERT_TRUE(expectedTexts(expected()));
     const LanguageTexts &w = expected();
     InstallerDriver installer;
-    ASSERT_TRUE(installer.start(setupExePath()));
+    ASSERT_TRUE(installer.start(installerPath()));
     ScreenReader reader;
     ASSERT_TRUE(reader.open(installer.window()));
     std::vector<std::string> names;
@@ -109,7 +117,7 @@ TEST(Language, FolderFailureBoxIsInIt)
     ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, std::string("software\\") + makerName + "\\" +
                                    uniqueKeyName("language"), "PluginPath", plugins));
     InstallerDriver installer;
-    ASSERT_TRUE(installer.start(setupExePath()));
+    ASSERT_TRUE(installer.start(installerPath()));
     PostMessageA(installer.window(), WM_COMMAND, IDOK, 0);
     HWND box = waitForOwnedWindow(installer.window(), "#32770", 20000);
     ASSERT_NE(nullptr, box);
