@@ -51,31 +51,25 @@ bool carriesBrowsedPath(const char *path, const WCHAR *widePath, UINT codePage)
            wcscmp(back, widePath) == 0;
 }
 
-bool browseFailureText(char *field, size_t capacity, const char *path)
+bool browseFailureText(wchar_t *field, size_t capacity, const char *path)
 {
-    textCopy(field, capacity, makerName);
+    const LanguageTexts &words = installerTexts().words;
     if (!path)
-        return textAppend(field, capacity,
-                          " cannot use the folder you chose: its name has characters that this "
-                          "version of Windows cannot pass to the installer.\r\n\r\nPlease choose or create a "
-                          "folder whose name uses only letters of the Windows language for non-Unicode "
-                          "programs, digits, spaces and - _ . ( ), for example C:\\Plug-ins.");
-    textAppend(field, capacity, " could not open the folder\r\n");
-    textAppend(field, capacity, path);
-    return textAppend(field, capacity, "\r\n\r\nPlease choose another folder.");
+        return fillTemplate(field, capacity, words[textBrowseUnusable], nullptr, 0);
+    // The path is in the process's code page.
+    wchar_t folder[MAX_PATH + 1] = L"";
+    wideAppendAnsi(folder, MAX_PATH + 1, path);
+    TemplateValue value = {L"folder", folder};
+    return fillTemplate(field, capacity, words[textBrowseFailure], &value, 1);
 }
 
 // Said in one box; the browse entry stays selected, so no other folder
 // takes the chosen one's place.
 static void reportBrowsedFolder(HWND dialog, const char *path)
 {
-    char text[800];
-    browseFailureText(text, sizeof text, path);
-    // The path is in the process's code page; the rest is ASCII (the maker's
-    // name too), which every ANSI code page holds as UTF-8 does.
-    wchar_t wide[800];
-    wideFromCodePage(CP_ACP, wide, 800, text);
-    showInstallerMessage(dialog, wide, MB_OK | MB_ICONEXCLAMATION);
+    wchar_t text[1600];
+    browseFailureText(text, 1600, path);
+    showInstallerMessage(dialog, text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 static LRESULT sendChooser(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

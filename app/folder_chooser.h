@@ -42,4 +42,4 @@ bool finishBrowsedFolder(char *path, size_t capacity);
 bool carriesBrowsedPath(const char *path, const WCHAR *widePath, UINT codePage);
 // The report of a picked folder the installer cannot use: its name did not
 // survive the ANSI conversion (`path` null), or it could not be entered.
-bool browseFailureText(char *field, size_t capacity, const char *path);
+bool browseFailureText(wchar_t *field, size_t capacity, const char *path);

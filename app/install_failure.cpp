@@ -1,74 +1,87 @@
 #include "install_failure.h"
 #include "installer_state.h"
 #include "installer_texts.h"
+#include "language_texts.h"
 #include "base/text_field.h"
 #include "base/wide_text.h"
 #include "payload/payload_extraction.h"
 
-// The message is built wide from its parts, each converted from its own
-// code page: the installer's texts are UTF-8, a folder's path is in the
-// process's code page, and the system's reason comes wide. Under the UTF-8
-// code page the first two agree; before Windows 10 1903 they do not.
-static bool append(wchar_t *field, size_t capacity, const char *text)
+// The message is built wide from the language's templates (app/language_texts.h)
+// and what fills them, each part converted from its own code page: a
+// folder's path is in the process's code page, an item's name is ASCII,
+// and the system's reason comes wide. The maker's name is in the texts
+// already. No text is pieced together from words: each language's
+// templates carry their own grammar.
+static const LanguageTexts &words()
 {
-    return wideAppendUtf8(field, capacity, text);
+    return installerTexts().words;
 }
 
-static bool appendNumber(wchar_t *field, size_t capacity, unsigned value)
+static void numberText(wchar_t *field, size_t capacity, unsigned value)
 {
     char digits[12] = "";
     textAppendNumber(digits, sizeof digits, value, 1);
-    return append(field, capacity, digits);
+    wideFromUtf8(field, capacity, digits);
 }
 
-static void appendSystemReason(wchar_t *field, size_t capacity, unsigned long error)
+static void systemReason(wchar_t *reason, size_t capacity, unsigned long error)
 {
-    wchar_t reason[300];
     DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                  reason, sizeof reason / sizeof reason[0], nullptr);
+                                  reason, (DWORD)capacity, nullptr);
     while (length && (reason[length - 1] == L'\r' || reason[length - 1] == L'\n' || reason[length - 1] == L' '))
         reason[--length] = 0;
     if (!length) {
-        append(field, capacity, "System error ");
-        appendNumber(field, capacity, error);
-        append(field, capacity, ".");
-        return;
+        wchar_t code[12];
+        numberText(code, 12, error);
+        TemplateValue value = {L"code", code};
+        fillTemplate(reason, capacity, words()[textSystemError], &value, 1);
     }
-    wideAppend(field, capacity, reason);
+}
+
+// A template filled and appended to the message.
+static bool appendFilled(wchar_t *field, size_t capacity, TextKey key, const TemplateValue *values, int count)
+{
+    wchar_t filled[1600];
+    bool whole = fillTemplate(filled, 1600, words()[key], values, count);
+    return wideAppend(field, capacity, filled) && whole;
 }
 
 // A preset block goes to the registry: no other folder would help.
-static const char *registryAdvice(unsigned long error)
+static TextKey registryAdvice(unsigned long error)
 {
     switch (error) {
     case ERROR_ACCESS_DENIED:
-        return "Please run the installer as administrator, and try again.";
+        return textAdviceRegistryDenied;
     }
-    return "Please close other programs, or restart Windows, and try again.";
+    return textAdviceRegistry;
 }
 
-const char *failureAdvice(const FailedItem &item)
+TextKey failureAdviceKey(const FailedItem &item)
 {
     // Its own copy of the item is bad: no folder, and no second try, helps.
     if (item.damaged)
-        return "This installer is damaged: please download it again, and run the new copy.";
+        return textAdviceDamaged;
     if (item.inRegistry)
         return registryAdvice(item.error);
     if (item.oldFileInUse || item.error == ERROR_SHARING_VIOLATION || item.error == ERROR_LOCK_VIOLATION ||
         item.error == ERROR_USER_MAPPED_FILE)
-        return "Please close any image editor that uses the plug-ins, or choose another folder, and try again.";
+        return textAdviceInUse;
     switch (item.error) {
     case ERROR_FILENAME_EXCED_RANGE:
-        return "The folder's path is too long for the files it would hold: please choose another folder with a "
-               "shorter path, and try again.";
+        return textAdvicePathLong;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return "Please free some space on the disk, or choose another folder on another disk, and try again.";
+        return textAdviceDiskFull;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-        return "Please choose another folder, or run the installer as administrator, and try again.";
+        return textAdviceDenied;
     }
-    return "Please choose another folder, and try again.";
+    return textAdviceOther;
+}
+
+const wchar_t *failureAdvice(const FailedItem &item)
+{
+    return words()[failureAdviceKey(item)];
 }
 
 static bool sameCause(const FailedItem &a, const FailedItem &b)
@@ -77,14 +90,16 @@ static bool sameCause(const FailedItem &a, const FailedItem &b)
            !a.damaged == !b.damaged;
 }
 
-// "(N more items could not be installed either)", with what follows it.
-static void appendMoreItems(wchar_t *field, size_t capacity, int count, const char *ending)
+// "(N more items could not be installed either)": a text for one and one
+// for more, where a language words them differently.
+static void appendMoreItems(wchar_t *field, size_t capacity, int count, bool sameReason)
 {
-    append(field, capacity, "(");
-    appendNumber(field, capacity, (unsigned)count);
-    append(field, capacity, count == 1 ? " more item" : " more items");
-    append(field, capacity, " could not be installed either");
-    append(field, capacity, ending);
+    wchar_t number[12];
+    numberText(number, 12, (unsigned)count);
+    TemplateValue value = {L"count", number};
+    TextKey key = sameReason ? (count == 1 ? textMoreSameOne : textMoreSameOther)
+                             : (count == 1 ? textMoreOne : textMoreOther);
+    appendFilled(field, capacity, key, &value, 1);
 }
 
 bool installFailureText(wchar_t *field, size_t capacity, const PayloadFailure &failure, const char *folder)
@@ -102,70 +117,62 @@ bool installFailureText(wchar_t *field, size_t capacity, const PayloadFailure &f
         anyRegistry = anyRegistry || failure.items[i].inRegistry;
     }
 
+    wchar_t folderText[MAX_PATH + 1] = L"", item[400] = L"", count[12], reason[300];
+    wideAppendAnsi(folderText, MAX_PATH + 1, folder);
+    wideFromUtf8(item, 400, first.itemName);
+    numberText(count, 12, (unsigned)failure.failedItems);
+    TemplateValue values[] = {{L"folder", folderText}, {L"item", item}, {L"count", count}, {L"reason", reason}};
     if (capacity)
         field[0] = 0;
-    append(field, capacity, makerName);
-    append(field, capacity, " could not install ");
-    if (oneCause) {
-        append(field, capacity, first.itemName);
-    } else {
-        appendNumber(field, capacity, (unsigned)failure.failedItems);
-        append(field, capacity, " items");
-    }
-    if (!anyFile) {
-        append(field, capacity, " into the registry.");
-    } else {
-        append(field, capacity, " into the folder\r\n");
-        wideAppendAnsi(field, capacity, folder);
-        if (anyRegistry)
-            append(field, capacity, "\r\nand into the registry.");
-    }
-    append(field, capacity, "\r\n\r\n");
+    TextKey headline = !anyFile ? (oneCause ? textInstallRegistry : textSeveralRegistry)
+                       : anyRegistry ? (oneCause ? textInstallBoth : textSeveralBoth)
+                                     : (oneCause ? textInstallFolder : textSeveralFolder);
+    appendFilled(field, capacity, headline, values, 3);
+    wideAppend(field, capacity, L"\r\n\r\n");
 
     if (oneCause) {
-        appendSystemReason(field, capacity, first.error);
+        systemReason(reason, 300, first.error);
+        wideAppend(field, capacity, reason);
         if (failure.failedItems > 1) {
-            append(field, capacity, "\r\n");
-            appendMoreItems(field, capacity, failure.failedItems - 1,
-                            failure.failedItems <= kept ? ", for the same reason.)" : ".)");
+            wideAppend(field, capacity, L"\r\n");
+            appendMoreItems(field, capacity, failure.failedItems - 1, failure.failedItems <= kept);
         }
-        append(field, capacity, "\r\n\r\n");
-        return append(field, capacity, failureAdvice(first));
+        wideAppend(field, capacity, L"\r\n\r\n");
+        return wideAppend(field, capacity, failureAdvice(first));
     }
 
     // Several causes: each item with the reason Windows gave for it, and
     // the advice for each cause once.
     for (int i = 0; i < kept; i++) {
-        const FailedItem &item = failure.items[i];
-        append(field, capacity, item.itemName);
-        append(field, capacity, anyFile && item.inRegistry ? " (registry): " : ": ");
-        appendSystemReason(field, capacity, item.error);
-        append(field, capacity, "\r\n");
+        const FailedItem &one = failure.items[i];
+        wideFromUtf8(item, 400, one.itemName);
+        systemReason(reason, 300, one.error);
+        appendFilled(field, capacity, anyFile && one.inRegistry ? textItemRegistryReason : textItemReason, values, 4);
+        wideAppend(field, capacity, L"\r\n");
     }
-    if (failure.failedItems > kept)
-        appendMoreItems(field, capacity, failure.failedItems - kept, ".)\r\n");
+    if (failure.failedItems > kept) {
+        appendMoreItems(field, capacity, failure.failedItems - kept, false);
+        wideAppend(field, capacity, L"\r\n");
+    }
     bool fitted = true;
     for (int i = 0; i < kept; i++) {
-        const char *advice = failureAdvice(failure.items[i]);
+        TextKey advice = failureAdviceKey(failure.items[i]);
         bool given = false;
         for (int j = 0; j < i; j++)
-            given = given || failureAdvice(failure.items[j]) == advice;
+            given = given || failureAdviceKey(failure.items[j]) == advice;
         if (!given)
-            fitted = append(field, capacity, "\r\n") && append(field, capacity, advice);
+            fitted = wideAppend(field, capacity, L"\r\n") && wideAppend(field, capacity, words()[advice]);
     }
     return fitted;
 }
 
 bool folderFailureText(wchar_t *field, size_t capacity, const char *folder, unsigned long error)
 {
-    if (capacity)
-        field[0] = 0;
-    append(field, capacity, makerName);
-    append(field, capacity, " could not open or create the folder\r\n");
-    wideAppendAnsi(field, capacity, folder);
-    append(field, capacity, "\r\n\r\n");
-    appendSystemReason(field, capacity, error);
-    return append(field, capacity, "\r\n\r\nPlease choose another folder and try again.");
+    wchar_t folderText[MAX_PATH + 1] = L"", reason[300];
+    wideAppendAnsi(folderText, MAX_PATH + 1, folder);
+    systemReason(reason, 300, error);
+    TemplateValue values[] = {{L"folder", folderText}, {L"reason", reason}};
+    return fillTemplate(field, capacity, words()[textFolderFailure], values, 2);
 }
 
 static void showFailureBox(HWND dialog, const wchar_t *text)

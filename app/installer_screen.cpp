@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "skin/bitmap_button.h"
 #include "skin/link_label.h"
+#include "skin/script_font.h"
 #include "skin/skin_access.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_focus.h"
@@ -86,11 +87,48 @@ static int loadComponents(HINSTANCE instance, ComponentText *entries, int capaci
     return readComponentTable(data, SizeofResource(instance, found), entries, capacity);
 }
 
-static BitmapButton *makeButton(POINT at, unsigned bitmapId, int commandId, const char *statusText)
+// A wide text into one of the controls' fixed fields.
+template <size_t N> static void wideCopyInto(wchar_t (&field)[N], const wchar_t *text)
+{
+    field[0] = 0;
+    wideAppend(field, N, text);
+}
+
+static BitmapButton *makeButton(POINT at, unsigned bitmapId, int commandId, const wchar_t *statusText)
 {
     RECT origin;
     makeRect(&origin, at.x, at.y, 0, 0);
-    return new BitmapButton(&skinSurface, &origin, bitmapId, bitmapId, commandId, statusText, nullptr, nullptr);
+    BitmapButton *button = new BitmapButton(&skinSurface, &origin, bitmapId, bitmapId, commandId, nullptr, nullptr,
+                                            nullptr);
+    wideCopyInto(button->statusText, statusText ? statusText : L"");
+    return button;
+}
+
+// The screen's font follows the language, with a glyph for every
+// character the screen draws: the language's texts and the components'
+// captions and status lines. Chosen once, before the first font is made.
+static void chooseScreenFont(HINSTANCE instance)
+{
+    static bool chosen;
+    if (chosen)
+        return;
+    chosen = true;
+    const LanguageTexts &w = installerTexts().words;
+    enum { most = InstallerScreen::selectorSlotCount };
+    ComponentText components[most];
+    int count = loadComponents(instance, components, most);
+    static wchar_t componentTexts[2 * most][SkinControl::statusTextSize];
+    const wchar_t *drawn[8 + 2 * most] = {w[textPrompt],      w[textFinished1],     w[textFinished2],
+                                          w[textFinished3],   w[textLinkStatus],    w[textInstallStatus],
+                                          w[textExitStatus],  w[textFinishStatus]};
+    int drawnCount = 8;
+    for (int i = 0; i < count; i++) {
+        wideFromUtf8(componentTexts[2 * i], components[i].caption);
+        wideFromUtf8(componentTexts[2 * i + 1], components[i].status);
+        drawn[drawnCount++] = componentTexts[2 * i];
+        drawn[drawnCount++] = componentTexts[2 * i + 1];
+    }
+    screenScriptFont = chooseScriptFont(w.language, drawn, drawnCount);
 }
 
 void initInstallerScreen(HWND dialog)
@@ -98,6 +136,8 @@ void initInstallerScreen(HWND dialog)
     // Bitmaps made from here on are compatible with the window's DC.
     skinSurface.windowDC = GetDC(dialog);
     RECT provisional = {0, 0, 100, 20};
+    const LanguageTexts &words = installerTexts().words;
+    chooseScreenFont(skinSurface.instance ? skinSurface.instance : GetModuleHandleW(nullptr));
     screen.skin->attach(dialog, IDB_BACKGROUND, IDCUR_HAND, &provisional);
     statusTextColor = 0xFFFFFF;
 
@@ -113,16 +153,16 @@ void initInstallerScreen(HWND dialog)
 
     const ScreenLayout &l = screen.layout;
     screen.dialog = dialog;
-    BitmapButton *exit = makeButton(l.exitButton, IDB_EXIT_BUTTON, commandClose, "Click to exit");
-    wideFromUtf8(exit->accessName, exitButtonName);
+    BitmapButton *exit = makeButton(l.exitButton, IDB_EXIT_BUTTON, commandClose, words[textExitStatus]);
+    wideCopyInto(exit->accessName, words[textExitName]);
     screen.buttonSlots[InstallerScreen::exitSlot] = exit;
     BitmapButton *install =
-        makeButton(l.installButton, IDB_INSTALL_BUTTON, commandInstall, "Click to begin the installation");
-    wideFromUtf8(install->accessName, installButtonName);
+        makeButton(l.installButton, IDB_INSTALL_BUTTON, commandInstall, words[textInstallStatus]);
+    wideCopyInto(install->accessName, words[textInstallName]);
     screen.buttonSlots[InstallerScreen::installSlot] = install;
     BitmapButton *finish =
-        makeButton(l.finishButton, IDB_FINISH_BUTTON, commandClose, "Click to finish the installation");
-    wideFromUtf8(finish->accessName, finishButtonName);
+        makeButton(l.finishButton, IDB_FINISH_BUTTON, commandClose, words[textFinishStatus]);
+    wideCopyInto(finish->accessName, words[textFinishName]);
     screen.buttonSlots[InstallerScreen::finishSlot] = finish;
     finish->show(false);  // painted once, erased: it waits for the finished look
 
@@ -131,7 +171,8 @@ void initInstallerScreen(HWND dialog)
         RECT linkOrigin;
         makeRect(&linkOrigin, l.link.x, l.link.y, 0, 0);
         screen.buttonSlots[InstallerScreen::linkSlot] =
-            new LinkLabel(&skinSurface, &linkOrigin, websiteText, commandOpenPage, linkStatusText);
+            new LinkLabel(&skinSurface, &linkOrigin, websiteText, commandOpenPage, nullptr);
+        wideCopyInto(screen.buttonSlots[InstallerScreen::linkSlot]->statusText, words[textLinkStatus]);
     }
 
     BitmapButton *logo = makeButton(l.logo, IDB_LOGO, 1, nullptr);

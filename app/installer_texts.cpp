@@ -1,6 +1,13 @@
 #include "installer_texts.h"
 #include "base/maker_identity.h"
 #include "base/wide_text.h"
+#include "skin/script_font.h"  // readsRightToLeft
+#include <string.h>
+
+// The kit's English (resources/languages/en.txt), made a string by the build.
+static const char kitEnglish[] =
+#include "kit_english.inc"
+    ;
 
 static InstallerTexts texts;
 static bool converted;
@@ -20,14 +27,65 @@ static void joinFinishedLines(InstallerTexts &t)
     }
 }
 
+static void setText(LanguageTexts &words, TextKey key, const char *text)
+{
+    words.set(key, text, strlen(text));
+}
+
+// The languages are resources LANGTEXTS 1, 2, ... in the maker's order.
+static void applyCarriedLanguage(LanguageTexts &words, HMODULE module, unsigned short user)
+{
+    enum { most = 100 };
+    unsigned short carried[most];
+    const char *data[most];
+    DWORD sizes[most];
+    int count = 0;
+    while (count < most) {
+        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(count + 1), L"LANGTEXTS");
+        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        data[count] = loaded ? (const char *)LockResource(loaded) : nullptr;
+        if (!data[count])
+            break;
+        sizes[count] = SizeofResource(module, found);
+        carried[count] = languageOfTexts(data[count], sizes[count]);
+        count++;
+    }
+    if (count) {
+        int chosen = chooseLanguage(carried, count, user);
+        words.apply(data[chosen], sizes[chosen]);
+    }
+}
+
+void loadInstallerTexts(InstallerTexts &t, HMODULE module, unsigned short user)
+{
+    LanguageTexts &words = t.words;
+    words.language = 0x0409;
+    words.apply(kitEnglish, sizeof kitEnglish - 1);
+    // The maker's settings are its first language's texts, and its title
+    // every language's that gives no other.
+    setText(words, textTitle, installerTitle);
+    setText(words, textPrompt, folderPromptText);
+    for (int i = 0; i < 3; i++)
+        setText(words, (TextKey)(textFinished1 + i), finishedLines[i]);
+    setText(words, textLinkStatus, linkStatusText);
+    setText(words, textInstallName, installButtonName);
+    setText(words, textExitName, exitButtonName);
+    setText(words, textFinishName, finishButtonName);
+    applyCarriedLanguage(words, module, user);
+    words.nameMaker(makerName);
+
+    t.rightToLeft = readsRightToLeft(words.language);
+    t.title = words[textTitle];
+    t.prompt = words[textPrompt];
+    for (int i = 0; i < 3; i++)
+        t.finishedLines[i] = words[(TextKey)(textFinished1 + i)];
+    joinFinishedLines(t);
+}
+
 const InstallerTexts &installerTexts()
 {
     if (!converted) {
-        wideFromUtf8(texts.title, installerTitle);
-        wideFromUtf8(texts.prompt, folderPromptText);
-        for (int i = 0; i < 3; i++)
-            wideFromUtf8(texts.finishedLines[i], finishedLines[i]);
-        joinFinishedLines(texts);
+        loadInstallerTexts(texts, GetModuleHandleW(nullptr), GetUserDefaultUILanguage());
         converted = true;
     }
     return texts;
@@ -35,5 +93,6 @@ const InstallerTexts &installerTexts()
 
 int showInstallerMessage(HWND owner, const wchar_t *text, UINT style)
 {
-    return MessageBoxW(owner, text, installerTexts().title, style);
+    const InstallerTexts &t = installerTexts();
+    return MessageBoxW(owner, text, t.title, style | (t.rightToLeft ? MB_RTLREADING | MB_RIGHT : 0));
 }

@@ -1,20 +1,28 @@
 // The installer's own texts as the window, the screen and the message boxes
-// show them: UTF-16, converted once from the UTF-8 the build holds
-// (base/maker_identity.h). The wide calls take them whatever the system's
-// code page is.
+// show them: in the user's language, as one of the languages the installer
+// carries (app/language_texts.h), UTF-16, converted once. The wide calls
+// take them whatever the system's code page is.
 #pragma once
 #include <windows.h>
+#include "language_texts.h"
 
 struct InstallerTexts {
-    enum { titleSize = 80, promptSize = 100, lineSize = 80, sentenceSize = 3 * lineSize };
-    wchar_t title[titleSize];
-    wchar_t prompt[promptSize];
-    wchar_t finishedLines[3][lineSize];
+    enum { sentenceSize = 3 * 80 };
+    LanguageTexts words;  // every text by key
+    bool rightToLeft;
+    const wchar_t *title;
+    const wchar_t *prompt;
+    const wchar_t *finishedLines[3];
     wchar_t finishedSentence[sentenceSize];  // the three lines as one, without the spaces that place them
 };
 
-// Converted at the first call.
+// Chosen and converted at the first call.
 const InstallerTexts &installerTexts();
+
+// The kit's English and the maker's texts of its settings, then the
+// carried language for `user` (a LANGID) from the module's resources over
+// them: what installerTexts() holds, for a given user.
+void loadInstallerTexts(InstallerTexts &texts, HMODULE module, unsigned short user);
 
 // A message box owned by `owner`, captioned with the window's title.
 int showInstallerMessage(HWND owner, const wchar_t *text, UINT style);

@@ -56,9 +56,9 @@ function(tarnwick_run_settings_check out_var)
     set(dir ${TARNWICK_CHECK_DIR})
     set(exe ${dir}/settings_check.exe)
     set(sources tools/settings_check.cpp payload/resource_name.cpp payload/preset_block.cpp base/text_field.cpp
-        app/screen_layout.cpp base/maker_identity.cpp)
+        app/screen_layout.cpp base/maker_identity.cpp skin/script_font.cpp base/wide_text.cpp)
     set(headers app/screen_layout.h base/text_field.h payload/exclusion_list.h payload/preset_block.h
-        payload/resource_name.h base/maker_identity.h)
+        payload/resource_name.h base/maker_identity.h skin/script_font.h base/wide_text.h)
     set(stale FALSE)
     foreach(src IN LISTS sources headers)
         if(NOT EXISTS ${exe} OR ${CMAKE_SOURCE_DIR}/${src} IS_NEWER_THAN ${exe})
@@ -486,6 +486,12 @@ set(TARNWICK_LINK_STATUS "" CACHE STRING "The status text shown over the link (e
 set(TARNWICK_PROMPT "Select folder where setup will install files:" CACHE STRING "The text above the folder chooser")
 set(TARNWICK_FINISHED "   Installation completed. Please|restart your image editor to|activate the plug-ins installed."
     CACHE STRING "The finished look's three lines, separated by '|'")
+# The languages: the kit's own (resources/languages), a maker's folder that
+# adds languages and overrides keys of the kit's, and which are carried.
+set(TARNWICK_LANGUAGES_DIR "" CACHE PATH
+    "A folder of the maker's <tag>.txt language files ('key = text' lines, UTF-8), which add languages and override the kit's texts key by key (empty: the kit's alone)")
+set(TARNWICK_LANGUAGES "" CACHE STRING
+    "The languages the installer carries, tags separated by ';', the first being the one shown where the user's is not carried (empty: the kit's twelve, English first, and the maker's)")
 set(TARNWICK_ICON "" CACHE FILEPATH "The installer's icon, a .ico with 32 x 32 and 16 x 16 images (empty: main_icon.ico of TARNWICK_ARTWORK, else resources/)")
 set(TARNWICK_OUTPUT_NAME "" CACHE STRING "The installer's file name without .exe (empty: '<maker>Setup', its letters and digits)")
 set(TARNWICK_WEBSITE_TEXT "" CACHE STRING
@@ -725,6 +731,91 @@ function(tarnwick_maker_definitions out maker title status prompt finished websi
         MAKER_WEBSITE_TEXT="${website}" MAKER_INSTALL_PAGE="${page}"
         MAKER_INSTALL_BUTTON_NAME="${TARNWICK_INSTALL_BUTTON_NAME}" MAKER_EXIT_BUTTON_NAME="${TARNWICK_EXIT_BUTTON_NAME}"
         MAKER_FINISH_BUTTON_NAME="${TARNWICK_FINISH_BUTTON_NAME}" PARENT_SCOPE)
+endfunction()
+
+# tarnwick_languages_rc(RC_FILE DIR LANGUAGES LANGUAGES_DIR MAKER LINK_STATUS
+# PROMPT FINISHED): the languages carried as resources, each merged from
+# the kit's and the maker's files, with the maker's settings as the first
+# language's texts where they differ from the kit's English (made and
+# checked by tools/make_languages.py; one line names what it refuses).
+# Sets TARNWICK_CARRIED_LANGUAGES in the caller: "TAG LANGID" entries.
+function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker status prompt finished)
+    set(kit ${CMAKE_SOURCE_DIR}/resources/languages)
+    if(NOT languages_dir STREQUAL "")
+        get_filename_component(languages_dir "${languages_dir}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+    endif()
+    file(GLOB kit_files ${kit}/*.txt)
+    set(watched ${kit_files} ${CMAKE_SOURCE_DIR}/tools/make_languages.py)
+    if(IS_DIRECTORY "${languages_dir}")
+        file(GLOB maker_files "${languages_dir}/*.txt")
+        list(APPEND watched ${maker_files})
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${watched})
+    string(REPLACE "|" ";" lines "${finished}")
+    list(GET lines 0 line1)
+    list(GET lines 1 line2)
+    list(GET lines 2 line3)
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_languages.py --kit ${kit}
+            "--maker=${languages_dir}" "--carry=${languages}" "--maker-name=${maker}" --out ${dir} --rc ${rc_file}
+            "--setting=prompt=${prompt}" "--setting=finished.1=${line1}" "--setting=finished.2=${line2}"
+            "--setting=finished.3=${line3}" "--setting=link.status=${status}"
+            "--setting=button.install=${TARNWICK_INSTALL_BUTTON_NAME}"
+            "--setting=button.exit=${TARNWICK_EXIT_BUTTON_NAME}"
+            "--setting=button.finish=${TARNWICK_FINISH_BUTTON_NAME}"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${out}${err}")
+    endif()
+    file(GLOB made ${dir}/*.texts)
+    set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${made}")
+    tarnwick_measure_language_texts("${artwork}" "${out}")
+endfunction()
+
+# tarnwick_measure_language_texts(ARTWORK LINES): the screen's texts of
+# every carried language ("measure TAG|LANGID|KEY|KIND|FILE|TEXT" lines of
+# tools/make_languages.py), each measured in the face the installer chooses
+# for its language, refused when wider than its room on the background.
+function(tarnwick_measure_language_texts artwork lines)
+    set(background ${CMAKE_SOURCE_DIR}/resources/background.bmp)
+    if(NOT artwork STREQUAL "")
+        get_filename_component(background "${artwork}/background.bmp" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+    endif()
+    tarnwick_bitmap_size(width height "${background}")
+    string(REPLACE ";" "\\;" lines "${lines}")
+    string(REPLACE "\n" ";" lines "${lines}")
+    set(entries)
+    set(items)
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^measure ([^|]*)\\|([^|]*)\\|([^|]*)\\|([^|]*)\\|([^|]*)\\|(.*)$")
+            list(APPEND entries "${CMAKE_MATCH_1}|${CMAKE_MATCH_3}|${CMAKE_MATCH_5}|${CMAKE_MATCH_6}")
+            list(APPEND items "${CMAKE_MATCH_2}|${CMAKE_MATCH_4}|${CMAKE_MATCH_6}")
+        endif()
+    endforeach()
+    string(JOIN "|" key ${width} ${height} ${items})
+    get_property(known GLOBAL PROPERTY "tarnwick_measured_languages:${key}" SET)
+    if(known OR NOT items)
+        return()
+    endif()
+    tarnwick_run_settings_check(out --measure-languages ${width} ${height} ${items})
+    if(NOT out MATCHES "^measured [0-9]+")
+        message(FATAL_ERROR "settings check: the languages' text measurement did not run under wine64:\n${out}")
+    endif()
+    string(REPLACE "\n" ";" results "${out}")
+    list(FILTER results INCLUDE REGEX "^text ")
+    set(i 0)
+    foreach(result IN LISTS results)
+        list(GET entries ${i} entry)
+        math(EXPR i "${i} + 1")
+        string(REGEX MATCH "^text ([^|]*)\\|([^|]*)\\|([0-9-]+)\\|([0-9-]+)" _ "${result}")
+        set(kind "${CMAKE_MATCH_2}")
+        set(pixels "${CMAKE_MATCH_3}")
+        set(room "${CMAKE_MATCH_4}")
+        if(pixels GREATER room)
+            string(REGEX MATCH "^([^|]*)\\|([^|]*)\\|([^|]*)\\|(.*)$" _ "${entry}")
+            message(SEND_ERROR "${CMAKE_MATCH_3}: key '${CMAKE_MATCH_2}' (language ${CMAKE_MATCH_1}): '${CMAKE_MATCH_4}' is ${pixels} pixels wide in that language's font. the room there is ${room} pixels on the ${width} x ${height} background, and the screen would cut it")
+        endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY "tarnwick_measured_languages:${key}" TRUE)
 endfunction()
 
 # tarnwick_identity_rc(RC_FILE MANIFEST_FILE ICON MAKER TITLE VERSION

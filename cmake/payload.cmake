@@ -137,7 +137,7 @@ set(res ${CMAKE_SOURCE_DIR}/resources)
 file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${res}/*.ico ${res}/*.manifest ${res}/*.rc ${res}/*.h)
 
 # tarnwick_add_installer(TARGET RC_FILE [COMPONENTS entry...] [ARTWORK dir]
-#                        [ARTWORK_SCALES scale...]
+#                        [ARTWORK_SCALES scale...] [LANGUAGES tag...] [LANGUAGES_DIR dir]
 #                        [MAKER m] [TITLE t] ... [VERSION v] [COMPANY c] ...):
 # the installer executable with the payload of that resource script (made by
 # tarnwick_payload_rc in the same folder), the components, the artwork
@@ -154,8 +154,8 @@ file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${
 # finished executable is signed.
 function(tarnwick_add_installer target payload_rc)
     set(fields MAKER PROMPT FINISHED WEBSITE_TEXT INSTALL_PAGE ICON VERSION)
-    cmake_parse_arguments(I "SYSTEM_CODE_PAGE" "ARTWORK;${fields};${TARNWICK_MAKER_FIELDS}"
-        "COMPONENTS;ARTWORK_SCALES" ${ARGN})
+    cmake_parse_arguments(I "SYSTEM_CODE_PAGE" "ARTWORK;LANGUAGES_DIR;${fields};${TARNWICK_MAKER_FIELDS}"
+        "COMPONENTS;ARTWORK_SCALES;LANGUAGES" ${ARGN})
     if(NOT DEFINED I_ARTWORK_SCALES)
         set(I_ARTWORK_SCALES "${TARNWICK_ARTWORK_SCALES}")
     endif()
@@ -165,6 +165,11 @@ function(tarnwick_add_installer target payload_rc)
     if(NOT DEFINED I_ARTWORK)
         set(I_ARTWORK "${TARNWICK_ARTWORK}")
     endif()
+    foreach(setting LANGUAGES LANGUAGES_DIR)
+        if(NOT DEFINED I_${setting})
+            set(I_${setting} "${TARNWICK_${setting}}")
+        endif()
+    endforeach()
     # An installer without the link takes no link text from the settings.
     if(I_INSTALL_PAGE STREQUAL "none" AND NOT DEFINED I_WEBSITE_TEXT)
         set(I_WEBSITE_TEXT "")
@@ -221,6 +226,9 @@ function(tarnwick_add_installer target payload_rc)
     set(identity_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_identity.rc)
     tarnwick_identity_rc(${identity_rc} ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest "${I_ICON}" "${I_MAKER}"
         "${I_TITLE}" "${I_VERSION}" "${I_SYSTEM_CODE_PAGE}")
+    set(languages_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_languages.rc)
+    tarnwick_languages_rc(${languages_rc} ${CMAKE_CURRENT_BINARY_DIR}/${target}-languages "${I_LANGUAGES}"
+        "${I_LANGUAGES_DIR}" "${I_ARTWORK}" "${I_MAKER}" "${I_LINK_STATUS}" "${I_PROMPT}" "${I_FINISHED}")
     tarnwick_maker_identity(${target}_maker OBJECT "${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}"
         "${I_FINISHED}" "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}")
 
@@ -229,6 +237,7 @@ function(tarnwick_add_installer target payload_rc)
         ${identity_rc}
         ${screen_rc}
         ${version_rc}
+        ${languages_rc}
         ${payload_rc})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output_name})
     # The installer's code optimised as a whole (tarnwick_installer_core),

@@ -22,8 +22,13 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # the crash should end the test as a failure.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
 # Under C Wine cannot create or open a file name outside ASCII; C.UTF-8
-# can, and keeps the ANSI code page at 1252.
-export LC_ALL=C.UTF-8
+# can, and keeps the ANSI code page at 1252. A test of the user's language
+# names its locale (one made in the build tree, found through LOCPATH):
+# Wine takes the UI language from it.
+if [ -n "$TARNWICK_WINE_LOCALE" ]; then
+    export LOCPATH=$(dirname "$prefix")/locales LANG=$TARNWICK_WINE_LOCALE
+fi
+export LC_ALL=${TARNWICK_WINE_LOCALE:-C.UTF-8}
 server=/usr/lib/wine/wineserver64
 mkdir -p "$(dirname "$prefix")"
 { wine=$(

@@ -1,4 +1,5 @@
 #include "skin_bitmap.h"
+#include "script_font.h"
 #include "base/lzma_stream.h"
 #include "resources/resource_ids.h"
 #include <string.h>
@@ -288,7 +289,7 @@ BOOL blitRect(HDC destination, HDC source, const RECT &rect)
 
 void drawString(HDC dc, int x, int y, const wchar_t *text)
 {
-    ExtTextOutW(dc, x, y, 0, nullptr, text, (UINT)lstrlenW(text), nullptr);
+    ExtTextOutW(dc, x, y, scriptTextOptions(), nullptr, text, (UINT)lstrlenW(text), nullptr);
 }
 
 SIZE drawMeasuredString(HDC dc, int x, int y, const wchar_t *text)
@@ -301,14 +302,16 @@ SIZE drawMeasuredString(HDC dc, int x, int y, const wchar_t *text)
         return extent;
     // A longer text than any field holds is drawn as it is. Without a count
     // to fit, every unit's end is measured.
-    if (length > longest || !GetTextExtentExPointW(dc, text, length, 0, nullptr, ends, &extent)) {
+    // Right-to-left text is shaped, its units are no glyphs: drawn as it is.
+    if (length > longest || scriptTextOptions() ||
+        !GetTextExtentExPointW(dc, text, length, 0, nullptr, ends, &extent)) {
         GetTextExtentPoint32W(dc, text, length, &extent);
-        ExtTextOutW(dc, x, y, 0, nullptr, text, (UINT)length, nullptr);
+        ExtTextOutW(dc, x, y, scriptTextOptions(), nullptr, text, (UINT)length, nullptr);
         return extent;
     }
     for (int i = 0; i < length; i++)
         widths[i] = ends[i] - (i ? ends[i - 1] : 0);
-    ExtTextOutW(dc, x, y, 0, nullptr, text, (UINT)length, widths);
+    ExtTextOutW(dc, x, y, scriptTextOptions(), nullptr, text, (UINT)length, widths);
     return extent;
 }
 

@@ -1,4 +1,5 @@
 #include "skin_window.h"
+#include "script_font.h"
 #include "skin_bitmap.h"
 #include "skin_control.h"
 #include "base/wide_text.h"
@@ -102,6 +103,7 @@ HFONT SkinWindow::createSkinFont(const wchar_t *faceName, int height, BYTE under
     font.lfHeight = height;
     font.lfUnderline = underline;
     wideAppend(font.lfFaceName, LF_FACESIZE, faceName);
+    applyScriptFont(font);  // the language's face, where the skin's lacks its characters
     return CreateFontIndirectW(&font);
 }
 

@@ -3,7 +3,10 @@
 # the finished screen after a click on Install. Runs the 64-bit build in a
 # prefix of its own, in a virtual display, with one image editor registered
 # so that the folder chooser has a folder to offer.
-# usage: tools/screenshots.sh [OUTPUT_DIR]   (default: docs/)
+# usage: tools/screenshots.sh [OUTPUT_DIR [LOCALE]]   (default: docs/)
+# With a LOCALE (ja_JP, ru_RU, ...) the installer runs in that user
+# language (a locale made in build/win64/locales), and the pictures are
+# choosing-LOCALE.png and finished-LOCALE.png.
 set -e
 cd "$(dirname "$0")/.."
 out=${1:-docs}
@@ -11,6 +14,13 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 export WINEPREFIX=$PWD/build/screenshot-prefix
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C
+suffix=
+if [ -n "$2" ]; then
+    export LOCPATH=$PWD/build/win64/locales
+    [ -d "$LOCPATH/$2.UTF-8" ] || localedef -i "$2" -f UTF-8 "$LOCPATH/$2.UTF-8"
+    export LC_ALL=$2.UTF-8 LANG=$2.UTF-8
+    suffix=-$2
+fi
 wine=/usr/lib/wine/wine64
 bash tools/wine_prefix.sh "$WINEPREFIX" >/dev/null
 editor="$WINEPREFIX/drive_c/Program Files/Image Editor/Plug-ins"
@@ -31,14 +41,14 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     sleep 1
     xdotool mousemove --window "$id" 400 281
     sleep 0.5
-    import -window "$id" "$1/choosing.png"
+    import -window "$id" "$1/choosing$2.png"
     xdotool click 1
     sleep 2
     xdotool mousemove --window "$id" 462 281
     sleep 0.5
-    import -window "$id" "$1/finished.png"
+    import -window "$id" "$1/finished$2.png"
     xdotool click 1
     sleep 1
     /usr/lib/wine/wineserver64 -k
-' _ "$out"
-echo "Screenshots: $out/choosing.png $out/finished.png"
+' _ "$out" "$suffix"
+echo "Screenshots: $out/choosing$suffix.png $out/finished$suffix.png"

@@ -21,7 +21,15 @@
 // on a background of that size. Prints "measured N", then one line a text,
 //   text KIND|PIXELS|ROOM|TEXT
 // TEXT in UTF-8, and exits 1 when any text is wider than its room.
+//
+// usage: settings_check.exe --measure-languages WIDTH HEIGHT LANGID|KIND|TEXT...
+// The same for the languages' texts, each in the face the installer
+// chooses for its language (LANGID, hex) and all that language's texts
+// (skin/script_font.h). Prints "measured N", then one line a text,
+//   text LANGID|KIND|PIXELS|ROOM
+// in the order given.
 #include "app/screen_layout.h"
+#include "skin/script_font.h"
 #include "base/text_field.h"
 #include "payload/exclusion_list.h"
 #include "payload/preset_block.h"
@@ -222,12 +230,85 @@ int measureTexts(int width, int height, int first)
     return tooWide ? 1 : 0;
 }
 
+// The languages' texts: "LANGID|KIND|TEXT", each split in place.
+struct LanguageText {
+    unsigned short language;
+    const wchar_t *kind;
+    const wchar_t *text;
+};
+
+int splitLanguageTexts(wchar_t **items, int count, LanguageText *texts)
+{
+    int split = 0;
+    for (int i = 0; i < count; i++) {
+        wchar_t *kind = wcschr(items[i], L'|');
+        wchar_t *text = kind ? wcschr(kind + 1, L'|') : nullptr;
+        if (!text)
+            continue;
+        *kind++ = 0;
+        *text++ = 0;
+        texts[split++] = {(unsigned short)wcstoul(items[i], nullptr, 16), kind, text};
+    }
+    return split;
+}
+
+// Each language's texts in the face the installer would choose for them.
+int measureLanguageTexts(int width, int height, int first)
+{
+    int argumentCount = 0;
+    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &argumentCount);
+    int count = arguments && argumentCount > first ? argumentCount - first : 0;
+    static LanguageText texts[2000];
+    if (count > 2000)
+        count = 2000;
+    count = splitLanguageTexts(arguments + first, count, texts);
+    TextRooms rooms = computeTextRooms(computeScreenLayout(width, height), width);
+    HDC dc = CreateCompatibleDC(nullptr);
+    printf("measured %d\n", count);
+    int tooWide = 0;
+    for (int i = 0; i < count; i++) {
+        // The face for all of this language's texts, as the installer chooses it.
+        static const wchar_t *same[2000];
+        int sameCount = 0;
+        for (int j = 0; j < count; j++)
+            if (texts[j].language == texts[i].language)
+                same[sameCount++] = texts[j].text;
+        screenScriptFont = chooseScriptFont(texts[i].language, same, sameCount);
+        bool finished = wcscmp(texts[i].kind, L"finished") == 0;
+        bool link = wcscmp(texts[i].kind, L"link") == 0;
+        int room = finished ? rooms.finished
+                   : link   ? rooms.link
+                   : wcscmp(texts[i].kind, L"prompt") == 0 ? rooms.prompt
+                   : wcscmp(texts[i].kind, L"caption") == 0 ? rooms.caption
+                                                           : rooms.status;
+        LOGFONTW description = {};
+        description.lfHeight = finished ? 16 : 13;
+        description.lfUnderline = link ? 1 : 0;
+        lstrcpynW(description.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+        applyScriptFont(description);
+        HFONT font = CreateFontIndirectW(&description);
+        HGDIOBJ kept = SelectObject(dc, font);
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, texts[i].text, lstrlenW(texts[i].text), &extent);
+        SelectObject(dc, kept);
+        DeleteObject(font);
+        printf("text %04X|%ls|%ld|%d\n", texts[i].language, texts[i].kind, (long)extent.cx, room);
+        if (extent.cx > room)
+            tooWide++;
+    }
+    DeleteDC(dc);
+    fflush(stdout);
+    return tooWide ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc >= 4 && strcmp(argv[1], "--measure") == 0)
         return measureTexts(atoi(argv[2]), atoi(argv[3]), 4);
+    if (argc >= 4 && strcmp(argv[1], "--measure-languages") == 0)
+        return measureLanguageTexts(atoi(argv[2]), atoi(argv[3]), 4);
 
     ScreenLayout smallest = computeScreenLayout(500, 292);
     int room = componentRowsAbovePrompt(smallest);

@@ -68,6 +68,21 @@ string(ASCII 9 tab)
 string(ASCII 194 133 nextLine)
 string(REPEAT "フ" 40 kana40)
 set(entry "Glimmerock|Glimmerock|Select")
+# Makers' language folders, one fault each: an unknown key, a language of
+# the maker's own that leaves keys out, a file that is no UTF-8, a text with
+# a tab, a file named for no language, a placeholder its text cannot fill,
+# and a prompt wider than its room in its language's font.
+foreach(dir typo partial latin1 tab tag placeholder wide)
+    file(MAKE_DIRECTORY ${files}/languages-${dir})
+endforeach()
+file(WRITE ${files}/languages-typo/de.txt "# Deutsch\nprompt = Zielordner:\npromt = Zielordner:\n")
+file(WRITE ${files}/languages-partial/ar.txt "prompt = اختر المجلد:\n")
+string(ASCII 233 eLatin1)
+file(WRITE ${files}/languages-latin1/fr.txt "prompt = Choisir le r${eLatin1}pertoire :\n")
+file(WRITE ${files}/languages-tab/fr.txt "button.exit = Quitter${tab}maintenant\n")
+file(WRITE ${files}/languages-tag/xx.txt "prompt = x\n")
+file(WRITE ${files}/languages-placeholder/de.txt "folder.failure = {maker}: {path} fehlt.\n")
+file(WRITE ${files}/languages-wide/de.txt "prompt = Bitte den Ordner wählen, in den das Setup die Dateien dieser Filter, ihre Vorlagen und ihre Texturen installieren soll:\n")
 # Each case: a name, the setting (@@ stands for a semicolon) and a pattern
 # its message must match (with no semicolon: that would split the list).
 set(cases
@@ -139,6 +154,24 @@ set(cases
         "TARNWICK_EXIT_BUTTON_NAME: 'Quit.now' holds a control character"
     "caption of 40 kana" "-DTARNWICK_COMPONENTS=${kana40}|Glimmerock|Select"
         "TARNWICK_COMPONENTS: the caption '${kana40}' has 40 characters. 1 to 39 fit"
+    "unknown key in a language file" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-typo"
+        "${files}/languages-typo/de.txt: line 3: unknown key 'promt' \\(language de\\)"
+    "language missing keys" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-partial"
+        "${files}/languages-partial/ar.txt: key 'advice.damaged' has no text in language ar"
+    "language file not UTF-8" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-latin1"
+        "${files}/languages-latin1/fr.txt: line 1 is not UTF-8 text \\(language fr\\)"
+    "language text with a tab" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-tab"
+        "${files}/languages-tab/fr.txt: key 'button.exit' holds a control character \\(language fr\\)"
+    "language file of no language" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-tag"
+        "${files}/languages-tag/xx.txt: 'xx' is not a language tag the kit knows"
+    "placeholder a text cannot fill" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-placeholder"
+        "${files}/languages-placeholder/de.txt: key 'folder.failure' has the placeholder .path., which that text cannot fill \\(language de\\)"
+    "language text wider than its room" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-wide"
+        "${files}/languages-wide/de.txt: key 'prompt' \\(language de\\): 'Bitte den Ordner .*' is [0-9]+ pixels wide in that language's font. the room there is [0-9]+ pixels"
+    "carried language without a file" "-DTARNWICK_LANGUAGES=en@@ar"
+        "TARNWICK_LANGUAGES: language 'ar' has no file ar.txt"
+    "carried language of no tag" "-DTARNWICK_LANGUAGES=en@@english"
+        "TARNWICK_LANGUAGES: 'english' is not a language tag the kit knows"
     "Cyrillic caption wider than its room" "-DTARNWICK_COMPONENTS=Фильтры, наборы и текстуры Элан|Glimmerock|Select"
         "TARNWICK_COMPONENTS: the caption 'Фильтры, наборы и текстуры Элан' is [0-9]+ pixels wide in the screen's font. the room there is 170 pixels"
 )
@@ -160,7 +193,7 @@ set(warnings
 # Every case starts from the defaults.
 set(reset -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_ARTWORK_SCALES -UTARNWICK_PAYLOAD -UTARNWICK_MAKER
     -UTARNWICK_ICON -UTARNWICK_INSTALL_PAGE -UTARNWICK_WEBSITE_TEXT -UTARNWICK_FINISHED -UTARNWICK_TITLE
-    -UTARNWICK_PROMPT -UTARNWICK_EXIT_BUTTON_NAME)
+    -UTARNWICK_PROMPT -UTARNWICK_EXIT_BUTTON_NAME -UTARNWICK_LANGUAGES -UTARNWICK_LANGUAGES_DIR)
 function(configure out_rc out_text setting)
     string(REPLACE "@@" ";" setting "${setting}")
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G Ninja

@@ -185,12 +185,12 @@ TEST(BrowsedFolder, CarriedOnlyWhenTheTextNamesThePickedFolder)
 
 TEST(BrowsedFolder, FailureTexts)
 {
-    char text[800];
-    EXPECT_TRUE(browseFailureText(text, sizeof text, nullptr));
-    EXPECT_NE(nullptr, strstr(text, "characters that this version of Windows cannot pass to the installer"));
-    EXPECT_NE(nullptr, strstr(text, "choose or create a folder"));
-    EXPECT_TRUE(browseFailureText(text, sizeof text, "C:\\Gone\\"));
-    EXPECT_NE(nullptr, strstr(text, "could not open the folder\r\nC:\\Gone\\\r\n"));
+    wchar_t text[800];
+    EXPECT_TRUE(browseFailureText(text, 800, nullptr));
+    EXPECT_NE(nullptr, wcsstr(text, L"characters that this version of Windows cannot pass to the installer"));
+    EXPECT_NE(nullptr, wcsstr(text, L"choose or create a folder"));
+    EXPECT_TRUE(browseFailureText(text, 800, "C:\\Gone\\"));
+    EXPECT_NE(nullptr, wcsstr(text, L"could not open the folder\r\nC:\\Gone\\\r\n"));
 }
 
 } // namespace

@@ -417,7 +417,7 @@ TEST(InstallFailureText, AdviceFitsTheCause)
         item.oldFileInUse = c.inUse;
         item.inRegistry = c.inRegistry;
         item.damaged = c.damaged;
-        std::string advice = failureAdvice(item);
+        std::string advice = utf8Of(failureAdvice(item));
         EXPECT_NE(std::string::npos, advice.find(c.advice)) << c.error << " " << c.inUse << " " << advice;
         if (c.inRegistry || c.damaged)
             EXPECT_EQ(std::string::npos, advice.find("folder")) << c.error << " " << advice;

@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_window.h"
+#include "skin/script_font.h"
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
 #include "support/screen_reader.h"
@@ -24,8 +25,12 @@ const char prompt[] = "\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\xB9\xE3\x83\x88\xE3\x83\
                       "\xAE\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80\xE3\x83\xBC:";  // インストール先のフォルダー:
 const char caption[] = "\xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD1\x82\xD1\x80 \xD0\xAD\xD0\xBB\xD0\xB0\xD0\xBD";  // Фильтр Элан
 const char *const finishedLines[3] = {"Installation termin\xC3\xA9" "e.",
-                                      "Red\xC3\xA9marrez votre \xC3\xA9" "diteur d'images",
+                                      "Red\xC3\xA9marrez l'\xC3\xA9" "diteur d'images",
                                       "pour activer les filtres \xC3\x89lan."};
+const char componentStatus[] = "\xD0\x92\xD1\x8B\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB8\xD1\x82\xD0\xB5, \xD1\x87\xD1\x82\xD0\xBE\xD0\xB1\xD1\x8B "
+                                "\xD1\x83\xD1\x81\xD1\x82\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB8\xD1\x82\xD1\x8C \xD1\x84\xD0\xB8\xD0\xBB\xD1\x8C\xD1\x82\xD1\x80 "
+                                "\xD0\xAD\xD0\xBB\xD0\xB0\xD0\xBD";  // Выберите, чтобы установить фильтр Элан
+const char linkStatus[] = "Ouvrir la page d'aide d'\xC3\x89lan";
 const char folderName[] = "\xC3\x89" "diteur M\xC3\xBCller";  // Éditeur Müller, in code page 1252 too
 
 struct Build {
@@ -133,7 +138,17 @@ TEST_P(ScriptTexts, TitleReaderNamesAndPaintedTextsAreTheMakers)
     GetClientRect(window, &client);
     ScreenLayout l = computeScreenLayout(client.right, client.bottom);
     TextShape background(image, client.right, client.bottom);
+    // In the face the installer chose for what it draws: its English, with
+    // a Japanese prompt that the skin's own face has no glyphs for.
+    std::wstring drawnTexts[] = {wideOf(prompt), wideOf(caption), wideOf(finishedLines[0]), wideOf(finishedLines[1]),
+                                 wideOf(finishedLines[2]), wideOf(componentStatus), wideOf(linkStatus)};
+    const wchar_t *drawn[7];
+    for (int i = 0; i < 7; i++)
+        drawn[i] = drawnTexts[i].c_str();
+    screenScriptFont = chooseScriptFont(0x0409, drawn, 7);
+    EXPECT_NE(0, screenScriptFont.face[0]) << "the skin's own face lacks the prompt's glyphs";
     HFONT font = SkinWindow::createSkinFont(L"MS Sans Serif", 13, 0);
+    screenScriptFont = ScriptFont{};
     UpdateWindow(window);
     Sleep(300);
     SendMessageA(window, WM_NULL, 0, 0);

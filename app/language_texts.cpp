@@ -1,0 +1,206 @@
+#include "language_texts.h"
+#include "base/wide_text.h"
+#include <string.h>
+
+const char *const textKeyNames[textKeyCount] = {
+    "title",
+    "prompt",
+    "finished.1",
+    "finished.2",
+    "finished.3",
+    "link.status",
+    "button.install",
+    "button.exit",
+    "button.finish",
+    "status.install",
+    "status.exit",
+    "status.finish",
+    "folder.failure",
+    "browse.unusable",
+    "browse.failure",
+    "install.folder",
+    "install.registry",
+    "install.both",
+    "install.several.folder",
+    "install.several.registry",
+    "install.several.both",
+    "more.same.one",
+    "more.same.other",
+    "more.one",
+    "more.other",
+    "item.reason",
+    "item.registry.reason",
+    "system.error",
+    "advice.damaged",
+    "advice.registry.denied",
+    "advice.registry",
+    "advice.in.use",
+    "advice.path.long",
+    "advice.disk.full",
+    "advice.denied",
+    "advice.other",
+};
+
+TextKey findTextKey(const char *name, size_t length)
+{
+    for (int i = 0; i < textKeyCount; i++)
+        if (strlen(textKeyNames[i]) == length && memcmp(textKeyNames[i], name, length) == 0)
+            return (TextKey)i;
+    return textKeyCount;
+}
+
+void LanguageTexts::set(TextKey key, const char *utf8, size_t length)
+{
+    // Converted in pieces between the "\n"s, each a line of its own in a
+    // message box; a lone backslash stays, as in C:\Plug-ins.
+    wchar_t *field = texts[key];
+    field[0] = 0;
+    char piece[textSize];
+    size_t used = 0;
+    for (size_t i = 0; i <= length; i++) {
+        bool end = i == length;
+        bool lineBreak = !end && utf8[i] == '\\' && i + 1 < length && utf8[i + 1] == 'n';
+        if (!end && !lineBreak) {
+            if (used + 1 < sizeof piece)
+                piece[used++] = utf8[i];
+            continue;
+        }
+        piece[used] = 0;
+        wideAppendUtf8(field, textSize, piece);
+        used = 0;
+        if (lineBreak) {
+            wideAppend(field, textSize, L"\r\n");
+            i++;
+        }
+    }
+}
+
+static bool isSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+static unsigned short hexValue(const char *text, size_t length)
+{
+    unsigned value = 0;
+    for (size_t i = 0; i < length; i++) {
+        char c = text[i];
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+        if (digit >= 0)
+            value = (value * 16 + (unsigned)digit) & 0xFFFF;
+    }
+    return (unsigned short)value;
+}
+
+// Calls `take` with each "key = text" line's key and text.
+template <typename Take> static void eachLine(const char *utf8, size_t length, Take take)
+{
+    size_t at = 0;
+    while (at < length) {
+        size_t end = at;
+        while (end < length && utf8[end] != '\n')
+            end++;
+        size_t lineEnd = end;
+        if (lineEnd > at && utf8[lineEnd - 1] == '\r')
+            lineEnd--;
+        const char *equals = (const char *)memchr(utf8 + at, '=', lineEnd - at);
+        if (utf8[at] != '#' && equals) {
+            size_t keyEnd = (size_t)(equals - utf8);
+            while (keyEnd > at && isSpace(utf8[keyEnd - 1]))
+                keyEnd--;
+            size_t textStart = (size_t)(equals - utf8) + 1;
+            if (textStart < lineEnd && utf8[textStart] == ' ')
+                textStart++;  // "key = text": the one space after '=' is the file's, the rest the text's
+            take(utf8 + at, keyEnd - at, utf8 + textStart, lineEnd - textStart);
+        }
+        at = end + 1;
+    }
+}
+
+static bool isLanguageKey(const char *key, size_t length)
+{
+    return length == 8 && memcmp(key, "language", 8) == 0;
+}
+
+void LanguageTexts::apply(const char *utf8, size_t length)
+{
+    eachLine(utf8, length, [this](const char *key, size_t keyLength, const char *text, size_t textLength) {
+        if (isLanguageKey(key, keyLength)) {
+            language = hexValue(text, textLength);
+            return;
+        }
+        TextKey found = findTextKey(key, keyLength);
+        if (found != textKeyCount)
+            set(found, text, textLength);
+    });
+}
+
+unsigned short languageOfTexts(const char *utf8, size_t length)
+{
+    unsigned short language = 0;
+    eachLine(utf8, length, [&language](const char *key, size_t keyLength, const char *text, size_t textLength) {
+        if (isLanguageKey(key, keyLength))
+            language = hexValue(text, textLength);
+    });
+    return language;
+}
+
+void LanguageTexts::nameMaker(const char *makerName)
+{
+    wchar_t name[100];
+    wideFromUtf8(name, makerName);
+    TemplateValue maker = {L"maker", name};
+    wchar_t filled[textSize];
+    for (wchar_t *text : texts) {
+        if (!wcsstr(text, L"{maker}"))
+            continue;
+        fillTemplate(filled, textSize, text, &maker, 1);
+        text[0] = 0;
+        wideAppend(text, textSize, filled);
+    }
+}
+
+int chooseLanguage(const unsigned short *carried, int count, unsigned short user)
+{
+    for (int i = 0; i < count; i++)
+        if (carried[i] == user)
+            return i;
+    for (int i = 0; i < count; i++)
+        if ((carried[i] & 0x3FF) == (user & 0x3FF))
+            return i;
+    return 0;
+}
+
+bool fillTemplate(wchar_t *field, size_t capacity, const wchar_t *pattern, const TemplateValue *values, int count)
+{
+    if (!capacity)
+        return false;
+    field[0] = 0;
+    bool fitted = true;
+    wchar_t one[2] = {0, 0};
+    for (const wchar_t *at = pattern; *at;) {
+        const TemplateValue *found = nullptr;
+        size_t nameLength = 0;
+        if (*at == L'{')
+            for (int i = 0; i < count && !found; i++) {
+                nameLength = wcslen(values[i].name);
+                if (wcsncmp(at + 1, values[i].name, nameLength) == 0 && at[1 + nameLength] == L'}')
+                    found = &values[i];
+            }
+        if (found) {
+            fitted = wideAppend(field, capacity, found->value) && fitted;
+            at += nameLength + 2;
+        } else {
+            // A surrogate pair goes whole, or not at all.
+            size_t units = (*at >= 0xD800 && *at < 0xDC00 && at[1]) ? 2 : 1;
+            wchar_t pair[3] = {at[0], units == 2 ? at[1] : L'\0', 0};
+            one[0] = at[0];
+            fitted = wideAppend(field, capacity, units == 2 ? pair : one) && fitted;
+            at += units;
+        }
+    }
+    return fitted;
+}

@@ -1,0 +1,86 @@
+// The installer's texts in one language: every text it shows or reads out,
+// by key, as the kit's and the maker's language files give them
+// (resources/languages/<tag>.txt, merged at configure time by
+// tools/make_languages.py and carried as resources of type LANGTEXTS,
+// numbered from 1 in the maker's order, the first being the fallback).
+// Each resource holds "language = XXXX" (the LANGID, hex) and then
+// "key = text" lines, UTF-8; "\n" in a text starts a new line.
+#pragma once
+#include <stddef.h>
+#include <wchar.h>
+
+enum TextKey {
+    textTitle,
+    textPrompt,
+    textFinished1,
+    textFinished2,
+    textFinished3,
+    textLinkStatus,
+    textInstallName,
+    textExitName,
+    textFinishName,
+    textInstallStatus,
+    textExitStatus,
+    textFinishStatus,
+    textFolderFailure,
+    textBrowseUnusable,
+    textBrowseFailure,
+    textInstallFolder,
+    textInstallRegistry,
+    textInstallBoth,
+    textSeveralFolder,
+    textSeveralRegistry,
+    textSeveralBoth,
+    textMoreSameOne,
+    textMoreSameOther,
+    textMoreOne,
+    textMoreOther,
+    textItemReason,
+    textItemRegistryReason,
+    textSystemError,
+    textAdviceDamaged,
+    textAdviceRegistryDenied,
+    textAdviceRegistry,
+    textAdviceInUse,
+    textAdvicePathLong,
+    textAdviceDiskFull,
+    textAdviceDenied,
+    textAdviceOther,
+    textKeyCount
+};
+
+// The keys as the language files write them.
+extern const char *const textKeyNames[textKeyCount];
+TextKey findTextKey(const char *name, size_t length);  // textKeyCount: none
+
+struct LanguageTexts {
+    enum { textSize = 640 };
+    unsigned short language = 0x0409;  // a LANGID
+    wchar_t texts[textKeyCount][textSize] = {};
+
+    const wchar_t *operator[](TextKey key) const { return texts[key]; }
+    // One text from the file's UTF-8, "\n" made a line break.
+    void set(TextKey key, const char *utf8, size_t length);
+    // "key = text" lines; a "language = XXXX" line sets the language. Lines
+    // of unknown keys are passed over: the build has refused them already.
+    void apply(const char *utf8, size_t length);
+    // Every "{maker}" replaced with the maker's name.
+    void nameMaker(const char *makerName);
+};
+
+// The LANGID of a file's "language = XXXX" line; 0 without one.
+unsigned short languageOfTexts(const char *utf8, size_t length);
+
+// The language shown to a user whose UI language is `user`: the one
+// carried for exactly that language, else the first carried for the same
+// primary language, else the maker's first (index 0).
+int chooseLanguage(const unsigned short *carried, int count, unsigned short user);
+
+// A template with its "{name}" placeholders replaced: `values` holds
+// name/value pairs, `count` of them. A placeholder not named stays as it
+// is. False when the result did not fit (it is then cut, NUL-ended).
+struct TemplateValue {
+    const wchar_t *name;
+    const wchar_t *value;
+};
+bool fillTemplate(wchar_t *field, size_t capacity, const wchar_t *pattern, const TemplateValue *values, int count);

@@ -1,0 +1,156 @@
+// The installer in the user's language: run under a Unix locale that sets
+// Wine's UI language (TARNWICK_WINE_LOCALE, made in the build tree), it
+// shows the language tests/app/CMakeLists.txt expects for that locale
+// (the first argument, a LANGID in hex) in its reader names and message
+// boxes, each as that language's carried texts give it, with a word of that
+// language (the second argument) in its prompt.
+#include "app/language_texts.h"
+#include "base/maker_identity.h"
+#include "skin/script_font.h"
+#include "support/installer_driver.h"
+#include "support/registry_fixture.h"
+#include "support/screen_reader.h"
+#include <gtest/gtest.h>
+#include <shellapi.h>
+#include <stdlib.h>
+#include <algorithm>
+
+namespace {
+
+// The test's own arguments after gtest's, wide: under ja_JP the ANSI code
+// page is 932.
+std::wstring argument(int index)
+{
+    int count = 0;
+    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> own;
+    for (int i = 1; i < count; i++)
+        if (wcsncmp(arguments[i], L"--gtest", 7) != 0)
+            own.push_back(arguments[i]);
+    LocalFree(arguments);
+    return index < (int)own.size() ? own[index] : L"";
+}
+
+// The installer under test: the third argument's (a Unix path), else the
+// build's own.
+std::string installerPath()
+{
+    std::wstring given = argument(2);
+    return given.empty() ? setupExePath() : windowsPathOf(utf8Of(given));
+}
+
+unsigned short expectedLanguage()
+{
+    return (unsigned short)wcstoul(argument(0).c_str(), nullptr, 16);
+}
+
+// The carried texts of the language the test expects, as the installer
+// holds them: read from its own resources.
+bool expectedTexts(LanguageTexts &texts)
+{
+    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    unsigned short wanted = expectedLanguage();
+    bool found = false;
+    for (int i = 1; image && !found; i++) {
+        std::string bytes = resourceBytes(image, MAKEINTRESOURCEA(i), "LANGTEXTS");
+        if (bytes.empty())
+            break;
+        if (languageOfTexts(bytes.data(), bytes.size()) == wanted) {
+            texts.apply(bytes.data(), bytes.size());
+            texts.nameMaker(makerName);
+            found = true;
+        }
+    }
+    if (image)
+        FreeLibrary(image);
+    return found;
+}
+
+LanguageTexts &expected()
+{
+    static LanguageTexts texts;
+    return texts;
+}
+
+TEST(Language, UserLanguageIsTheExpectedOne)
+{
+    unsigned short wanted = expectedLanguage();
+    unsigned short carried[] = {0x0409, wanted};
+    // The locale gave Wine the language meant, or the test tests nothing.
+    EXPECT_EQ(chooseLanguage(carried, 2, GetUserDefaultUILanguage()) == 1, wanted != 0x0409)
+        << std::hex << GetUserDefaultUILanguage();
+}
+
+TEST(Language, ScreenAndReaderNamesAreInIt)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(installerPath()));
+    ScreenReader reader;
+    ASSERT_TRUE(reader.open(installer.window()));
+    std::vector<std::string> names;
+    for (const ReaderItem &item : reader.items())
+        names.push_back(item.name);
+    for (TextKey key : {textPrompt, textInstallName, textExitName}) {
+        std::string name = utf8Of(w[key]);
+        std::string all;
+        for (const std::string &n : names)
+            all += "\n  " + n;
+        EXPECT_EQ(1, std::count(names.begin(), names.end(), name)) << name << " among:" << all;
+    }
+    std::wstring word = argument(1);
+    ASSERT_FALSE(word.empty());
+    EXPECT_NE(nullptr, wcsstr(w[textPrompt], word.c_str())) << utf8Of(w[textPrompt]);
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// A folder that cannot be made: the box says so in the language.
+TEST(Language, FolderFailureBoxIsInIt)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    TempFolder base{"language"};
+    ScratchRegistry registry;
+    std::string plugins = base.sub("Plug-Ins");
+    ASSERT_TRUE(makeFolders(plugins));
+    ASSERT_TRUE(writeWholeFile(plugins + "\\" + makerName, "in the way"));
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, std::string("software\\") + makerName + "\\" +
+                                   uniqueKeyName("language"), "PluginPath", plugins));
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(installerPath()));
+    PostMessageA(installer.window(), WM_COMMAND, IDOK, 0);
+    HWND box = waitForOwnedWindow(installer.window(), "#32770", 20000);
+    ASSERT_NE(nullptr, box);
+    wchar_t text[1600] = L"";
+    GetDlgItemTextW(box, 0xFFFF, text, 1600);
+    std::wstring message = text;
+    // The template up to the folder, and its last sentence, as the language has them.
+    std::wstring pattern = expected()[textFolderFailure];
+    std::wstring opening = pattern.substr(0, pattern.find(L"{folder}"));
+    std::wstring closing = pattern.substr(pattern.rfind(L"\r\n") + 2);
+    EXPECT_EQ(opening, message.substr(0, opening.size())) << utf8Of(message);
+    EXPECT_NE(std::wstring::npos, message.find(closing)) << utf8Of(message);
+    // Windows names the folder in its own case.
+    std::wstring folded = message, folder = wideOf(plugins);
+    CharLowerW(&folded[0]);
+    CharLowerW(&folder[0]);
+    EXPECT_NE(std::wstring::npos, folded.find(folder)) << utf8Of(message);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }, 10000));
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// The screen's texts have glyphs in the face the installer chooses for
+// them (under Wine, with Debian's fonts).
+TEST(Language, ChosenFaceHasEveryGlyph)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    const wchar_t *drawn[] = {w[textPrompt], w[textFinished1], w[textFinished2], w[textFinished3],
+                              w[textLinkStatus], w[textInstallStatus]};
+    ScriptFont font = chooseScriptFont(w.language, drawn, 6);
+    const wchar_t *face = font.face[0] ? font.face : L"MS Sans Serif";
+    EXPECT_TRUE(faceCovers(face, font.charset, drawn, 6)) << utf8Of(face);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// The languages' texts as plain text logic: the choice of a language, the
+// files' lines, the templates; and the faces chosen for scripts, with
+// Debian's fonts under Wine.
+#include "app/installer_texts.h"
+#include "app/language_texts.h"
+#include "skin/script_font.h"
+#include "support/test_support.h"
+#include <gtest/gtest.h>
+#include <string.h>
+
+namespace {
+
+TEST(LanguageChoice, ExactThenPrimaryThenFirst)
+{
+    const unsigned short kit[] = {0x0409, 0x0407, 0x040C, 0x0C0A, 0x0416, 0x0411, 0x0804};
+    const unsigned short germanFirst[] = {0x0407, 0x0409};
+    const struct {
+        const unsigned short *carried;
+        int count;
+        unsigned short user;
+        int chosen;
+    } cases[] = {
+        {kit, 7, 0x0409, 0},  {kit, 7, 0x0407, 1}, {kit, 7, 0x0C07, 1},  // German (Austria)
+        {kit, 7, 0x0807, 1},  {kit, 7, 0x0C0C, 2}, {kit, 7, 0x040A, 3},  // Spanish, traditional sort
+        {kit, 7, 0x0816, 4},                                              // Portuguese (Portugal)
+        {kit, 7, 0x0411, 5},  {kit, 7, 0x0404, 6},                        // Chinese (Taiwan): the Simplified
+        {kit, 7, 0x0809, 0},  {kit, 7, 0x0462, 0}, {kit, 7, 0x0000, 0},   // Frisian, none
+        {germanFirst, 2, 0x0462, 0}, {germanFirst, 2, 0x0809, 1}, {germanFirst, 2, 0x0407, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.chosen, chooseLanguage(c.carried, c.count, c.user)) << std::hex << c.user;
+}
+
+TEST(LanguageFile, LinesKeysAndLineBreaks)
+{
+    static LanguageTexts texts;
+    const char file[] = "# a comment = not a text\r\n"
+                        "language = 0c0C\r\n"
+                        "prompt =  two spaces, one kept\n"
+                        "\n"
+                        "button.exit=Quitter\n"
+                        "folder.failure = {maker} : \xC3\xA9\\nC:\\Plug-ins\n"
+                        "no.such.key = passed over\n"
+                        "status.exit = ends without a line break";
+    texts.apply(file, strlen(file));
+    EXPECT_EQ(0x0C0C, texts.language);
+    EXPECT_STREQ(L" two spaces, one kept", texts[textPrompt]);
+    EXPECT_STREQ(L"Quitter", texts[textExitName]);
+    EXPECT_STREQ(L"{maker} : \u00E9\r\nC:\\Plug-ins", texts[textFolderFailure]);
+    EXPECT_STREQ(L"ends without a line break", texts[textExitStatus]);
+    EXPECT_STREQ(L"", texts[textTitle]);
+    EXPECT_EQ(0x0C0C, languageOfTexts(file, strlen(file)));
+    texts.nameMaker("\xC3\x89lan");
+    EXPECT_STREQ(L"\u00C9lan : \u00E9\r\nC:\\Plug-ins", texts[textFolderFailure]);
+    EXPECT_EQ(0, languageOfTexts("prompt = x", 10));
+}
+
+TEST(LanguageTemplate, PlaceholdersFilled)
+{
+    const TemplateValue values[] = {{L"item", L"A.8bf"}, {L"count", L"3"}, {L"folder", L"C:\\\u30D5\\"}};
+    const struct {
+        const wchar_t *pattern;
+        size_t capacity;
+        const wchar_t *filled;
+        bool fitted;
+    } cases[] = {
+        {L"{item} into\r\n{folder}", 100, L"A.8bf into\r\nC:\\\u30D5\\", true},
+        {L"{count} {count}{item}", 100, L"3 3A.8bf", true},
+        {L"{unknown} {item", 100, L"{unknown} {item", true},
+        {L"\u9805\u76EE {count}\u500B", 100, L"\u9805\u76EE 3\u500B", true},
+        {L"{item} and more", 8, L"A.8bf a", false},
+        {L"x\U0001F600", 3, L"x", false},  // never half a surrogate pair
+        {L"", 1, L"", true},
+    };
+    for (const auto &c : cases) {
+        wchar_t field[100];
+        EXPECT_EQ(c.fitted, fillTemplate(field, c.capacity, c.pattern, values, 3));
+        EXPECT_STREQ(c.filled, field);
+    }
+}
+
+// Without carried languages (as in the tests' own programs): the kit's
+// English for every key, the maker's settings for its own.
+TEST(LanguageFile, KitEnglishGivesEveryKey)
+{
+    static InstallerTexts texts;
+    loadInstallerTexts(texts, GetModuleHandleW(nullptr), 0x0407);
+    EXPECT_EQ(0x0409, texts.words.language);
+    for (int key = 0; key < textKeyCount; key++)
+        EXPECT_NE(0, texts.words[(TextKey)key][0]) << textKeyNames[key];
+    EXPECT_EQ(nullptr, wcsstr(texts.words[textFolderFailure], L"{maker}"));
+    EXPECT_FALSE(texts.rightToLeft);
+}
+
+// The faces chosen have a glyph for every character, right-to-left
+// scripts read so; English keeps the skin's own face.
+TEST(ScriptFace, EveryScriptHasItsGlyphs)
+{
+    const struct {
+        unsigned short language;
+        const wchar_t *text;
+        bool rightToLeft;
+    } cases[] = {
+        {0x0411, L"\u30D5\u30A9\u30EB\u30C0\u30FC\u3092\u9078\u629E", false},  // Japanese
+        {0x0419, L"\u0412\u044B\u0431\u0435\u0440\u0438\u0442\u0435 \u043F\u0430\u043F\u043A\u0443", false},
+        {0x0401, L"\u0627\u062E\u062A\u0631 \u0627\u0644\u0645\u062C\u0644\u062F", true},  // Arabic
+        {0x040D, L"\u05D1\u05D7\u05E8 \u05EA\u05D9\u05E7\u05D9\u05D9\u05D4", true},        // Hebrew
+        {0x0804, L"\u8BF7\u9009\u62E9\u6587\u4EF6\u5939", false},                           // Chinese
+        {0x0412, L"\uD3F4\uB354\uB97C \uC120\uD0DD", false},                                // Korean
+        {0x0415, L"Wybierz folder, w kt\u00F3rym zostan\u0105", false},                     // Polish
+    };
+    for (const auto &c : cases) {
+        ScriptFont font = chooseScriptFont(c.language, &c.text, 1);
+        const wchar_t *face = font.face[0] ? font.face : L"MS Sans Serif";
+        EXPECT_TRUE(faceCovers(face, font.charset, &c.text, 1)) << std::hex << c.language << " " << utf8Of(face);
+        EXPECT_EQ(c.rightToLeft, font.rightToLeft) << std::hex << c.language;
+    }
+    // What the skin's own face lacks: no face of its own has it either.
+    const wchar_t *japanese = L"\u30D5\u30A9\u30EB\u30C0\u30FC";
+    EXPECT_FALSE(faceCovers(L"MS Sans Serif", ANSI_CHARSET, &japanese, 1));
+    const wchar_t *english = L"Select folder where setup will install files:";
+    EXPECT_EQ(0, chooseScriptFont(0x0409, &english, 1).face[0]);
+    EXPECT_EQ(0, chooseScriptFont(0x0407, &english, 1).face[0]);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""The installer's languages, merged and checked at configure time.
+
+usage: make_languages.py --kit DIR [--maker DIR] [--carry TAG;TAG...]
+                         [--maker-name NAME] [--setting KEY=TEXT]...
+                         --out DIR --rc FILE
+
+Each language is a file <tag>.txt of "key = text" lines (UTF-8, '#'
+comments). The kit's files (resources/languages) give the installer's own
+texts; a maker's folder adds languages and overrides keys of the kit's
+ones key by key. --carry chooses the languages carried, the first being
+the fallback (empty: every language found, English first). --setting gives
+the maker's single-text settings, which are the first language's texts
+where they differ from the kit's English and no maker's file gives that key.
+
+Writes OUT/<tag>.texts ("language = XXXX", then every key) and an RC file
+that carries them as resources LANGTEXTS 1, 2, ... in that order. Refuses
+with one line naming the file, the key and the language; exits 1.
+"""
+import argparse
+import os
+import re
+import sys
+
+# Tags and the LANGIDs Windows gives their languages.
+LANGUAGES = {
+    'en': 0x0409, 'en-GB': 0x0809, 'de': 0x0407, 'de-AT': 0x0C07, 'de-CH': 0x0807, 'fr': 0x040C,
+    'fr-CA': 0x0C0C, 'es': 0x0C0A, 'es-MX': 0x080A, 'it': 0x0410, 'pt-BR': 0x0416, 'pt': 0x0816,
+    'pt-PT': 0x0816, 'nl': 0x0413, 'pl': 0x0415, 'ru': 0x0419, 'uk': 0x0422, 'be': 0x0423, 'bg': 0x0402,
+    'cs': 0x0405, 'sk': 0x041B, 'sl': 0x0424, 'hr': 0x041A, 'sr': 0x081A, 'hu': 0x040E, 'ro': 0x0418,
+    'el': 0x0408, 'tr': 0x041F, 'da': 0x0406, 'sv': 0x041D, 'nb': 0x0414, 'no': 0x0414, 'fi': 0x040B,
+    'et': 0x0425, 'lv': 0x0426, 'lt': 0x0427, 'ca': 0x0403, 'eu': 0x042D, 'gl': 0x0456, 'is': 0x040F,
+    'ja': 0x0411, 'zh-Hans': 0x0804, 'zh-CN': 0x0804, 'zh-Hant': 0x0404, 'zh-TW': 0x0404, 'ko': 0x0412,
+    'th': 0x041E, 'vi': 0x042A, 'id': 0x0421, 'ms': 0x043E, 'hi': 0x0439, 'ar': 0x0401, 'he': 0x040D,
+    'fa': 0x0429, 'ur': 0x0420,
+}
+KIT_ORDER = ['en', 'de', 'fr', 'es', 'it', 'pt-BR', 'nl', 'pl', 'ru', 'ja', 'zh-Hans', 'ko']
+MAKER_KEYS = ['title']  # the maker's own: no kit text, its setting in every language
+LONGEST = 639  # UTF-16 units: the installer's field for one text (LanguageTexts::textSize)
+# The texts the screen draws, and where: what the build measures.
+SCREEN_KEYS = [('prompt', 'prompt'), ('finished.1', 'finished'), ('finished.2', 'finished'),
+               ('finished.3', 'finished'), ('link.status', 'status'), ('status.install', 'status'),
+               ('status.exit', 'status'), ('status.finish', 'status')]
+CONTROL = re.compile('[\x00-\x1f\x7f-\x9f]')
+
+
+class Refusal(Exception):
+    pass
+
+
+def read_language(path, known_keys, tag, origin):
+    """The file's keys and texts; refuses what the installer could not show."""
+    try:
+        raw = open(path, 'rb').read()
+    except OSError as e:
+        raise Refusal(f"{origin}{path}: cannot be read ({e.strerror}) (language {tag})")
+    if raw.startswith(b'\xef\xbb\xbf'):
+        raw = raw[3:]
+    texts = {}
+    for number, line in enumerate(raw.split(b'\n'), 1):
+        line = line.rstrip(b'\r')
+        try:
+            line = line.decode('utf-8')
+        except UnicodeDecodeError:
+            raise Refusal(f"{origin}{path}: line {number} is not UTF-8 text (language {tag})")
+        if not line.strip() or line.lstrip().startswith('#'):
+            continue
+        if '=' not in line:
+            raise Refusal(f"{origin}{path}: line {number} is not a 'key = text' line (language {tag})")
+        key, text = line.split('=', 1)
+        key = key.strip()
+        if text.startswith(' '):
+            text = text[1:]
+        if key not in known_keys:
+            raise Refusal(f"{origin}{path}: line {number}: unknown key '{key}' (language {tag})")
+        if key in texts:
+            raise Refusal(f"{origin}{path}: line {number}: key '{key}' is given twice (language {tag})")
+        if CONTROL.search(text):
+            raise Refusal(f"{origin}{path}: key '{key}' holds a control character (language {tag})")
+        if not text.strip():
+            raise Refusal(f"{origin}{path}: key '{key}' is empty (language {tag})")
+        texts[key] = (text, path)
+    return texts
+
+
+def units(text):
+    shown = text.replace('\\n', '\r\n')
+    return len(shown.encode('utf-16-le')) // 2
+
+
+def placeholders(text):
+    return set(re.findall(r'\{([a-z]+)\}', text))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--kit', required=True)
+    parser.add_argument('--maker', default='')
+    parser.add_argument('--carry', default='')
+    parser.add_argument('--maker-name', default='')
+    parser.add_argument('--setting', action='append', default=[])
+    parser.add_argument('--out', required=True)
+    parser.add_argument('--rc', required=True)
+    args = parser.parse_args()
+
+    english_path = os.path.join(args.kit, 'en.txt')
+    english = read_language(english_path, None or _AnyKey(), 'en', '')
+    known = set(english) | set(MAKER_KEYS)
+    allowed = {key: placeholders(text) | {'maker'} for key, (text, _) in english.items()}
+    for key in MAKER_KEYS:
+        allowed[key] = {'maker'}
+
+    def files_of(folder):
+        found = {}
+        if folder:
+            if not os.path.isdir(folder):
+                raise Refusal(f"TARNWICK_LANGUAGES_DIR: '{folder}' is not a folder")
+            for name in sorted(os.listdir(folder)):
+                if name.endswith('.txt'):
+                    tag = name[:-4]
+                    if tag not in LANGUAGES:
+                        raise Refusal(f"TARNWICK_LANGUAGES_DIR: {os.path.join(folder, name)}: '{tag}' is not a "
+                                      f"language tag the kit knows (such as de, pt-BR, zh-Hans)")
+                    found[tag] = os.path.join(folder, name)
+        return found
+
+    kit_files = files_of(args.kit)
+    maker_files = files_of(args.maker)
+    carried = [t for t in args.carry.split(';') if t] if args.carry else \
+        [t for t in KIT_ORDER if t in kit_files] + sorted(t for t in maker_files if t not in KIT_ORDER)
+    seen = set()
+    for tag in carried:
+        if tag not in LANGUAGES:
+            raise Refusal(f"TARNWICK_LANGUAGES: '{tag}' is not a language tag the kit knows (such as de, pt-BR, zh-Hans)")
+        if tag not in kit_files and tag not in maker_files:
+            raise Refusal(f"TARNWICK_LANGUAGES: language '{tag}' has no file {tag}.txt, neither the kit's nor in TARNWICK_LANGUAGES_DIR")
+        if LANGUAGES[tag] in seen:
+            raise Refusal(f"TARNWICK_LANGUAGES: language '{tag}' is carried twice")
+        seen.add(LANGUAGES[tag])
+
+    settings = {}
+    for pair in args.setting:
+        key, text = pair.split('=', 1)
+        settings[key] = text
+
+    os.makedirs(args.out, exist_ok=True)
+    measured = []
+    rc_lines = ['// The installer\'s languages, made by tools/make_languages.py: the first is the fallback.']
+    for index, tag in enumerate(carried, 1):
+        merged = {}
+        if tag in kit_files:
+            merged.update(read_language(kit_files[tag], known, tag, ''))
+        maker_texts = read_language(maker_files[tag], known, tag, '') if tag in maker_files else {}
+        merged.update(maker_texts)
+        if index == 1:
+            # The maker's settings, where they say other than the kit's English.
+            for key, text in settings.items():
+                kit_text = english.get(key, ('', ''))[0].replace('{maker}', args.maker_name)
+                if key not in maker_texts and text != kit_text and text:
+                    merged[key] = (text, 'the setting of ' + key)
+        for key in sorted(english):
+            if key not in merged:
+                where = maker_files.get(tag, kit_files.get(tag))
+                raise Refusal(f"{where}: key '{key}' has no text in language {tag} (the kit's and the maker's files "
+                              f"together must give every key)")
+        for key, (text, path) in merged.items():
+            unknown = placeholders(text) - allowed[key]
+            if unknown:
+                raise Refusal(f"{path}: key '{key}' has the placeholder {{{sorted(unknown)[0]}}}, which that "
+                              f"text cannot fill (language {tag})")
+            if units(text.replace('{maker}', args.maker_name)) > LONGEST:
+                raise Refusal(f"{path}: key '{key}' has {units(text)} characters, more than the {LONGEST} that "
+                              f"fit (language {tag})")
+        measured.append((tag, merged))
+        blob = os.path.join(args.out, tag + '.texts')
+        body = f"language = {LANGUAGES[tag]:04X}\n" + ''.join(f"{k} = {merged[k][0]}\n" for k in sorted(merged))
+        data = body.encode('utf-8')
+        if not os.path.exists(blob) or open(blob, 'rb').read() != data:
+            with open(blob, 'wb') as f:
+                f.write(data)
+        rc_lines.append(f'{index} LANGTEXTS "{blob}"')
+    rc = '\n'.join(rc_lines) + '\n'
+    if not os.path.exists(args.rc) or open(args.rc).read() != rc:
+        with open(args.rc, 'w') as f:
+            f.write(rc)
+    # For the build's measurement: each carried language's screen texts,
+    # with where each came from.
+    for tag, merged in measured:
+        for key, kind in SCREEN_KEYS:
+            text, path = merged[key]
+            print(f"measure {tag}|{LANGUAGES[tag]:04X}|{key}|{kind}|{path}|{text.replace('{maker}', args.maker_name)}")
+
+
+class _AnyKey:
+    def __contains__(self, key):
+        return True
+
+
+if __name__ == '__main__':
+    try:
+        main()
+    except Refusal as refusal:
+        print(refusal)
+        sys.exit(1)
