@@ -56,8 +56,8 @@ function(tarnwick_run_settings_check out_var)
     set(dir ${TARNWICK_CHECK_DIR})
     set(exe ${dir}/settings_check.exe)
     set(sources tools/settings_check.cpp payload/resource_name.cpp payload/preset_block.cpp base/text_field.cpp
-        app/screen_layout.cpp base/maker_identity.cpp)
-    set(headers app/screen_layout.h base/text_field.h payload/exclusion_list.h payload/preset_block.h
+        app/screen_layout.cpp skin/skin_scale.cpp base/maker_identity.cpp)
+    set(headers app/screen_layout.h skin/skin_scale.h base/text_field.h payload/exclusion_list.h payload/preset_block.h
         payload/resource_name.h base/maker_identity.h)
     set(stale FALSE)
     foreach(src IN LISTS sources headers)
