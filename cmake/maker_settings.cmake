@@ -10,9 +10,9 @@ set(TARNWICK_COMPONENTS "${TARNWICK_DEFAULT_COMPONENTS}" CACHE STRING
     "The components, one check box each: CAPTION|NAME|STATUS entries separated by ';' (NAME: the pattern that keeps a deselected component's payload items out)")
 set(TARNWICK_ARTWORK "" CACHE PATH
     "A folder with the maker's own background.bmp, exit.bmp, install.bmp, finish.bmp, logo.bmp, selector.bmp and hand.cur (empty: resources/)")
-# The installer draws at 1x alone so far: the other scales' pictures cost
-# their size and show nothing yet, so they are carried only when asked for.
-set(TARNWICK_ARTWORK_SCALES "1" CACHE STRING
+# The installer draws at the window's DPI from the nearest set at or above
+# it: by default it carries every set the artwork folder holds.
+set(TARNWICK_ARTWORK_SCALES "all" CACHE STRING
     "The artwork's scales the installer carries, separated by ';' (1;1.25;1.5;2;2.5), 1 among them; all: every scale the artwork folder holds")
 set(TARNWICK_CHECK_DIR "${CMAKE_BINARY_DIR}/settings-check" CACHE PATH
     "Where the settings check is built, keeps its answers and has its Wine prefix")
@@ -131,6 +131,64 @@ endfunction()
 # tarnwick_measure_texts(BACKGROUND_FILE SETTING|KIND|TEXT...): measures each
 # text with GDI in the font the screen draws it in, under Wine, and refuses a
 # text wider than its room on that background, naming both widths.
+# tarnwick_measure_scaled_texts(BACKGROUND PERCENTS SETTING|KIND|TEXT...):
+# the same texts at each other scale the installer carries, in the screen's
+# font at that scale on that scale's background (BACKGROUND's NAME@1.5x.bmp
+# beside it); a text that does not fit is refused naming its setting and
+# the scale.
+function(tarnwick_measure_scaled_texts background percents)
+    set(items)
+    set(settings)
+    foreach(entry IN LISTS ARGN)
+        string(REGEX MATCH "^([^|]*)\\|(.*)$" _ "${entry}")
+        list(APPEND settings "${CMAKE_MATCH_1}")
+        list(APPEND items "${CMAKE_MATCH_2}")
+    endforeach()
+    foreach(percent IN LISTS percents)
+        if(percent EQUAL 100)
+            continue()
+        endif()
+        math(EXPR whole "${percent} / 100")
+        math(EXPR hundredths "${percent} % 100")
+        string(REGEX REPLACE "0$" "" hundredths "${hundredths}")
+        set(scale "${whole}x")
+        if(NOT hundredths STREQUAL "")
+            set(scale "${whole}.${hundredths}x")
+        endif()
+        string(REGEX REPLACE "\\.bmp$" "@${scale}.bmp" scaled "${background}")
+        tarnwick_bitmap_size(width height "${scaled}")
+        string(JOIN "|" key ${percent} ${width} ${height} ${items})
+        get_property(known GLOBAL PROPERTY "tarnwick_measured:${key}" SET)
+        if(known)
+            continue()
+        endif()
+        tarnwick_run_settings_check(out --measure-at ${percent} ${width} ${height} ${items})
+        if(NOT out MATCHES "^measured [0-9]+")
+            message(FATAL_ERROR "settings check: the text measurement at ${scale} did not run under wine64:\n${out}")
+        endif()
+        string(REPLACE "\n" ";" lines "${out}")
+        list(FILTER lines INCLUDE REGEX "^text ")
+        set(i 0)
+        foreach(line IN LISTS lines)
+            list(GET settings ${i} setting)
+            math(EXPR i "${i} + 1")
+            string(REGEX MATCH "^text ([^|]*)\\|([0-9-]+)\\|([0-9-]+)\\|(.*)$" _ "${line}")
+            if(CMAKE_MATCH_2 GREATER CMAKE_MATCH_3)
+                set(what "${CMAKE_MATCH_1}")
+                if(what STREQUAL "status")
+                    set(what "status text")
+                elseif(what STREQUAL "finished")
+                    set(what "finished line")
+                elseif(what STREQUAL "link")
+                    set(what "link's text")
+                endif()
+                message(FATAL_ERROR "${setting}: the ${what} '${CMAKE_MATCH_4}' fits at 1x but is ${CMAKE_MATCH_2} pixels wide in the screen's font at ${scale}, where the room is ${CMAKE_MATCH_3} pixels on the ${width} x ${height} background, and the screen would cut it: shorten it, or carry fewer scales (TARNWICK_ARTWORK_SCALES)")
+            endif()
+        endforeach()
+        set_property(GLOBAL PROPERTY "tarnwick_measured:${key}" TRUE)
+    endforeach()
+endfunction()
+
 function(tarnwick_measure_texts background)
     tarnwick_bitmap_size(width height "${background}")
     set(items)
@@ -414,6 +472,8 @@ function(tarnwick_screen_rc rc_file)
         set(dir ${CMAKE_SOURCE_DIR}/resources)
     endif()
     tarnwick_check_artwork(percents "${dir}" ${S_ARTWORK_SCALES})
+    # The caller's: the manifest and the text checks follow the scales.
+    set(TARNWICK_SCREEN_PERCENTS "${percents}" PARENT_SCOPE)
     tarnwick_component_rcdata(table ${S_COMPONENTS})
     set(files)
     set(pictures)
@@ -613,6 +673,7 @@ function(tarnwick_check_text_widths artwork components status prompt finished we
         endif()
     endforeach()
     tarnwick_measure_texts("${background}" ${items})
+    tarnwick_measure_scaled_texts("${background}" "${TARNWICK_SCREEN_PERCENTS}" ${items})
 endfunction()
 
 set(TARNWICK_MAKER_FIELDS TITLE LINK_STATUS COMPANY PRODUCT DESCRIPTION COPYRIGHT OUTPUT_NAME ORIGINAL_FILENAME)
@@ -730,8 +791,10 @@ endfunction()
 # tarnwick_identity_rc(RC_FILE MANIFEST_FILE ICON MAKER TITLE VERSION
 # SYSTEM_CODE_PAGE): the icon and the manifest of one installer. The
 # manifest names the maker, its title and the installer's version (four
-# numbers); SYSTEM_CODE_PAGE leaves out the UTF-8 code page.
-function(tarnwick_identity_rc rc_file manifest_file icon maker title version system_code_page)
+# numbers); SYSTEM_CODE_PAGE leaves out the UTF-8 code page. PERCENTS: the
+# scales the installer carries; with 100 alone it declares no DPI awareness,
+# and Windows enlarges its window rather than showing it small.
+function(tarnwick_identity_rc rc_file manifest_file icon maker title version system_code_page percents)
     set(template ${CMAKE_SOURCE_DIR}/resources/installer.manifest.in)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
     file(READ ${template} manifest)
@@ -739,6 +802,14 @@ function(tarnwick_identity_rc rc_file manifest_file icon maker title version sys
         string(REGEX REPLACE "[ ]*<activeCodePage[^\n]*\n" "" stripped "${manifest}")
         if(stripped STREQUAL manifest)
             message(FATAL_ERROR "${template}: no activeCodePage line to leave out")
+        endif()
+        set(manifest "${stripped}")
+    endif()
+    if(percents STREQUAL "100")
+        string(REGEX REPLACE "[ ]*<!-- Drawn at each monitor's[^>]*-->\n[ ]*<dpiAware [^\n]*\n[ ]*<dpiAwareness [^\n]*\n"
+            "" stripped "${manifest}")
+        if(stripped STREQUAL manifest)
+            message(FATAL_ERROR "${template}: no DPI awareness lines to leave out")
         endif()
         set(manifest "${stripped}")
     endif()

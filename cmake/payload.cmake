@@ -220,7 +220,7 @@ function(tarnwick_add_installer target payload_rc)
 
     set(identity_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_identity.rc)
     tarnwick_identity_rc(${identity_rc} ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest "${I_ICON}" "${I_MAKER}"
-        "${I_TITLE}" "${I_VERSION}" "${I_SYSTEM_CODE_PAGE}")
+        "${I_TITLE}" "${I_VERSION}" "${I_SYSTEM_CODE_PAGE}" "${TARNWICK_SCREEN_PERCENTS}")
     tarnwick_maker_identity(${target}_maker OBJECT "${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}"
         "${I_FINISHED}" "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}")
 

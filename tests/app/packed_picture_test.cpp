@@ -301,23 +301,36 @@ TEST(ScaledPictures, CursorAtEveryScale)
     FreeLibrary(image);
 }
 
-// By default (TARNWICK_ARTWORK_SCALES 1) the 1x set alone, as before there
-// were others: the installer draws at no other scale yet.
-TEST(ScaledPictures, DefaultInstallerCarriesTheFirstSetAlone)
+// Asked for the 1x set alone, an installer carries it alone, and declares
+// no DPI awareness: Windows enlarges it. One of more sets declares it, and
+// by default (TARNWICK_ARTWORK_SCALES all) the installer carries every set.
+TEST(ScaledPictures, FirstSetAloneWhenAskedAndEverySetByDefault)
 {
-    HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(nullptr, image);
-    EXPECT_NE(nullptr, FindResourceA(image, MAKEINTRESOURCEA(IDCUR_HAND), RT_GROUP_CURSOR));
-    for (auto &picture : pictures) {
-        EXPECT_TRUE(hasPicture(image, picture.id)) << picture.file;
+    const struct {
+        std::string exe;
+        bool everySet;
+    } installers[] = {{windowsPathOf(FIRST_SCALE_SETUP_EXE_PATH), false}, {setupExePath(), true}};
+    for (auto &installer : installers) {
+        HMODULE image = LoadLibraryExA(installer.exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(nullptr, image) << installer.exe;
+        EXPECT_NE(nullptr, FindResourceA(image, MAKEINTRESOURCEA(IDCUR_HAND), RT_GROUP_CURSOR));
+        for (auto &picture : pictures) {
+            EXPECT_TRUE(hasPicture(image, picture.id)) << picture.file;
+            for (auto &scale : scales)
+                EXPECT_EQ(installer.everySet, hasPicture(image, SCALED_PICTURE_ID(picture.id, scale.percent)))
+                    << installer.exe << " " << picture.file << scale.suffix;
+        }
         for (auto &scale : scales)
-            EXPECT_FALSE(hasPicture(image, SCALED_PICTURE_ID(picture.id, scale.percent)))
-                << picture.file << scale.suffix;
+            EXPECT_EQ(installer.everySet,
+                      nullptr != FindResourceA(image, MAKEINTRESOURCEA(SCALED_PICTURE_ID(IDCUR_HAND, scale.percent)),
+                                               RT_GROUP_CURSOR))
+                << installer.exe << scale.suffix;
+        std::string manifest = resourceBytes(image, MAKEINTRESOURCEA(1), RT_MANIFEST);
+        EXPECT_EQ(installer.everySet, manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>") != std::string::npos)
+            << manifest;
+        EXPECT_EQ(installer.everySet, manifest.find(">true/pm</dpiAware>") != std::string::npos) << manifest;
+        FreeLibrary(image);
     }
-    for (auto &scale : scales)
-        EXPECT_EQ(nullptr, FindResourceA(image, MAKEINTRESOURCEA(SCALED_PICTURE_ID(IDCUR_HAND, scale.percent)),
-                                         RT_GROUP_CURSOR)) << scale.suffix;
-    FreeLibrary(image);
 }
 
 // With "all" a maker's installer ships the scales its folder holds: the
