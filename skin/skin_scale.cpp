@@ -73,7 +73,7 @@ void downscaleArea(const PixelArea &source, PixelArea &target, bool keyed)
                 }
             }
             uint32_t result = pictureKey;
-            if (weight > 0 && !(keyed && keyWeight >= weight)) {
+            if (weight > 0 && !(keyed && keyWeight >= 3 * weight)) {
                 uint32_t r = (uint32_t)((sum[0] + weight / 2) / weight);
                 uint32_t g = (uint32_t)((sum[1] + weight / 2) / weight);
                 uint32_t b = (uint32_t)((sum[2] + weight / 2) / weight);

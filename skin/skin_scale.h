@@ -34,6 +34,8 @@ enum : uint32_t { pictureKey = 0xFFFFFF };
 // Area averaging: each target pixel is the mean of the source area it
 // covers, each source pixel weighted by the part of it that lies inside.
 // Keyed, key pixels take no part in the mean: a target pixel stays the key
-// when key pixels cover half its area or more, and a mean that happens to
-// equal the key is moved one step off it. The target is not larger.
+// when key pixels cover three quarters of its area or more (so an edge keeps
+// its partly covered pixels, as the artwork draws them), and a mean that
+// happens to equal the key is moved one step off it. The target is not
+// larger.
 void downscaleArea(const PixelArea &source, PixelArea &target, bool keyed);
