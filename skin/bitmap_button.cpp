@@ -31,26 +31,26 @@ BitmapButton::BitmapButton(SkinSurface *surface, const RECT *origin, unsigned no
     this->commandId = commandId;
 }
 
+// Without a picture the button keeps the size its origin gave it.
 void BitmapButton::place(int x, int y)
 {
+    int width = buttonRect.right - buttonRect.left - pressedOffset;
+    int height = buttonRect.bottom - buttonRect.top - pressedOffset;
     OffsetRect(&captionRect, x - drawX, y - drawY);
     drawX = x;
     drawY = y;
-    SetRect(&buttonRect, x, y, x, y);
     delete pressedImage;
     delete normalImage;
     normalImage = buttonImage(surface, normalId);
     pressedImage = buttonImage(surface, pressedId);
     if (normalImage) {
-        buttonRect.right = drawX + normalImage->width;
-        buttonRect.bottom = drawY + normalImage->height;
+        width = normalImage->width;
+        height = normalImage->height;
     }
-    // One picture for both looks: pressed, it moves a pixel right and down.
-    if (normalId == pressedId) {
-        pressedOffset = scaleLength(1, surface->percent);
-        buttonRect.right += pressedOffset;
-        buttonRect.bottom += pressedOffset;
-    }
+    // One picture for both looks: pressed, it moves a pixel (at 1x) right
+    // and down.
+    pressedOffset = normalId == pressedId ? scaleLength(1, surface->percent) : 0;
+    SetRect(&buttonRect, x, y, x + width + pressedOffset, y + height + pressedOffset);
 }
 
 BitmapButton::~BitmapButton()
