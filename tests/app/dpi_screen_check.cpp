@@ -3,9 +3,10 @@
 // size, the pictures of that scale's set, the texts' font, the places a
 // screen reader is told and the places a click acts. With a second scale,
 // the window is then told of a DPI change (WM_DPICHANGED, with a suggested
-// rectangle) and checked again at that scale. Prints what it measured. Run
-// by dpi_screen_test.sh at each DPI.
-// usage: dpi_screen_check DPI PERCENT [NEW_PERCENT]
+// rectangle) and checked again at that scale. With an installer that does
+// not carry the scale's set, the pictures are its larger set's made smaller.
+// Prints what it measured. Run by dpi_screen_test.sh at each DPI.
+// usage: dpi_screen_check DPI PERCENT [NEW_PERCENT|-] [INSTALLER]
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
 #include "support/installer_driver.h"
@@ -44,11 +45,16 @@ struct Pixels {
     }
 };
 
-// A picture of the installer's image, as it carries it (the scale's set).
+// Whether the installer carries the scale's set.
+bool carried = true;
+
+// A picture of the installer's image at the scale: the scale's own set as
+// it carries it, or else the larger set made smaller.
 Pixels picture(HMODULE image, unsigned id, int percent)
 {
     Pixels p;
-    HBITMAP bitmap = loadSkinPicture(image, SCALED_PICTURE_ID(id, percent));
+    HBITMAP bitmap = carried ? loadSkinPicture(image, SCALED_PICTURE_ID(id, percent))
+                             : loadPictureAtScale(image, id, percent);
     BITMAP info = {};
     if (!bitmap || !GetObjectA(bitmap, sizeof info, &info))
         return p;
@@ -290,13 +296,13 @@ int main(int argc, char **argv)
 {
     int wantDpi = argc > 2 ? atoi(argv[1]) : 0, percent = argc > 2 ? atoi(argv[2]) : 0;
     int newPercent = argc > 3 ? atoi(argv[3]) : 0;
+    std::string exe = argc > 4 ? windowsPathOf(argv[4]) : setupExePath();
     HDC screen = GetDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     printf("DPI %d\n", dpi);
     check(dpi == wantDpi, "the display has the DPI asked for");
 
-    std::string exe = setupExePath();
     HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     InstallerDriver installer;
     if (!image || !installer.start(exe)) {
@@ -304,6 +310,11 @@ int main(int argc, char **argv)
         return 1;
     }
     HWND window = installer.window();
+    LPCSTR background = MAKEINTRESOURCEA(SCALED_PICTURE_ID(IDB_BACKGROUND, percent));
+    carried = image && (FindResourceA(image, background, MAKEINTRESOURCEA(PICTURE_PACKED_TYPE)) ||
+                        FindResourceA(image, background, RT_BITMAP));
+    printf("%s carries the %d%% set: %s\n", exe.c_str(), percent, carried ? "yes" : "no, made smaller");
+    check(carried == (argc <= 4), "the installer carries the set exactly when it is the product");
     checkScreen(window, image, percent, !newPercent);
     if (newPercent && !failures) {
         // The suggested rectangle lies in the installer's memory, as the

@@ -2,17 +2,19 @@
 # The screen at each DPI: for each case a Wine prefix of its own DPI
 # (LogPixels) and a display of its own, in which dpi_screen_check starts the
 # installer and checks it at the scale the case names; at 96 DPI the window
-# is then told that its DPI became 192.
-# usage: dpi_screen_test.sh WORK_DIR CHECK_EXE WINE_RUN [--32]
+# is then told that its DPI became 192. The last case starts an installer of
+# the 1x and 2x sets alone, which draws at 125 % from its 2x set made smaller.
+# usage: dpi_screen_test.sh WORK_DIR CHECK_EXE TWO_SETS_EXE WINE_RUN [--32]
 set -e -o pipefail
-work=$1 check=$2 wine_run=$3
-shift 3
+work=$1 check=$2 two_sets=$3 wine_run=$4
+shift 4
 width=("$@")
 prefix=$work/prefix
 mkdir -p "$work"
 failed=0
-# DPI, the scale drawn at in percent, and the scale after a DPI change.
-for case in "96 100 200" "120 125" "144 150" "192 200"; do
+# DPI, the scale drawn at in percent, the scale after a DPI change (- none),
+# and the installer when it is not the product.
+for case in "96 100 200" "120 125" "144 150" "192 200" "120 125 - $two_sets"; do
     set -- $case
     echo "== $1 DPI"
     xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
