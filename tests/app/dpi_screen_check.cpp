@@ -161,8 +161,9 @@ std::string rectText(const RECT &r)
 }
 
 // Everything on the screen at one scale. The lengths are the 1x layout's,
-// each rounded at the scale as the artwork is.
-void checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
+// each rounded at the scale as the artwork is. Gives the folder chooser's
+// height, which follows its font.
+int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
 {
     auto s = [percent](int n) { return (n * percent + 50) / 100; };
     std::string at = " at " + std::to_string(percent) + "%";
@@ -173,7 +174,7 @@ void checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
     check(background.width > 0 && install.width > 0 && exit.width > 0 && strip.width > 0,
           "the installer carries the set" + at);
     if (failures)
-        return;
+        return 0;
     int w = background.width, h = background.height;
     // Placed before it is shown; wait for the final size all the same.
     waitUntil([&] {
@@ -187,7 +188,14 @@ void checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
     check(client.right == w && client.bottom == h, "the client area is the background's size" + at);
     Pixels shown = windowPixels(window);
     if (shown.width != w || shown.height != h)
-        return;
+        return 0;
+
+    // The folder chooser where the layout puts it.
+    RECT chooser = {};
+    GetWindowRect(GetDlgItem(window, IDC_FOLDER_CHOOSER), &chooser);
+    MapWindowPoints(nullptr, window, (POINT *)&chooser, 2);
+    check(chooser.left == s(16) && chooser.top == h - s(60) && chooser.right - chooser.left == w - 2 * s(16) + s(1),
+          "the folder chooser stands at its place" + at + ", not " + rectText(chooser));
 
     // Left of the link and the check box, above the prompt: background alone.
     Pixels plain = background;
@@ -288,6 +296,7 @@ void checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
         click({exitAt.x + exit.width / 2, exitAt.y + exit.height / 2});
         check(waitUntil([&] { return !IsWindow(window); }, 10000), "a click at Exit's centre closes" + at);
     }
+    return chooser.bottom - chooser.top;
 }
 
 } // namespace
@@ -315,7 +324,7 @@ int main(int argc, char **argv)
                         FindResourceA(image, background, RT_BITMAP));
     printf("%s carries the %d%% set: %s\n", exe.c_str(), percent, carried ? "yes" : "no, made smaller");
     check(carried == (argc <= 4), "the installer carries the set exactly when it is the product");
-    checkScreen(window, image, percent, !newPercent);
+    int chooserHeight = checkScreen(window, image, percent, !newPercent);
     if (newPercent && !failures) {
         // The suggested rectangle lies in the installer's memory, as the
         // system's would.
@@ -333,6 +342,11 @@ int main(int argc, char **argv)
         GetWindowRect(window, &moved);
         check(moved.left == suggested.left && moved.top == suggested.top,
               "the window stays where the suggested rectangle starts, " + rectText(moved));
+        RECT chooser;
+        GetWindowRect(GetDlgItem(window, IDC_FOLDER_CHOOSER), &chooser);
+        int newHeight = chooser.bottom - chooser.top;
+        printf("folder chooser %d pixels high at %d%%, %d at %d%%\n", chooserHeight, percent, newHeight, newPercent);
+        check(newHeight > chooserHeight, "the folder chooser's font grows with the DPI");
         checkScreen(window, image, newPercent, true);
     }
     if (IsWindow(window))
