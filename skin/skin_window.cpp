@@ -101,7 +101,8 @@ void SkinWindow::attach(HWND window, unsigned backgroundId, unsigned cursorId, c
     createBackBuffer(window);
 
     HDC dc = surface->windowDC ? surface->windowDC : GetDC(window);
-    surface->background = new (std::nothrow) SkinBitmap(surface->instance, dc, backgroundId, &bitmapCache, surface->percent);
+    surface->background =
+        new (std::nothrow) SkinBitmap(surface->instance, dc, backgroundId, &bitmapCache, surface->percent);
     if (dc != surface->windowDC)
         ReleaseDC(window, dc);
 }

@@ -253,8 +253,9 @@ int measureScaledTexts(int percent, int width, int height, int first)
     for (int i = 0; i < count; i++) {
         const wchar_t *bar = wcschr(items[i], L'|');
         int found = -1;
+        size_t nameLength = bar ? (size_t)(bar - items[i]) : 0;
         for (int k = 0; bar && k < (int)(sizeof kinds / sizeof kinds[0]); k++)
-            if ((size_t)(bar - items[i]) == wcslen(kinds[k].name) && wcsncmp(items[i], kinds[k].name, bar - items[i]) == 0)
+            if (nameLength == wcslen(kinds[k].name) && wcsncmp(items[i], kinds[k].name, nameLength) == 0)
                 found = k;
         if (found < 0) {
             printf("unknown %d\n", i);
