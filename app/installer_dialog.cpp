@@ -15,6 +15,10 @@
 #include "skin/skin_control.h"
 #include <string.h>
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 HINSTANCE appInstance;
 int installFinished;
 char installFolder[pathFieldSize];
@@ -174,6 +178,9 @@ INT_PTR CALLBACK installerDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_PAINT:
         paintInstallerScreen();
         return 0;
+    case WM_DPICHANGED:
+        rescaleInstallerScreen(dialog, LOWORD(wParam), (const RECT *)lParam);
+        return TRUE;
     case WM_SKIN_NOTIFY:
         onSkinNotify(dialog, wParam);
         return 0;

@@ -14,6 +14,7 @@
 #include "skin/skin_access.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_focus.h"
+#include "skin/skin_scale.h"
 #include "skin/skin_window.h"
 #include "skin/value_selector.h"
 #include <oleacc.h>
@@ -38,6 +39,7 @@ struct InstallerScreen {
     ValueSelector *selectorSlots[selectorSlotCount];
 
     wchar_t installStatus[40];              // on the status line while installing
+    int startDpi;                           // the window's DPI when it was made
 
     BitmapButton *installButton() const { return (BitmapButton *)buttonSlots[installSlot]; }
     int selectedSum() const;
@@ -94,6 +96,21 @@ template <size_t N> static void wideCopyInto(wchar_t (&field)[N], const wchar_t 
     wideAppend(field, N, text);
 }
 
+// The scale the screen is drawn at for a DPI: never above the largest set
+// the installer carries, so an installer of 1x pictures alone stays as it was.
+static int screenPercent(HINSTANCE instance, int dpi)
+{
+    int carried[knownScaleCount];
+    int count = carriedPictureSets(instance, carried);
+    return layoutPercent(percentOfDpi(dpi), carried, count);
+}
+
+// A caption stands 20 pixels (at 1x) right of its check box, level with it.
+static DWORD captionOffset(const ScreenLayout &l)
+{
+    return 0x80008000u + ((DWORD)scaleLength(20, l.percent) << 16);
+}
+
 static BitmapButton *makeButton(POINT at, unsigned bitmapId, int commandId, const wchar_t *statusText)
 {
     RECT origin;
@@ -135,6 +152,8 @@ void initInstallerScreen(HWND dialog)
 {
     // Bitmaps made from here on are compatible with the window's DC.
     skinSurface.windowDC = GetDC(dialog);
+    screen.startDpi = windowDpi(dialog);
+    skinSurface.percent = screenPercent(skinSurface.instance, screen.startDpi);
     RECT provisional = {0, 0, 100, 20};
     const LanguageTexts &words = installerTexts().words;
     chooseScreenFont(skinSurface.instance ? skinSurface.instance : GetModuleHandleW(nullptr));
@@ -143,7 +162,7 @@ void initInstallerScreen(HWND dialog)
 
     int width = skinSurface.background ? skinSurface.background->width : 0;
     int height = skinSurface.background ? skinSurface.background->height : 0;
-    screen.layout = computeScreenLayout(width, height);
+    screen.layout = computeScreenLayout(width, height, skinSurface.percent);
     skinSurface.statusLineRect = screen.layout.statusLine;
 
     for (SkinControl *&slot : screen.buttonSlots)
@@ -189,7 +208,7 @@ void initInstallerScreen(HWND dialog)
         int top = l.selector.y + i * l.selectorStep;
         RECT frame = {l.selector.x, top, l.selector.x + 20, top + 12};
         ValueSelector *selector =
-            new ValueSelector(&skinSurface, &frame, IDB_SELECTOR_STRIP, 0x80148000, components[i].caption, 0, -3,
+            new ValueSelector(&skinSurface, &frame, IDB_SELECTOR_STRIP, captionOffset(l), components[i].caption, 0, -3,
                               components[i].status, commandSelection, 0, components[i].name);
         screen.selectorSlots[i] = selector;
         selector->value = 2;  // selected
@@ -220,6 +239,85 @@ void placeInstallerScreen(HWND dialog)
     int dy = (outer.bottom - outer.top) - client.bottom;
     MoveWindow(dialog, outer.left, outer.top, width + dx, height + dy, TRUE);
     centreOnItsMonitor(dialog);
+}
+
+// The chooser's font at another DPI: the dialog's own font, of the height
+// it has at the DPI the window was made at, scaled to the new one.
+static HFONT chooserFont;
+
+static void rescaleChooserFont(HWND dialog, int fromDpi, int toDpi)
+{
+    static LOGFONTW made;
+    static int madeDpi;
+    if (!madeDpi) {
+        HFONT own = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
+        if (!own || !GetObjectW(own, sizeof made, &made))
+            return;
+        madeDpi = fromDpi;
+    }
+    LOGFONTW font = made;
+    font.lfHeight = MulDiv(made.lfHeight, toDpi, madeDpi);
+    HFONT scaled = CreateFontIndirectW(&font);
+    if (!scaled)
+        return;
+    SendDlgItemMessageW(dialog, IDC_FOLDER_CHOOSER, WM_SETFONT, (WPARAM)scaled, TRUE);
+    if (chooserFont)
+        DeleteObject(chooserFont);
+    chooserFont = scaled;
+}
+
+// Every control where the layout puts it, its pictures at the layout's scale.
+static void placeControls()
+{
+    const ScreenLayout &l = screen.layout;
+    const POINT places[InstallerScreen::buttonSlotCount] = {l.exitButton, l.installButton, l.finishButton, l.link,
+                                                           l.logo};
+    for (int slot = 0; slot < InstallerScreen::buttonSlotCount; slot++) {
+        SkinControl *control = screen.buttonSlots[slot];
+        if (!control)
+            continue;
+        if (slot == InstallerScreen::linkSlot)
+            ((LinkLabel *)control)->place(places[slot].x, places[slot].y);
+        else
+            ((BitmapButton *)control)->place(places[slot].x, places[slot].y);
+    }
+    for (int i = 0; i < InstallerScreen::selectorSlotCount; i++)
+        if (ValueSelector *selector = screen.selectorSlots[i])
+            selector->place(l.selector.x, l.selector.y + i * l.selectorStep, captionOffset(l));
+}
+
+void rescaleInstallerScreen(HWND dialog, int dpi, const RECT *suggested)
+{
+    if (!screen.skin)
+        return;
+    if (suggested)
+        SetWindowPos(dialog, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    rescaleChooserFont(dialog, screen.startDpi, dpi);
+
+    skinSurface.windowDC = GetDC(dialog);
+    screen.skin->rescale(dialog, screenPercent(skinSurface.instance, dpi), IDB_BACKGROUND, IDCUR_HAND);
+    int width = skinSurface.background ? skinSurface.background->width : 0;
+    int height = skinSurface.background ? skinSurface.background->height : 0;
+    screen.layout = computeScreenLayout(width, height, skinSurface.percent);
+    skinSurface.statusLineRect = screen.layout.statusLine;
+    placeControls();
+    returnScreenDC();
+    if (installFinished)
+        enlargeScreenFont();
+
+    // The suggested place, at exactly the background's size.
+    const ScreenLayout &l = screen.layout;
+    if (!installFinished)
+        MoveWindow(GetDlgItem(dialog, IDC_FOLDER_CHOOSER), l.margin, l.chooserY, l.chooserWidth, 10, TRUE);
+    RECT outer, client;
+    GetWindowRect(dialog, &outer);
+    GetClientRect(dialog, &client);
+    int dx = (outer.right - outer.left) - client.right;
+    int dy = (outer.bottom - outer.top) - client.bottom;
+    SetWindowPos(dialog, nullptr, 0, 0, width + dx, height + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    screen.skin->remakeBackBuffer(dialog);
+    InvalidateRect(dialog, nullptr, TRUE);
 }
 
 void paintInstallerScreen()
@@ -332,7 +430,7 @@ void enlargeScreenFont()
 {
     if (normalFont)
         DeleteObject(normalFont);
-    normalFont = SkinWindow::createSkinFont(L"ms sans serif", 16, 0);
+    normalFont = SkinWindow::createSkinFont(L"ms sans serif", scaleLength(16, skinSurface.percent), 0);
 }
 
 // The buttons' slots in the order of Tab and of the reader's list.

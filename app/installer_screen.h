@@ -13,6 +13,9 @@ void initInstallerScreen(HWND dialog);  // attach the skin, lay out, build the c
 void returnScreenDC();                  // after the chooser is filled
 void placeInstallerScreen(HWND dialog); // chooser in place, window sized to the background
 void paintInstallerScreen();
+// The window moved to a monitor of another DPI (or the DPI changed): the
+// suggested rectangle taken, everything drawn and placed at the new scale.
+void rescaleInstallerScreen(HWND dialog, int dpi, const RECT *suggested);
 int routeScreenMouse(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void onSkinNotify(HWND dialog, WPARAM commandId);
 

@@ -1,46 +1,52 @@
 #include "screen_layout.h"
+#include "skin/skin_scale.h"
 
-ScreenLayout computeScreenLayout(int width, int height)
+// Each length is its 1x length at the scale, rounded as the artwork is; the
+// bottom row and the chooser keep their distances from the bottom and right
+// edges of the background at that scale.
+ScreenLayout computeScreenLayout(int width, int height, int percent)
 {
+    auto s = [percent](int n) { return scaleLength(n, percent); };
     ScreenLayout l;
-    l.margin = 16;
-    l.prompt.x = 4 + l.margin;
-    l.prompt.y = -26 + (height - 60);
-    l.chooserY = height - 60;
-    l.chooserWidth = width - 2 * l.margin + 1;
-    l.buttonRowY = height - 21;
+    l.percent = percent;
+    l.margin = s(16);
+    l.prompt.x = s(4) + l.margin;
+    l.prompt.y = height - s(86);
+    l.chooserY = height - s(60);
+    l.chooserWidth = width - 2 * l.margin + s(1);
+    l.buttonRowY = height - s(21);
     // One pixel taller than the window's bottom: the line's text is cut by
     // the window, not by the rectangle.
     l.statusLine.left = l.prompt.x;
-    l.statusLine.top = height - 19;
-    l.statusLine.right = l.margin + l.chooserWidth - 130;
-    l.statusLine.bottom = l.statusLine.top + 20;
-    l.exitButton.x = width - 63;
+    l.statusLine.top = height - s(19);
+    l.statusLine.right = l.margin + l.chooserWidth - s(130);
+    l.statusLine.bottom = l.statusLine.top + s(20);
+    l.exitButton.x = width - s(63);
     l.exitButton.y = l.buttonRowY;
-    l.installButton.x = width - 125;
+    l.installButton.x = width - s(125);
     l.installButton.y = l.buttonRowY;
-    l.finishButton.x = width - 65;
+    l.finishButton.x = width - s(65);
     l.finishButton.y = l.buttonRowY;
-    l.link.x = 300;
-    l.link.y = 20;
-    l.logo.x = 6;
-    l.logo.y = 6;
-    l.selector.x = 310;
-    l.selector.y = 100;
-    l.selectorStep = 20;
-    l.finishedTextX = 274;
-    l.finishedTextY[0] = 100;
-    l.finishedTextY[1] = 116;
-    l.finishedTextY[2] = 132;
+    l.link.x = s(300);
+    l.link.y = s(20);
+    l.logo.x = s(6);
+    l.logo.y = s(6);
+    l.selector.x = s(310);
+    l.selector.y = s(100);
+    l.selectorStep = s(20);
+    l.finishedTextX = s(274);
+    l.finishedTextY[0] = s(100);
+    l.finishedTextY[1] = s(116);
+    l.finishedTextY[2] = s(132);
     return l;
 }
 
-// A caption stands 20 pixels right of its check box's left edge (the
-// selectors' caption offset, installer_screen.cpp).
+// A caption stands 20 pixels (at 1x) right of its check box's left edge
+// (the selectors' caption offset, installer_screen.cpp).
 TextRooms computeTextRooms(const ScreenLayout &l, int width)
 {
     TextRooms rooms;
-    rooms.caption = width - (l.selector.x + 20);
+    rooms.caption = width - (l.selector.x + scaleLength(20, l.percent));
     rooms.status = l.statusLine.right - l.statusLine.left;
     rooms.prompt = width - l.prompt.x;
     rooms.finished = width - l.finishedTextX;

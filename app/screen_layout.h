@@ -5,6 +5,7 @@
 // of the background picture: the bottom row and the chooser follow its
 // height and right edge; the link, logo, check box and finished texts stay.
 struct ScreenLayout {
+    int percent;        // every length below is its 1x length at this scale
     int margin;
     POINT prompt;
     int chooserY;
@@ -27,7 +28,8 @@ struct ScreenLayout {
 enum { componentSlotCount = 14 };
 int componentRowsAbovePrompt(const ScreenLayout &layout);
 
-ScreenLayout computeScreenLayout(int width, int height);
+// width and height: the background's at the scale.
+ScreenLayout computeScreenLayout(int width, int height, int percent = 100);
 
 // The pixels each text has on a window of that width before the window's
 // edge (or, for the status line, the end of its area) cuts it: a check box's

@@ -225,7 +225,7 @@ function(tarnwick_add_installer target payload_rc)
 
     set(identity_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_identity.rc)
     tarnwick_identity_rc(${identity_rc} ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest "${I_ICON}" "${I_MAKER}"
-        "${I_TITLE}" "${I_VERSION}" "${I_SYSTEM_CODE_PAGE}")
+        "${I_TITLE}" "${I_VERSION}" "${I_SYSTEM_CODE_PAGE}" "${TARNWICK_SCREEN_PERCENTS}")
     set(languages_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_languages.rc)
     tarnwick_languages_rc(${languages_rc} ${CMAKE_CURRENT_BINARY_DIR}/${target}-languages "${I_LANGUAGES}"
         "${I_LANGUAGES_DIR}" "${I_ARTWORK}" "${I_MAKER}" "${I_LINK_STATUS}" "${I_PROMPT}" "${I_FINISHED}")

@@ -1,18 +1,21 @@
 #include "bitmap_button.h"
 #include "skin_bitmap.h"
+#include "skin_scale.h"
 #include "skin_window.h"
 #include "base/wide_text.h"
 #include <new>
 
 static SkinBitmap *buttonImage(SkinSurface *surface, unsigned id)
 {
-    return id ? new (std::nothrow) SkinBitmap(surface->instance, surface->windowDC, id) : nullptr;
+    return id ? new (std::nothrow) SkinBitmap(surface->instance, surface->windowDC, id, &bitmapCache, surface->percent)
+              : nullptr;
 }
 
 BitmapButton::BitmapButton(SkinSurface *surface, const RECT *origin, unsigned normalId, unsigned pressedId,
                            int commandId, const char *statusText, const char *caption, const RECT *captionRect)
     : SkinControl(surface, statusText), normalImage(nullptr), pressedImage(nullptr), mouseState(mouseIdle),
-      drawX(origin->left), drawY(origin->top), buttonRect(*origin), captionRect(), directDraw(0), pressedOffset(0)
+      drawX(origin->left), drawY(origin->top), buttonRect(*origin), captionRect(), directDraw(0), pressedOffset(0),
+      normalId(normalId), pressedId(pressedId)
 {
     wideFromUtf8(this->caption, caption ? caption : "");
     if (captionRect) {
@@ -24,19 +27,30 @@ BitmapButton::BitmapButton(SkinSurface *surface, const RECT *origin, unsigned no
     } else {
         this->caption[0] = 0;
     }
+    place(drawX, drawY);
+    this->commandId = commandId;
+}
+
+// Without a picture the button keeps the size its origin gave it.
+void BitmapButton::place(int x, int y)
+{
+    int width = buttonRect.right - buttonRect.left - pressedOffset;
+    int height = buttonRect.bottom - buttonRect.top - pressedOffset;
+    OffsetRect(&captionRect, x - drawX, y - drawY);
+    drawX = x;
+    drawY = y;
+    delete pressedImage;
+    delete normalImage;
     normalImage = buttonImage(surface, normalId);
     pressedImage = buttonImage(surface, pressedId);
     if (normalImage) {
-        buttonRect.right = drawX + normalImage->width;
-        buttonRect.bottom = drawY + normalImage->height;
+        width = normalImage->width;
+        height = normalImage->height;
     }
-    // One picture for both looks: pressed, it moves a pixel right and down.
-    if (normalId == pressedId) {
-        buttonRect.right++;
-        buttonRect.bottom++;
-        pressedOffset = 1;
-    }
-    this->commandId = commandId;
+    // One picture for both looks: pressed, it moves a pixel (at 1x) right
+    // and down.
+    pressedOffset = normalId == pressedId ? scaleLength(1, surface->percent) : 0;
+    SetRect(&buttonRect, x, y, x + width + pressedOffset, y + height + pressedOffset);
 }
 
 BitmapButton::~BitmapButton()

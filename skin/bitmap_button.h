@@ -18,7 +18,8 @@ struct BitmapButton : SkinControl {
     wchar_t caption[captionSize];
     RECT captionRect;
     int directDraw;     // paint puts the normal image straight onto the target DC
-    int pressedOffset;  // equal ids: the pressed image is drawn one pixel right and down
+    int pressedOffset;  // equal ids: the pressed image is drawn one pixel (at 1x) right and down
+    unsigned normalId, pressedId;
 
     // origin: left and top are the drawing position. A bitmap id of 0 gives
     // no image. captionRect: left and top are offsets from the origin, right
@@ -27,6 +28,10 @@ struct BitmapButton : SkinControl {
     BitmapButton(SkinSurface *surface, const RECT *origin, unsigned normalId, unsigned pressedId, int commandId,
                  const char *statusText, const char *caption, const RECT *captionRect);
     ~BitmapButton() override;
+
+    // Drawn from (x, y) with its pictures at the surface's scale, loaded
+    // again; the caption moves with it.
+    void place(int x, int y);
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void paint(HDC dc) override;

@@ -17,6 +17,11 @@ LinkLabel::LinkLabel(SkinSurface *surface, const RECT *origin, const char *text,
     this->commandId = commandId;
 }
 
+void LinkLabel::place(int x, int y)
+{
+    SetRect(&linkRect, x, y, x, y);
+}
+
 // The text is drawn over whatever dc shows, in its background mode. The DC
 // keeps its font but is left with black text.
 void LinkLabel::paint(HDC dc)

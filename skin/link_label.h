@@ -14,6 +14,9 @@ struct LinkLabel : SkinControl {
     // origin: left and top are the text's position.
     LinkLabel(SkinSurface *surface, const RECT *origin, const char *text, int commandId, const char *statusText);
 
+    // The text's new position; the next paint measures it again.
+    void place(int x, int y);
+
     int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void paint(HDC dc) override;
     int keyPress(HWND window, bool down) override;

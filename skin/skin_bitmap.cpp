@@ -1,5 +1,6 @@
 #include "skin_bitmap.h"
 #include "script_font.h"
+#include "skin_scale.h"
 #include "base/lzma_stream.h"
 #include "resources/resource_ids.h"
 #include <string.h>
@@ -40,8 +41,9 @@ int BitmapCache::freeSlot() const
     return -1;
 }
 
-SkinBitmap::SkinBitmap(HINSTANCE instance, HDC dc, unsigned id, BitmapCache *cache)
-    : width(0), height(0), memoryDC(nullptr), loaded(0), bitmap(nullptr), imageRect(), cache(cache)
+SkinBitmap::SkinBitmap(HINSTANCE instance, HDC dc, unsigned id, BitmapCache *cache, int percent)
+    : width(0), height(0), memoryDC(nullptr), loaded(0), bitmap(nullptr), imageRect(), cache(cache),
+      percent(percent)
 {
     loaded = acquire(instance, dc, id);
 }
@@ -123,9 +125,124 @@ HBITMAP loadSkinPicture(HINSTANCE instance, unsigned resourceId)
     return stream ? unpackPicture(stream, size) : nullptr;
 }
 
+static bool pictureCarried(HINSTANCE instance, unsigned resourceId)
+{
+    return FindResourceA(instance, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(PICTURE_PACKED_TYPE)) ||
+           FindResourceA(instance, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(2));  // RT_BITMAP
+}
+
+int carriedPictureSets(HINSTANCE instance, int *percents)
+{
+    int count = 0;
+    percents[count++] = 100;
+    for (int percent : knownScales)
+        if (percent != 100 && pictureCarried(instance, SCALED_PICTURE_ID(IDB_BACKGROUND, percent)))
+            percents[count++] = percent;
+    return count;
+}
+
+static SIZE pictureSize(HBITMAP picture)
+{
+    BITMAP info = {};
+    GetObjectA(picture, sizeof info, &info);
+    SIZE size = {info.bmWidth, info.bmHeight};
+    return size;
+}
+
+// The picture's pixels as 0x00RRGGBB, top row first, or null.
+static uint32_t *readPixels(HBITMAP picture, SIZE size)
+{
+    uint32_t *pixels = (uint32_t *)HeapAlloc(GetProcessHeap(), 0, (size_t)size.cx * size.cy * 4);
+    if (!pixels)
+        return nullptr;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    int rows = GetDIBits(screen, picture, 0, size.cy, pixels, &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != size.cy) {
+        HeapFree(GetProcessHeap(), 0, pixels);
+        return nullptr;
+    }
+    return pixels;
+}
+
+// The larger picture made smaller: each frame of a strip on its own, so no
+// frame bleeds into the next. The background and the strip are opaque; the
+// other pictures are keyed.
+static HBITMAP scaledDown(HBITMAP larger, SIZE target, int frames, bool keyed)
+{
+    SIZE size = pictureSize(larger);
+    if (target.cx <= 0 || target.cy <= 0 || target.cx > size.cx || target.cy > size.cy || frames <= 0)
+        return nullptr;
+    uint32_t *source = readPixels(larger, size);
+    uint32_t *result = (uint32_t *)HeapAlloc(GetProcessHeap(), 0, (size_t)target.cx * target.cy * 4);
+    HBITMAP picture = nullptr;
+    if (source && result) {
+        int sourceFrame = size.cx / frames, targetFrame = target.cx / frames;
+        for (int f = 0; f < frames; f++) {
+            PixelArea from = {source + f * sourceFrame, sourceFrame, size.cy, size.cx};
+            PixelArea to = {result + f * targetFrame, targetFrame, target.cy, target.cx};
+            downscaleArea(from, to, keyed);
+        }
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = target.cx;
+        info.bmiHeader.biHeight = -target.cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        HDC screen = GetDC(nullptr);
+        picture = CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, result, &info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+    }
+    if (source)
+        HeapFree(GetProcessHeap(), 0, source);
+    if (result)
+        HeapFree(GetProcessHeap(), 0, result);
+    return picture;
+}
+
+HBITMAP loadPictureAtScale(HINSTANCE instance, unsigned resourceId, int percent)
+{
+    if (percent == 100)
+        return loadSkinPicture(instance, resourceId);
+    int carried[knownScaleCount];
+    int count = carriedPictureSets(instance, carried);
+    int set = pictureSetFor(percent, carried, count);
+    if (set == percent)
+        return loadSkinPicture(instance, SCALED_PICTURE_ID(resourceId, set));
+    // Never enlarged: below its own scale a set is only made smaller.
+    if (set < percent)
+        return loadSkinPicture(instance, SCALED_PICTURE_ID(resourceId, set));
+    HBITMAP one = loadSkinPicture(instance, resourceId);
+    if (!one)
+        return nullptr;
+    SIZE oneSize = pictureSize(one);
+    DeleteObject(one);
+    int frames = resourceId == IDB_SELECTOR_STRIP && oneSize.cy > 0 ? oneSize.cx / oneSize.cy : 1;
+    SIZE target;
+    target.cy = scaleLength(oneSize.cy, percent);
+    target.cx = frames > 1 ? frames * target.cy : scaleLength(oneSize.cx, percent);
+    HBITMAP larger = loadSkinPicture(instance, SCALED_PICTURE_ID(resourceId, set));
+    if (!larger)
+        return nullptr;
+    bool keyed = resourceId != IDB_BACKGROUND && resourceId != IDB_SELECTOR_STRIP;
+    HBITMAP picture = scaledDown(larger, target, frames > 1 ? frames : 1, keyed);
+    DeleteObject(larger);
+    return picture;
+}
+
 int SkinBitmap::acquire(HINSTANCE instance, HDC dc, unsigned id)
 {
-    int shared = cache ? cache->findId(id) : -1;
+    // Each scale of a picture is a picture of its own in the cache.
+    unsigned key = percent == 100 ? id : (SCALED_PICTURE_ID(id & 0xFFFF, percent) | (id & 0xFFFF0000));
+    int shared = cache ? cache->findId(key) : -1;
     if (shared >= 0) {
         memoryDC = cache->memoryDCs[shared];
         bitmap = cache->bitmaps[shared];
@@ -135,7 +252,7 @@ int SkinBitmap::acquire(HINSTANCE instance, HDC dc, unsigned id)
         return 0;
     }
 
-    bitmap = loadSkinPicture(instance, id & 0xFFFF);
+    bitmap = loadPictureAtScale(instance, id & 0xFFFF, percent);
     memoryDC = CreateCompatibleDC(dc);
     if (bitmap) {
         SelectObject(memoryDC, bitmap);
@@ -158,7 +275,7 @@ int SkinBitmap::acquire(HINSTANCE instance, HDC dc, unsigned id)
     // A full cache registers nothing: this bitmap then lives on its own.
     int slot = cache ? cache->freeSlot() : -1;
     if (slot >= 0) {
-        cache->resourceIds[slot] = id;
+        cache->resourceIds[slot] = key;
         cache->counts[slot] = 1;
         cache->memoryDCs[slot] = memoryDC;
         cache->bitmaps[slot] = bitmap;

@@ -37,7 +37,9 @@ struct SkinBitmap {
     RECT imageRect;
     BitmapCache *cache;  // the cache it registers in
 
-    SkinBitmap(HINSTANCE instance, HDC dc, unsigned id, BitmapCache *cache = &bitmapCache);
+    int percent;         // the scale it is drawn at
+
+    SkinBitmap(HINSTANCE instance, HDC dc, unsigned id, BitmapCache *cache = &bitmapCache, int percent = 100);
     ~SkinBitmap();
     SkinBitmap(const SkinBitmap &) = delete;
     SkinBitmap &operator=(const SkinBitmap &) = delete;
@@ -58,6 +60,16 @@ private:
 // (decoded and made into a bitmap compatible with the screen), else the
 // bitmap resource; null when neither can be had.
 HBITMAP loadSkinPicture(HINSTANCE instance, unsigned resourceId);
+
+// The scales whose picture sets the module carries, found by probing the
+// background's scaled ids (packed or plain); 100 always. Room for
+// knownScaleCount; returns the count.
+int carriedPictureSets(HINSTANCE instance, int *percents);
+
+// A picture of the module at the scale: its set's own when carried, else
+// the nearest larger set's scaled down to the 1x size at the scale (a strip
+// of square frames frame by frame); 100 is the 1x picture itself.
+HBITMAP loadPictureAtScale(HINSTANCE instance, unsigned resourceId, int percent);
 
 // The source column that step `step` of a colour-keyed copy visits: the
 // middle column first, then one to the left and one to the right in turn.

@@ -1,4 +1,5 @@
 #include "skin_focus.h"
+#include "skin_scale.h"
 #include "skin_access.h"
 #include "skin_control.h"
 #include "skin_window.h"
@@ -94,7 +95,8 @@ bool SkinFocus::markRect(RECT &rect) const
     control->describe(description);
     const RECT own = description.rect;
     rect = own;
-    InflateRect(&rect, 2, 2);
+    int margin = scaleLength(2, control->surface->percent);
+    InflateRect(&rect, margin, margin);
     // A neighbour nearer than that margin keeps its picture: the side that
     // faces it stops short of it.
     for (int i = 0; i < count; i++) {

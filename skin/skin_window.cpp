@@ -2,7 +2,9 @@
 #include "script_font.h"
 #include "skin_bitmap.h"
 #include "skin_control.h"
+#include "skin_scale.h"
 #include "base/wide_text.h"
+#include "resources/resource_ids.h"
 #include <new>
 
 SkinSurface skinSurface;
@@ -26,6 +28,43 @@ void SkinSurface::tileBackground(HDC dc, const RECT &area) const
         background->tile(dc, area.left, area.top, area.right, area.bottom);
 }
 
+// The hand of the scale's set; a scale between sets takes the larger set's,
+// made smaller by the system. At 1x the shared cursor, as always.
+static bool handShared = true;
+
+static HCURSOR loadHandCursor(HINSTANCE instance, unsigned cursorId, int percent)
+{
+    handShared = percent == 100;
+    if (handShared)
+        return LoadCursorA(instance, MAKEINTRESOURCEA(cursorId));
+    int carried[knownScaleCount];
+    int set = pictureSetFor(percent, carried, carriedPictureSets(instance, carried));
+    int size = scaleLength(32, percent);
+    HCURSOR cursor = (HCURSOR)LoadImageA(instance, MAKEINTRESOURCEA(SCALED_PICTURE_ID(cursorId, set)), IMAGE_CURSOR,
+                                         set == percent ? 0 : size, set == percent ? 0 : size, 0);
+    if (!cursor) {
+        handShared = true;
+        cursor = LoadCursorA(instance, MAKEINTRESOURCEA(cursorId));
+    }
+    return cursor;
+}
+
+int windowDpi(HWND window)
+{
+    typedef UINT(WINAPI * DpiForWindow)(HWND);
+    HMODULE user = GetModuleHandleA("user32.dll");
+    FARPROC found = user ? GetProcAddress(user, "GetDpiForWindow") : nullptr;
+    if (found) {
+        UINT dpi = ((DpiForWindow)(void *)found)(window);
+        if (dpi)
+            return (int)dpi;
+    }
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
 SkinWindow::SkinWindow(SkinSurface *surface, HINSTANCE instance)
     : surface(surface), paintRecord(), windowRect(), backBufferBitmap(nullptr)
 {
@@ -44,12 +83,13 @@ SkinWindow::~SkinWindow()
 void SkinWindow::attach(HWND window, unsigned backgroundId, unsigned cursorId, const RECT *statusLineRect)
 {
     surface->window = window;
+    int fontHeight = scaleLength(13, surface->percent);
     if (!normalFont)
-        normalFont = createSkinFont(L"MS Sans Serif", 13, 0);
+        normalFont = createSkinFont(L"MS Sans Serif", fontHeight, 0);
     if (!underlineFont)
-        underlineFont = createSkinFont(L"MS Sans Serif", 13, 1);
+        underlineFont = createSkinFont(L"MS Sans Serif", fontHeight, 1);
     if (!handCursor)
-        handCursor = LoadCursorA(surface->instance, MAKEINTRESOURCEA(cursorId & 0xFFFF));
+        handCursor = loadHandCursor(surface->instance, cursorId & 0xFFFF, surface->percent);
 
     if (statusLineRect)
         surface->statusLineRect = *statusLineRect;
@@ -62,9 +102,26 @@ void SkinWindow::attach(HWND window, unsigned backgroundId, unsigned cursorId, c
     createBackBuffer(window);
 
     HDC dc = surface->windowDC ? surface->windowDC : GetDC(window);
-    surface->background = new (std::nothrow) SkinBitmap(surface->instance, dc, backgroundId);
+    surface->background =
+        new (std::nothrow) SkinBitmap(surface->instance, dc, backgroundId, &bitmapCache, surface->percent);
     if (dc != surface->windowDC)
         ReleaseDC(window, dc);
+}
+
+void SkinWindow::rescale(HWND window, int percent, unsigned backgroundId, unsigned cursorId)
+{
+    surface->percent = percent;
+    // The back buffer holds the old font: it goes first.
+    releaseDrawing();
+    if (normalFont)
+        DeleteObject(normalFont);
+    if (underlineFont)
+        DeleteObject(underlineFont);
+    if (handCursor && !handShared)
+        DestroyCursor(handCursor);
+    normalFont = underlineFont = nullptr;
+    handCursor = nullptr;
+    attach(window, backgroundId, cursorId, &surface->statusLineRect);
 }
 
 // The back buffer covers the window: the client area plus the right and
@@ -95,6 +152,17 @@ void SkinWindow::createBackBuffer(HWND window)
         SelectObject(surface->backBufferDC, normalFont);
     SetBkMode(surface->backBufferDC, TRANSPARENT);
     ReleaseDC(window, dc);
+}
+
+void SkinWindow::remakeBackBuffer(HWND window)
+{
+    if (surface->backBufferDC)
+        DeleteDC(surface->backBufferDC);
+    surface->backBufferDC = nullptr;
+    if (backBufferBitmap)
+        DeleteObject(backBufferBitmap);
+    backBufferBitmap = nullptr;
+    createBackBuffer(window);
 }
 
 HFONT SkinWindow::createSkinFont(const wchar_t *faceName, int height, BYTE underline)

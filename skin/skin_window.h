@@ -19,6 +19,8 @@ struct SkinSurface {
     SkinBitmap *background = nullptr;      // owned: tiled over the window
     SkinControl *controls[controlCapacity] = {};  // owned, in creation order
     RECT statusLineRect = {};
+    int percent = 100;  // the scale of the pictures, fonts and lengths
+
 
     // False when the table is full: the control is then not the surface's.
     bool addControl(SkinControl *control);
@@ -40,7 +42,11 @@ struct SkinWindow {
     SkinWindow &operator=(const SkinWindow &) = delete;
 
     void attach(HWND window, unsigned backgroundId, unsigned cursorId, const RECT *statusLineRect);
+    // At another scale: the fonts and the hand made again for it, then
+    // attached afresh (a new background and back buffer).
+    void rescale(HWND window, int percent, unsigned backgroundId, unsigned cursorId);
     void createBackBuffer(HWND window);
+    void remakeBackBuffer(HWND window);  // after the window changed its size
     static HFONT createSkinFont(const wchar_t *faceName, int height, BYTE underline);
 
     // WM_PAINT: beginPaint, paintSurface, any number of drawText, endPaint.
@@ -68,7 +74,12 @@ private:
     void releaseDrawing();
 };
 
-// One of each per process, made by the first attach and never freed.
+// The window's DPI: GetDpiForWindow where the system has it (Windows 10
+// 1607 and later), else the screen's.
+int windowDpi(HWND window);
+
+// One of each per process, made by the first attach and made again only
+// when the scale changes.
 extern HFONT normalFont;
 extern HFONT underlineFont;
 extern HCURSOR handCursor;

@@ -12,11 +12,8 @@ ValueSelector::ValueSelector(SkinSurface *surface, const RECT *rect, unsigned st
       minimum(minimum), maximum(0), pressedFrameMode(0), captionDX(0), captionDY(0)
 {
     textCopy(this->componentName, componentName ? componentName : "");
-    stripImage = new (std::nothrow) SkinBitmap(surface->instance, surface->windowDC, stripId);
-    // The frame is a square of the strip's height.
-    int h = stripImage ? stripImage->height : 0;
-    frameRect.right = frameRect.left + h;
-    frameRect.bottom = frameRect.top + h;
+    this->stripId = stripId;
+    place(rect->left, rect->top, captionOffset);
     this->commandId = commandId;
     if (maximumArgument > 0) {
         maximum = maximumArgument;
@@ -24,9 +21,19 @@ ValueSelector::ValueSelector(SkinSurface *surface, const RECT *rect, unsigned st
         maximum = -maximumArgument;
         pressedFrameMode = 1;
     }
+    wideFromUtf8(this->caption, caption ? caption : "");
+}
+
+void ValueSelector::place(int left, int top, DWORD captionOffset)
+{
+    delete stripImage;
+    stripImage =
+        new (std::nothrow) SkinBitmap(surface->instance, surface->windowDC, stripId, &bitmapCache, surface->percent);
+    // The frame is a square of the strip's height.
+    int h = stripImage ? stripImage->height : 0;
+    SetRect(&frameRect, left, top, left + h, top + h);
     captionDX = (int)(captionOffset >> 16) - 0x8000;
     captionDY = (int)(captionOffset & 0xFFFF) - 0x8000;
-    wideFromUtf8(this->caption, caption ? caption : "");
 }
 
 ValueSelector::~ValueSelector()

@@ -21,6 +21,7 @@ struct ValueSelector : SkinControl {
     int captionDX;             // caption at (left + captionDX, top - captionDY)
     int captionDY;
     wchar_t caption[captionSize];
+    unsigned stripId;
 
     // rect: left and top place the frame. maximumArgument above 0 is the
     // maximum; 0 or below turns on pressed-frame mode with its magnitude as
@@ -29,6 +30,10 @@ struct ValueSelector : SkinControl {
                   int minimum, int maximumArgument, const char *statusText, int commandId, int modeFlags,
                   const char *componentName);
     ~ValueSelector() override;
+
+    // The frame's left and top, its strip loaded again at the surface's
+    // scale, and the caption's offset (as the constructor takes it).
+    void place(int left, int top, DWORD captionOffset);
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void paint(HDC dc) override;

@@ -3,8 +3,9 @@
 # LZMA, a directory page) of the same files, built in the same run, and what
 # packing costs at install. It prints figures side by side; no pass or fail.
 #   - the demo payload: this installer packed (32- and 64-bit) and raw
-#     (TARNWICK_COMPRESSION=none), and NSIS; packed with the 1x pictures
-#     (the default) and with those of every scale (TARNWICK_ARTWORK_SCALES=all);
+#     (TARNWICK_COMPRESSION=none), and NSIS; packed with the pictures of
+#     every scale (the default) and with the 1x ones alone
+#     (TARNWICK_ARTWORK_SCALES=1);
 #   - a realistic payload made here from real files no one here wrote: the
 #     toolchain's libgfortran-5.dll for i686, stripped (an x86 DLL of about
 #     3 MB), as the .8bf, and two DejaVu fonts as the textures; likewise;
@@ -59,12 +60,12 @@ installer() {  # NAME TOOLCHAIN SETTINGS...
 }
 echo "Building the installers (this installer's and NSIS's) ..." >&2
 demoRaw32=$(installer demo-raw-32 i686 -DTARNWICK_COMPRESSION=none)
-demoEveryScale32=$(installer demo-every-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=all)
-demoEveryScale64=$(installer demo-every-scale-64 x86_64 -DTARNWICK_ARTWORK_SCALES=all)
+demoFirstScale32=$(installer demo-first-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=1)
+demoFirstScale64=$(installer demo-first-scale-64 x86_64 -DTARNWICK_ARTWORK_SCALES=1)
 realPacked32=$(installer real-packed-32 i686 -DTARNWICK_COMPRESSION=lzma "-DTARNWICK_PAYLOAD=$realPairs")
 realRaw32=$(installer real-raw-32 i686 -DTARNWICK_COMPRESSION=none "-DTARNWICK_PAYLOAD=$realPairs")
 realPacked64=$(installer real-packed-64 x86_64 -DTARNWICK_COMPRESSION=lzma "-DTARNWICK_PAYLOAD=$realPairs")
-realEveryScale32=$(installer real-every-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=all "-DTARNWICK_PAYLOAD=$realPairs")
+realFirstScale32=$(installer real-first-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=1 "-DTARNWICK_PAYLOAD=$realPairs")
 realRaw64=$(installer real-raw-64 x86_64 -DTARNWICK_COMPRESSION=none "-DTARNWICK_PAYLOAD=$realPairs")
 
 # NSIS of the same files: solid LZMA, a directory page, the files installed
@@ -120,13 +121,13 @@ echo "Sizes in bytes; beyond: the whole less the payload's own bytes; ratio: who
 header "Demo payload: 3 files, $(commas $demoBytes) bytes (random: stored as they are)"
 row "32-bit, packed (the default)" "$build32/TarnwickSetup.exe" $demoBytes "$nsisDemo"
 row "64-bit, packed (the default)" "$build/TarnwickSetup.exe" $demoBytes "$nsisDemo"
-row "32-bit, packed, every scale" "$demoEveryScale32" $demoBytes "$nsisDemo"
-row "64-bit, packed, every scale" "$demoEveryScale64" $demoBytes "$nsisDemo"
+row "32-bit, packed, 1x pictures alone" "$demoFirstScale32" $demoBytes "$nsisDemo"
+row "64-bit, packed, 1x pictures alone" "$demoFirstScale64" $demoBytes "$nsisDemo"
 row "32-bit, TARNWICK_COMPRESSION=none" "$demoRaw32" $demoBytes "$nsisDemo"
 header "Realistic payload: 3 files, $(commas $realBytes) bytes (x86 DLL, two fonts)"
 row "32-bit, packed (the default)" "$realPacked32" $realBytes "$nsisReal"
 row "64-bit, packed (the default)" "$realPacked64" $realBytes "$nsisReal"
-row "32-bit, packed, every scale" "$realEveryScale32" $realBytes "$nsisReal"
+row "32-bit, packed, 1x pictures alone" "$realFirstScale32" $realBytes "$nsisReal"
 row "32-bit, TARNWICK_COMPRESSION=none" "$realRaw32" $realBytes "$nsisReal"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Takes the README's pictures of the installer: the screen as it starts, and
-# the finished screen after a click on Install. Runs the 64-bit build in a
+# the finished screen after a click on Install; then the screen at 100 % and
+# at 200 %. Runs the 64-bit build in a
 # prefix of its own, in a virtual display, with one image editor registered
 # so that the folder chooser has a folder to offer.
 # usage: tools/screenshots.sh [OUTPUT_DIR [LOCALE]]   (default: docs/)
@@ -51,4 +52,28 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     sleep 1
     /usr/lib/wine/wineserver64 -k
 ' _ "$out" "$suffix"
+
+# The screen at 100 % and 200 %: the same installer in prefixes of 96 and
+# 192 DPI (LogPixels), each in a display large enough for it.
+[ -z "$2" ] && for dpi in 96 192; do
+    percent=$((dpi * 100 / 96))
+    export WINEPREFIX=$PWD/build/screenshot-prefix-$dpi
+    bash tools/wine_prefix.sh "$WINEPREFIX" >/dev/null
+    $wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    /usr/lib/wine/wineserver64 -w
+    xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+        /usr/lib/wine/wine64 build/win64/TarnwickSetup.exe &
+        for i in $(seq 1 300); do
+            sleep 0.2
+            id=$(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null | head -n 1)
+            [ -n "$id" ] && break
+        done
+        [ -n "$id" ] || { echo "The installer window did not appear" >&2; exit 1; }
+        sleep 1.5
+        import -window "$id" "$1"
+        /usr/lib/wine/wineserver64 -k
+    ' _ "$out/scale-$percent.png"
+done
 echo "Screenshots: $out/choosing$suffix.png $out/finished$suffix.png"
+[ -n "$2" ] || echo "Screenshots: $out/scale-100.png $out/scale-200.png"

@@ -22,14 +22,18 @@
 //   text KIND|PIXELS|ROOM|TEXT
 // TEXT in UTF-8, and exits 1 when any text is wider than its room.
 //
-// usage: settings_check.exe --measure-languages WIDTH HEIGHT LANGID|KIND|TEXT...
-// The same for the languages' texts, each in the face the installer
+// usage: settings_check.exe --measure-at PERCENT WIDTH HEIGHT KIND|TEXT...
+// The same at one of the scales the installer carries: the fonts and the
+// layout at PERCENT, on that scale's background of WIDTH x HEIGHT.
+// usage: settings_check.exe --measure-languages PERCENT WIDTH HEIGHT LANGID|KIND|TEXT...
+// The same for the languages' texts at a carried scale, each in the face the installer
 // chooses for its language (LANGID, hex) and all that language's texts
 // (skin/script_font.h). Prints "measured N", then one line a text,
 //   text LANGID|KIND|PIXELS|ROOM
 // in the order given.
 #include "app/screen_layout.h"
 #include "skin/script_font.h"
+#include "skin/skin_scale.h"
 #include "base/text_field.h"
 #include "payload/exclusion_list.h"
 #include "payload/preset_block.h"
@@ -230,6 +234,56 @@ int measureTexts(int width, int height, int first)
     return tooWide ? 1 : 0;
 }
 
+// The texts at a scale the installer carries: each in the screen's font at
+// that scale, in the room the layout at that scale leaves.
+int measureScaledTexts(int percent, int width, int height, int first)
+{
+    int argumentCount = 0;
+    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &argumentCount);
+    int count = arguments && argumentCount > first ? argumentCount - first : 0;
+    wchar_t **items = arguments + first;
+    TextRooms rooms = computeTextRooms(computeScreenLayout(width, height, percent), width);
+    int normalHeight = scaleLength(13, percent), largeHeight = scaleLength(16, percent);
+    HFONT normal = screenFont(normalHeight, 0), underlined = screenFont(normalHeight, 1);
+    HFONT large = screenFont(largeHeight, 0);
+    const struct {
+        const wchar_t *name;
+        HFONT font;
+        int room;
+    } kinds[] = {
+        {L"caption", normal, rooms.caption}, {L"status", normal, rooms.status}, {L"prompt", normal, rooms.prompt},
+        {L"finished", large, rooms.finished}, {L"link", underlined, rooms.link},
+    };
+    HDC dc = CreateCompatibleDC(nullptr);
+    printf("measured %d\n", count);
+    int tooWide = 0;
+    for (int i = 0; i < count; i++) {
+        const wchar_t *bar = wcschr(items[i], L'|');
+        int found = -1;
+        size_t nameLength = bar ? (size_t)(bar - items[i]) : 0;
+        for (int k = 0; bar && k < (int)(sizeof kinds / sizeof kinds[0]); k++)
+            if (nameLength == wcslen(kinds[k].name) && wcsncmp(items[i], kinds[k].name, nameLength) == 0)
+                found = k;
+        if (found < 0) {
+            printf("unknown %d\n", i);
+            tooWide++;
+            continue;
+        }
+        char text[1200] = "", kindName[16] = "";
+        WideCharToMultiByte(CP_UTF8, 0, bar + 1, -1, text, sizeof text, nullptr, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, kinds[found].name, -1, kindName, sizeof kindName, nullptr, nullptr);
+        SelectObject(dc, kinds[found].font);
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, bar + 1, lstrlenW(bar + 1), &extent);
+        printf("text %s|%ld|%d|%s\n", kindName, (long)extent.cx, kinds[found].room, text);
+        if (extent.cx > kinds[found].room)
+            tooWide++;
+    }
+    DeleteDC(dc);
+    fflush(stdout);
+    return tooWide ? 1 : 0;
+}
+
 // The languages' texts: "LANGID|KIND|TEXT", each split in place.
 struct LanguageText {
     unsigned short language;
@@ -253,7 +307,7 @@ int splitLanguageTexts(wchar_t **items, int count, LanguageText *texts)
 }
 
 // Each language's texts in the face the installer would choose for them.
-int measureLanguageTexts(int width, int height, int first)
+int measureLanguageTexts(int percent, int width, int height, int first)
 {
     int argumentCount = 0;
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &argumentCount);
@@ -262,7 +316,7 @@ int measureLanguageTexts(int width, int height, int first)
     if (count > 2000)
         count = 2000;
     count = splitLanguageTexts(arguments + first, count, texts);
-    TextRooms rooms = computeTextRooms(computeScreenLayout(width, height), width);
+    TextRooms rooms = computeTextRooms(computeScreenLayout(width, height, percent), width);
     HDC dc = CreateCompatibleDC(nullptr);
     printf("measured %d\n", count);
     int tooWide = 0;
@@ -282,7 +336,7 @@ int measureLanguageTexts(int width, int height, int first)
                    : wcscmp(texts[i].kind, L"caption") == 0 ? rooms.caption
                                                            : rooms.status;
         LOGFONTW description = {};
-        description.lfHeight = finished ? 16 : 13;
+        description.lfHeight = scaleLength(finished ? 16 : 13, percent);
         description.lfUnderline = link ? 1 : 0;
         lstrcpynW(description.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
         applyScriptFont(description);
@@ -305,10 +359,12 @@ int measureLanguageTexts(int width, int height, int first)
 
 int main(int argc, char **argv)
 {
+    if (argc >= 5 && strcmp(argv[1], "--measure-at") == 0)
+        return measureScaledTexts(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), 5);
     if (argc >= 4 && strcmp(argv[1], "--measure") == 0)
         return measureTexts(atoi(argv[2]), atoi(argv[3]), 4);
-    if (argc >= 4 && strcmp(argv[1], "--measure-languages") == 0)
-        return measureLanguageTexts(atoi(argv[2]), atoi(argv[3]), 4);
+    if (argc >= 5 && strcmp(argv[1], "--measure-languages") == 0)
+        return measureLanguageTexts(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), 5);
 
     ScreenLayout smallest = computeScreenLayout(500, 292);
     int room = componentRowsAbovePrompt(smallest);

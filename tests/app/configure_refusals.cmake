@@ -120,6 +120,8 @@ set(cases
         "TARNWICK_PAYLOAD is the maker's own payload, and it needs its own components.*-DTARNWICK_COMPONENTS=GlowRing\\|GlowRing\\|Select to install GlowRing.Ring Textures\\|Ring Textures\\|Select to install Ring Textures"
     "caption wider than its room" "-DTARNWICK_COMPONENTS=Glow Ring filter, presets and textures|Glimmerock|Select"
         "TARNWICK_COMPONENTS: the caption 'Glow Ring filter, presets and textures' is [0-9]+ pixels wide in the screen's font. the room there is 170 pixels on the 500 x 292 background"
+    "caption that fits at 1x alone" "-DTARNWICK_COMPONENTS=WWWWWWWWWWWWWWtttt|Glimmerock|Select"
+        "TARNWICK_COMPONENTS: the caption 'WWWWWWWWWWWWWWtttt' fits at 1x but is [0-9]+ pixels wide in the screen's font at 1.5x, where the room is 255 pixels on the 750 x 438 background"
     "finished line wider than its room" "-DTARNWICK_FINISHED=Done.|The plug-ins are installed in every editor found|Restart it."
         "TARNWICK_FINISHED: the finished line 'The plug-ins are installed in every editor found' is [0-9]+ pixels wide in the screen's font. the room there is 226 pixels"
     "maker name with a colon" "-DTARNWICK_MAKER=Quill:moss"

@@ -2,9 +2,12 @@
 // the artwork's own bitmaps, pixel for pixel, and stored packed.
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
+#include "skin/skin_scale.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
 #include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -301,23 +304,36 @@ TEST(ScaledPictures, CursorAtEveryScale)
     FreeLibrary(image);
 }
 
-// By default (TARNWICK_ARTWORK_SCALES 1) the 1x set alone, as before there
-// were others: the installer draws at no other scale yet.
-TEST(ScaledPictures, DefaultInstallerCarriesTheFirstSetAlone)
+// Asked for the 1x set alone, an installer carries it alone, and declares
+// no DPI awareness: Windows enlarges it. One of more sets declares it, and
+// by default (TARNWICK_ARTWORK_SCALES all) the installer carries every set.
+TEST(ScaledPictures, FirstSetAloneWhenAskedAndEverySetByDefault)
 {
-    HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(nullptr, image);
-    EXPECT_NE(nullptr, FindResourceA(image, MAKEINTRESOURCEA(IDCUR_HAND), RT_GROUP_CURSOR));
-    for (auto &picture : pictures) {
-        EXPECT_TRUE(hasPicture(image, picture.id)) << picture.file;
+    const struct {
+        std::string exe;
+        bool everySet;
+    } installers[] = {{windowsPathOf(FIRST_SCALE_SETUP_EXE_PATH), false}, {setupExePath(), true}};
+    for (auto &installer : installers) {
+        HMODULE image = LoadLibraryExA(installer.exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(nullptr, image) << installer.exe;
+        EXPECT_NE(nullptr, FindResourceA(image, MAKEINTRESOURCEA(IDCUR_HAND), RT_GROUP_CURSOR));
+        for (auto &picture : pictures) {
+            EXPECT_TRUE(hasPicture(image, picture.id)) << picture.file;
+            for (auto &scale : scales)
+                EXPECT_EQ(installer.everySet, hasPicture(image, SCALED_PICTURE_ID(picture.id, scale.percent)))
+                    << installer.exe << " " << picture.file << scale.suffix;
+        }
         for (auto &scale : scales)
-            EXPECT_FALSE(hasPicture(image, SCALED_PICTURE_ID(picture.id, scale.percent)))
-                << picture.file << scale.suffix;
+            EXPECT_EQ(installer.everySet,
+                      nullptr != FindResourceA(image, MAKEINTRESOURCEA(SCALED_PICTURE_ID(IDCUR_HAND, scale.percent)),
+                                               RT_GROUP_CURSOR))
+                << installer.exe << scale.suffix;
+        std::string manifest = resourceBytes(image, MAKEINTRESOURCEA(1), RT_MANIFEST);
+        EXPECT_EQ(installer.everySet, manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>") != std::string::npos)
+            << manifest;
+        EXPECT_EQ(installer.everySet, manifest.find(">true/pm</dpiAware>") != std::string::npos) << manifest;
+        FreeLibrary(image);
     }
-    for (auto &scale : scales)
-        EXPECT_EQ(nullptr, FindResourceA(image, MAKEINTRESOURCEA(SCALED_PICTURE_ID(IDCUR_HAND, scale.percent)),
-                                         RT_GROUP_CURSOR)) << scale.suffix;
-    FreeLibrary(image);
 }
 
 // With "all" a maker's installer ships the scales its folder holds: the
@@ -349,6 +365,62 @@ TEST(PackedPictures, MissingPictureGivesNothing)
     HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, image);
     EXPECT_EQ(nullptr, loadSkinPicture(image, 4321));
+    FreeLibrary(image);
+}
+
+// A larger set made smaller by area averaging, set against the set drawn
+// at that scale: its colours lie nearer the drawn ones than those of the
+// larger set sampled pixel by pixel, and the keyed pictures' transparent
+// pixels, all told, miss the drawn sets' less often than sampled ones do
+// (only along the edges). Prints the figures.
+TEST(ScaledPictures, SetMadeSmallerIsNearTheDrawnOne)
+{
+    HMODULE image = LoadLibraryExA(everyScaleSetup().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    const int steps[][2] = {{200, 125}, {150, 125}, {250, 200}, {200, 150}};
+    long long allKeyMisses = 0, allSampledKeyMisses = 0;
+    for (auto &step : steps)
+        for (auto &picture : pictures) {
+            if (picture.id == IDB_SELECTOR_STRIP)
+                continue;
+            bool keyed = picture.id != IDB_BACKGROUND;
+            Pixels larger = pixelsOfResource(image, SCALED_PICTURE_ID(picture.id, step[0]));
+            Pixels drawn = pixelsOfResource(image, SCALED_PICTURE_ID(picture.id, step[1]));
+            ASSERT_FALSE(larger.rgb.empty() || drawn.rgb.empty()) << picture.file;
+            Pixels made = drawn;
+            PixelArea from = {larger.rgb.data(), larger.width, larger.height, larger.width};
+            PixelArea to = {made.rgb.data(), made.width, made.height, made.width};
+            downscaleArea(from, to, keyed);
+            long long averaged = 0, sampled = 0, counted = 0, keyMisses = 0, sampledKeyMisses = 0;
+            for (int y = 0; y < drawn.height; y++)
+                for (int x = 0; x < drawn.width; x++) {
+                    uint32_t want = drawn.at(x, y), got = made.at(x, y);
+                    uint32_t sample = larger.at(x * larger.width / drawn.width, y * larger.height / drawn.height);
+                    bool wantKey = keyed && want == pictureKey;
+                    keyMisses += keyed && wantKey != (got == pictureKey);
+                    sampledKeyMisses += keyed && wantKey != (sample == pictureKey);
+                    if (keyed && (wantKey || got == pictureKey || sample == pictureKey))
+                        continue;
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        int w = (want >> shift) & 0xFF;
+                        averaged += abs(w - (int)((got >> shift) & 0xFF));
+                        sampled += abs(w - (int)((sample >> shift) & 0xFF));
+                    }
+                    counted += 3;
+                }
+            ASSERT_GT(counted, 0) << picture.file;
+            double mean = (double)averaged / counted, sampledMean = (double)sampled / counted;
+            int area = drawn.width * drawn.height;
+            printf("%s from %d%% to %d%%: %.2f levels from the drawn set (sampled: %.2f); transparent pixels "
+                   "missed %.2f%% (sampled: %.2f%%)\n",
+                   picture.file, step[0], step[1], mean, sampledMean, 100.0 * keyMisses / area,
+                   100.0 * sampledKeyMisses / area);
+            EXPECT_LT(mean, sampledMean) << picture.file << " " << step[0] << " to " << step[1];
+            allKeyMisses += keyMisses;
+            allSampledKeyMisses += sampledKeyMisses;
+        }
+    printf("transparent pixels missed: %lld (sampled: %lld)\n", allKeyMisses, allSampledKeyMisses);
+    EXPECT_LT(allKeyMisses, allSampledKeyMisses);
     FreeLibrary(image);
 }
 

@@ -11,18 +11,20 @@ width=("$@")
 prefix=$work/prefix
 mkdir -p "$work"
 failed=0
-for case in "120 640x480" "144 640x480" "192 1024x768"; do
+# DPI, screen, and the background's size at the DPI's scale (a window wider
+# than the screen at 144).
+for case in "120 640x480 625 365" "144 640x480 750 438" "192 1024x768 1000 584"; do
     set -- $case
-    dpi=$1 size=$2
+    dpi=$1 size=$2 background="$3 $4"
     echo "== $dpi DPI on $size"
     xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
-        wine_run=$1 prefix=$2 check=$3 dpi=$4
-        shift 4
+        wine_run=$1 prefix=$2 check=$3 dpi=$4 background=$5
+        shift 5
         "$wine_run" "$@" "$prefix" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f \
             >/dev/null 2>&1
         rc=0
-        "$wine_run" "$@" "$prefix" "$check" "$dpi" || rc=$?
+        "$wine_run" "$@" "$prefix" "$check" "$dpi" $background || rc=$?
         WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-        exit $rc' _ "$wine_run" "$prefix" "$check" "$dpi" "${width[@]}" || failed=1
+        exit $rc' _ "$wine_run" "$prefix" "$check" "$dpi" "$background" "${width[@]}" || failed=1
 done
 exit $failed

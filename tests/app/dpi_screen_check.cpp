@@ -1,0 +1,356 @@
+// Starts the installer in this prefix and display, whose DPI the caller set,
+// and checks that the screen is drawn at the scale asked for: the window's
+// size, the pictures of that scale's set, the texts' font, the places a
+// screen reader is told and the places a click acts. With a second scale,
+// the window is then told of a DPI change (WM_DPICHANGED, with a suggested
+// rectangle) and checked again at that scale. With an installer that does
+// not carry the scale's set, the pictures are its larger set's made smaller.
+// Prints what it measured. Run by dpi_screen_test.sh at each DPI.
+// usage: dpi_screen_check DPI PERCENT [NEW_PERCENT|-] [INSTALLER]
+#include "resources/resource_ids.h"
+#include "skin/skin_bitmap.h"
+#include "support/installer_driver.h"
+#include "support/screen_reader.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+int failures = 0;
+
+void check(bool holds, const std::string &what)
+{
+    if (!holds) {
+        printf("FAILED: %s\n", what.c_str());
+        failures++;
+    }
+}
+
+// The pixels of a picture or of the window's client area, 0x00BBGGRR.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<COLORREF> at;
+    COLORREF operator()(int x, int y) const { return at[(size_t)y * width + x]; }
+
+    void read(HDC dc, int w, int h)
+    {
+        width = w;
+        height = h;
+        at.assign((size_t)w * h, 0);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                at[(size_t)y * w + x] = GetPixel(dc, x, y);
+    }
+};
+
+// Whether the installer carries the scale's set.
+bool carried = true;
+
+// A picture of the installer's image at the scale: the scale's own set as
+// it carries it, or else the larger set made smaller.
+Pixels picture(HMODULE image, unsigned id, int percent)
+{
+    Pixels p;
+    HBITMAP bitmap = carried ? loadSkinPicture(image, SCALED_PICTURE_ID(id, percent))
+                             : loadPictureAtScale(image, id, percent);
+    BITMAP info = {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info))
+        return p;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    p.read(dc, info.bmWidth, info.bmHeight);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return p;
+}
+
+Pixels windowPixels(HWND window)
+{
+    UpdateWindow(window);
+    Sleep(300);
+    SendMessageA(window, WM_NULL, 0, 0);
+    RECT client;
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    HDC copy = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    Pixels p;
+    p.read(copy, client.right, client.bottom);
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    return p;
+}
+
+// Pixels of the picture (columns first to end) at (x, y) that the window
+// shows otherwise; white ones are left out of a keyed picture.
+int differing(const Pixels &window, const Pixels &picture, int x, int y, bool keyed, int first = 0, int end = -1)
+{
+    if (end < 0)
+        end = picture.width;
+    int count = 0;
+    for (int row = 0; row < picture.height; row++)
+        for (int column = first; column < end; column++) {
+            COLORREF want = picture(column, row);
+            int wx = x + column - first, wy = y + row;
+            if (keyed && want == 0xFFFFFF)
+                continue;
+            if (wx < 0 || wy < 0 || wx >= window.width || wy >= window.height || window(wx, wy) != want)
+                count++;
+        }
+    return count;
+}
+
+// The rows of an area of the window that differ anywhere from the background.
+int inkRows(const Pixels &window, const Pixels &background, const RECT &area)
+{
+    int first = -1, last = -1;
+    for (int y = area.top; y < area.bottom && y < window.height; y++)
+        for (int x = area.left; x < area.right && x < window.width; x++)
+            if (window(x, y) != background(x, y)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The rows the text takes drawn in the screen's font at that height on white.
+int inkRowsOfText(const std::wstring &text, int fontHeight)
+{
+    LOGFONTW font = {};
+    font.lfHeight = fontHeight;
+    lstrcpynW(font.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+    HFONT made = CreateFontIndirectW(&font);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 1000, 200);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, made);
+    RECT all = {0, 0, 1000, 200};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    SetBkMode(dc, TRANSPARENT);
+    ExtTextOutW(dc, 10, 10, 0, nullptr, text.c_str(), (UINT)text.size(), nullptr);
+    Pixels p;
+    p.read(dc, 1000, 200);
+    Pixels white;
+    white.width = 1000;
+    white.height = 200;
+    white.at.assign(1000 * 200, 0xFFFFFF);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DeleteObject(made);
+    return inkRows(p, white, all);
+}
+
+std::string rectText(const RECT &r)
+{
+    char text[80];
+    snprintf(text, sizeof text, "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+// Everything on the screen at one scale. The lengths are the 1x layout's,
+// each rounded at the scale as the artwork is. Gives the folder chooser's
+// height, which follows its font.
+int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
+{
+    auto s = [percent](int n) { return (n * percent + 50) / 100; };
+    std::string at = " at " + std::to_string(percent) + "%";
+    Pixels background = picture(image, IDB_BACKGROUND, percent);
+    Pixels install = picture(image, IDB_INSTALL_BUTTON, percent);
+    Pixels exit = picture(image, IDB_EXIT_BUTTON, percent);
+    Pixels strip = picture(image, IDB_SELECTOR_STRIP, percent);
+    check(background.width > 0 && install.width > 0 && exit.width > 0 && strip.width > 0,
+          "the installer carries the set" + at);
+    if (failures)
+        return 0;
+    int w = background.width, h = background.height;
+    // Placed before it is shown; wait for the final size all the same.
+    waitUntil([&] {
+        RECT client;
+        GetClientRect(window, &client);
+        return client.right == w && client.bottom == h;
+    }, 10000);
+    RECT client;
+    GetClientRect(window, &client);
+    printf("client %ld x %ld%s; background %d x %d\n", client.right, client.bottom, at.c_str(), w, h);
+    check(client.right == w && client.bottom == h, "the client area is the background's size" + at);
+    Pixels shown = windowPixels(window);
+    if (shown.width != w || shown.height != h)
+        return 0;
+
+    // The folder chooser where the layout puts it.
+    RECT chooser = {};
+    GetWindowRect(GetDlgItem(window, IDC_FOLDER_CHOOSER), &chooser);
+    MapWindowPoints(nullptr, window, (POINT *)&chooser, 2);
+    check(chooser.left == s(16) && chooser.top == h - s(60) && chooser.right - chooser.left == w - 2 * s(16) + s(1),
+          "the folder chooser stands at its place" + at + ", not " + rectText(chooser));
+
+    // Left of the link and the check box, above the prompt: background alone.
+    Pixels plain = background;
+    plain.width = s(290);
+    plain.height = h - s(90);
+    plain.at.clear();
+    for (int y = 0; y < plain.height; y++)
+        for (int x = 0; x < plain.width; x++)
+            plain.at.push_back(background(x, y));
+    check(differing(shown, plain, 0, 0, false) == 0, "the background is the set's" + at);
+
+    POINT installAt = {w - s(125), h - s(21)}, exitAt = {w - s(63), h - s(21)};
+    POINT frameAt = {s(310), s(100)};
+    int frame = strip.height;
+    check(frame == s(13) && strip.width == 4 * frame, "the check box frames are the scale's" + at);
+    check(differing(shown, install, installAt.x, installAt.y, true) == 0, "Install is the set's picture" + at);
+    check(differing(shown, exit, exitAt.x, exitAt.y, true) == 0, "Exit is the set's picture" + at);
+    // Selected: the third frame of the strip.
+    check(differing(shown, strip, frameAt.x, frameAt.y, false, 2 * frame, 3 * frame) == 0,
+          "the check box is the set's selected frame" + at);
+
+    // What a reader is told: the places of the scale's layout.
+    ScreenReader reader;
+    check(reader.open(window), "a reader opens the window" + at);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    auto local = [&](RECT r) {
+        OffsetRect(&r, -origin.x, -origin.y);
+        return r;
+    };
+    std::wstring prompt;
+    RECT promptRect = {};
+    RECT installRect = {}, exitRect = {}, boxRect = {};
+    for (const ReaderItem &item : reader.items()) {
+        if (item.role == ROLE_SYSTEM_STATICTEXT && item.shown()) {
+            int length = MultiByteToWideChar(CP_UTF8, 0, item.name.c_str(), -1, nullptr, 0);
+            prompt.assign(length > 0 ? length - 1 : 0, L' ');
+            MultiByteToWideChar(CP_UTF8, 0, item.name.c_str(), -1, &prompt[0], length);
+            promptRect = local(item.location);
+        } else if (item.role == ROLE_SYSTEM_CHECKBUTTON) {
+            boxRect = local(item.location);
+        } else if (item.role == ROLE_SYSTEM_PUSHBUTTON && item.shown()) {
+            // Install stands left of Exit.
+            RECT r = local(item.location);
+            (r.left < w - s(100) ? installRect : exitRect) = r;
+        }
+    }
+    // One picture for both looks: the pressed one stands a pixel (at 1x) lower.
+    RECT wantInstall = {installAt.x, installAt.y, installAt.x + install.width + s(1),
+                        installAt.y + install.height + s(1)};
+    RECT wantExit = {exitAt.x, exitAt.y, exitAt.x + exit.width + s(1), exitAt.y + exit.height + s(1)};
+    check(EqualRect(&installRect, &wantInstall), "a reader finds Install at " + rectText(wantInstall) + at +
+                                                     ", not " + rectText(installRect));
+    check(EqualRect(&exitRect, &wantExit),
+          "a reader finds Exit at " + rectText(wantExit) + at + ", not " + rectText(exitRect));
+    check(boxRect.left == frameAt.x && boxRect.top == frameAt.y && boxRect.bottom >= frameAt.y + frame,
+          "a reader finds the check box at its frame" + at + ", not " + rectText(boxRect));
+    check(promptRect.left == s(20) && promptRect.top == h - s(86),
+          "a reader finds the prompt at its place" + at + ", not " + rectText(promptRect));
+
+    // The prompt in the screen's font at the scale: as many rows of ink as
+    // the text has in that font.
+    RECT band = {s(20), h - s(86), w / 2, h - s(62)};
+    int rows = inkRows(shown, background, band), wantRows = inkRowsOfText(prompt, s(13));
+    printf("prompt: %d rows of ink%s, %d in the font of %d pixels\n", rows, at.c_str(), wantRows, s(13));
+    check(!prompt.empty() && rows == wantRows, "the prompt is drawn in the screen's font at the scale" + at);
+
+    // A click at the check box's centre deselects it, and Install goes; a
+    // second selects it again.
+    POINT centre = {frameAt.x + frame / 2, frameAt.y + frame / 2};
+    auto click = [&](POINT p) {
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    };
+    click(centre);
+    shown = windowPixels(window);
+    check(differing(shown, strip, frameAt.x, frameAt.y, false, 0, frame) == 0,
+          "a click at the check box's centre clears it" + at);
+    check(!reader.item("Install").shown() || differing(shown, install, installAt.x, installAt.y, true) != 0,
+          "Install goes with the last component" + at);
+    click(centre);
+    shown = windowPixels(window);
+    check(differing(shown, strip, frameAt.x, frameAt.y, false, 2 * frame, 3 * frame) == 0,
+          "a second click selects it again" + at);
+    // Pressed at its centre, Install shows its pressed look; moved off, it
+    // lets go without acting.
+    POINT installCentre = {installAt.x + install.width / 2, installAt.y + install.height / 2};
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(installCentre.x, installCentre.y));
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(installCentre.x, installCentre.y));
+    shown = windowPixels(window);
+    check(differing(shown, install, installAt.x + s(1), installAt.y + s(1), true) == 0,
+          "Install pressed at its centre" + at);
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1, 1));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    if (finalClicks) {
+        // Exit, clicked at its centre, closes the window.
+        click({exitAt.x + exit.width / 2, exitAt.y + exit.height / 2});
+        check(waitUntil([&] { return !IsWindow(window); }, 10000), "a click at Exit's centre closes" + at);
+    }
+    return chooser.bottom - chooser.top;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int wantDpi = argc > 2 ? atoi(argv[1]) : 0, percent = argc > 2 ? atoi(argv[2]) : 0;
+    int newPercent = argc > 3 ? atoi(argv[3]) : 0;
+    std::string exe = argc > 4 ? windowsPathOf(argv[4]) : setupExePath();
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    printf("DPI %d\n", dpi);
+    check(dpi == wantDpi, "the display has the DPI asked for");
+
+    HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    InstallerDriver installer;
+    if (!image || !installer.start(exe)) {
+        printf("FAILED: the installer's window did not appear\n");
+        return 1;
+    }
+    HWND window = installer.window();
+    LPCSTR background = MAKEINTRESOURCEA(SCALED_PICTURE_ID(IDB_BACKGROUND, percent));
+    carried = image && (FindResourceA(image, background, MAKEINTRESOURCEA(PICTURE_PACKED_TYPE)) ||
+                        FindResourceA(image, background, RT_BITMAP));
+    printf("%s carries the %d%% set: %s\n", exe.c_str(), percent, carried ? "yes" : "no, made smaller");
+    check(carried == (argc <= 4), "the installer carries the set exactly when it is the product");
+    int chooserHeight = checkScreen(window, image, percent, !newPercent);
+    if (newPercent && !failures) {
+        // The suggested rectangle lies in the installer's memory, as the
+        // system's would.
+        RECT frame;
+        GetWindowRect(window, &frame);
+        int newDpi = newPercent * 96 / 100;
+        RECT suggested = {frame.left, frame.top, frame.left + MulDiv(frame.right - frame.left, newDpi, dpi),
+                          frame.top + MulDiv(frame.bottom - frame.top, newDpi, dpi)};
+        HANDLE process = installer.program().info.hProcess;
+        void *there = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        check(there && WriteProcessMemory(process, there, &suggested, sizeof suggested, nullptr),
+              "the suggested rectangle is written into the installer");
+        SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), (LPARAM)there);
+        RECT moved;
+        GetWindowRect(window, &moved);
+        check(moved.left == suggested.left && moved.top == suggested.top,
+              "the window stays where the suggested rectangle starts, " + rectText(moved));
+        RECT chooser;
+        GetWindowRect(GetDlgItem(window, IDC_FOLDER_CHOOSER), &chooser);
+        int newHeight = chooser.bottom - chooser.top;
+        printf("folder chooser %d pixels high at %d%%, %d at %d%%\n", chooserHeight, percent, newHeight, newPercent);
+        check(newHeight > chooserHeight, "the folder chooser's font grows with the DPI");
+        checkScreen(window, image, newPercent, true);
+    }
+    if (IsWindow(window))
+        installer.closeAndWait();
+    FreeLibrary(image);
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,94 @@
+// The screen's scale as numbers and pixels: lengths, the set a scale is
+// drawn from, and the area averaging that makes a larger set smaller.
+#include "skin/skin_scale.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+TEST(SkinScale, LengthsRoundHalvesUp)
+{
+    const struct {
+        int n, percent, scaled;
+    } cases[] = {
+        {13, 100, 13}, {13, 125, 16}, {13, 150, 20}, {13, 200, 26}, {13, 250, 33},
+        {63, 125, 79}, {1, 125, 1},   {1, 150, 2},   {2, 125, 3},   {0, 250, 0},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(c.scaled, scaleLength(c.n, c.percent)) << c.n << " at " << c.percent;
+}
+
+TEST(SkinScale, PercentOfDpi)
+{
+    const int cases[][2] = {{96, 100}, {120, 125}, {144, 150}, {168, 175}, {192, 200}, {240, 250}, {288, 300},
+                            {0, 100}};
+    for (auto &c : cases)
+        EXPECT_EQ(c[1], percentOfDpi(c[0])) << c[0];
+}
+
+// The scale drawn at, and the set it is drawn from, for the sets carried.
+TEST(SkinScale, SetChosenAtOrAboveTheScale)
+{
+    const int all[] = {100, 125, 150, 200, 250}, firstAlone[] = {100}, twoSets[] = {100, 200};
+    const struct {
+        const int *carried;
+        int count;
+        int percent, layout, set;
+    } cases[] = {
+        {all, 5, 100, 100, 100},       {all, 5, 125, 125, 125},       {all, 5, 150, 150, 150},
+        {all, 5, 175, 175, 200},       {all, 5, 110, 110, 125},       {all, 5, 300, 250, 250},
+        {all, 5, 90, 100, 100},        {firstAlone, 1, 150, 100, 100}, {firstAlone, 1, 100, 100, 100},
+        {twoSets, 2, 125, 125, 200},   {twoSets, 2, 200, 200, 200},   {twoSets, 2, 250, 200, 200},
+    };
+    for (auto &c : cases) {
+        int layout = layoutPercent(c.percent, c.carried, c.count);
+        EXPECT_EQ(c.layout, layout) << c.percent << " of " << c.count << " sets";
+        EXPECT_EQ(c.set, pictureSetFor(layout, c.carried, c.count)) << c.percent << " of " << c.count << " sets";
+    }
+}
+
+std::vector<uint32_t> downscaled(std::vector<uint32_t> source, int sw, int sh, int tw, int th, bool keyed)
+{
+    std::vector<uint32_t> target((size_t)tw * th, 0x123456);
+    PixelArea from = {source.data(), sw, sh, sw};
+    PixelArea to = {target.data(), tw, th, tw};
+    downscaleArea(from, to, keyed);
+    return target;
+}
+
+TEST(SkinScale, AreaAveraging)
+{
+    const uint32_t key = pictureKey;
+    const struct {
+        const char *what;
+        std::vector<uint32_t> source;
+        int sw, sh, tw, th;
+        bool keyed;
+        std::vector<uint32_t> target;
+    } cases[] = {
+        {"one colour stays", {0x204060, 0x204060, 0x204060, 0x204060}, 2, 2, 1, 1, false, {0x204060}},
+        {"two halves meet, halves up", {0x000000, 0xFFFFFF}, 2, 1, 1, 1, false, {0x808080}},
+        {"each channel on its own", {0xFF0000, 0x0000FF}, 2, 1, 1, 1, false, {0x800080}},
+        // Three cells into two: each target cell takes one whole source
+        // cell and half of the middle one.
+        {"by the area covered", {0x000000, 0x1E1E1E, 0x3C3C3C}, 3, 1, 2, 1, false, {0x0A0A0A, 0x323232}},
+        {"same size copies", {0x010203, 0x040506}, 2, 1, 2, 1, true, {0x010203, 0x040506}},
+        {"key left out of the mean", {key, 0xFF0000, 0xFF0000, 0xFF0000}, 2, 2, 1, 1, true, {0xFF0000}},
+        {"key at half is drawn over", {key, key, 0x00FF00, 0x00FF00}, 2, 2, 1, 1, true, {0x00FF00}},
+        {"key at three quarters stays key", {key, key, key, 0x0000FF}, 2, 2, 1, 1, true, {key}},
+        {"a mean on the key moves off it", {0xFEFFFF, 0xFFFFFE}, 2, 1, 1, 1, true, {key - 1}},
+        {"unkeyed, white is a colour", {key, 0x000000}, 2, 1, 1, 1, false, {0x808080}},
+        {"rows and columns", {0x000000, 0x000000, 0x646464, 0x646464, 0x000000, 0x000000, 0x646464, 0x646464},
+         4, 2, 2, 1, false, {0x000000, 0x646464}},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(c.target, downscaled(c.source, c.sw, c.sh, c.tw, c.th, c.keyed)) << c.what;
+}
+
+// A larger target is refused: nothing is written.
+TEST(SkinScale, NeverEnlarges)
+{
+    EXPECT_EQ(std::vector<uint32_t>(4, 0x123456), downscaled({0x000000}, 1, 1, 2, 2, false));
+}
+
+} // namespace
