@@ -57,8 +57,8 @@ bool browseFailureText(wchar_t *field, size_t capacity, const char *path)
     if (!path)
         return fillTemplate(field, capacity, words[textBrowseUnusable], nullptr, 0);
     // The path is in the process's code page.
-    wchar_t folder[MAX_PATH + 1] = L"";
-    wideAppendAnsi(folder, MAX_PATH + 1, path);
+    wchar_t folder[pathFieldSize] = L"";
+    wideAppendAnsi(folder, pathFieldSize, path);
     TemplateValue value = {L"folder", folder};
     return fillTemplate(field, capacity, words[textBrowseFailure], &value, 1);
 }

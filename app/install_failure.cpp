@@ -117,8 +117,9 @@ bool installFailureText(wchar_t *field, size_t capacity, const PayloadFailure &f
         anyRegistry = anyRegistry || failure.items[i].inRegistry;
     }
 
-    wchar_t folderText[MAX_PATH + 1] = L"", item[400] = L"", count[12], reason[300];
-    wideAppendAnsi(folderText, MAX_PATH + 1, folder);
+    // A path field's bytes are never fewer than its UTF-16 units.
+    wchar_t folderText[pathFieldSize] = L"", item[400] = L"", count[12], reason[300];
+    wideAppendAnsi(folderText, pathFieldSize, folder);
     wideFromUtf8(item, 400, first.itemName);
     numberText(count, 12, (unsigned)failure.failedItems);
     TemplateValue values[] = {{L"folder", folderText}, {L"item", item}, {L"count", count}, {L"reason", reason}};
@@ -168,8 +169,8 @@ bool installFailureText(wchar_t *field, size_t capacity, const PayloadFailure &f
 
 bool folderFailureText(wchar_t *field, size_t capacity, const char *folder, unsigned long error)
 {
-    wchar_t folderText[MAX_PATH + 1] = L"", reason[300];
-    wideAppendAnsi(folderText, MAX_PATH + 1, folder);
+    wchar_t folderText[pathFieldSize] = L"", reason[300];
+    wideAppendAnsi(folderText, pathFieldSize, folder);
     systemReason(reason, 300, error);
     TemplateValue values[] = {{L"folder", folderText}, {L"reason", reason}};
     return fillTemplate(field, capacity, words()[textFolderFailure], values, 2);
