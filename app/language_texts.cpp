@@ -39,6 +39,7 @@ const char *const textKeyNames[textKeyCount] = {
     "advice.disk.full",
     "advice.denied",
     "advice.other",
+    "windows.too.old",
 };
 
 TextKey findTextKey(const char *name, size_t length)

@@ -46,6 +46,7 @@ enum TextKey {
     textAdviceDiskFull,
     textAdviceDenied,
     textAdviceOther,
+    textWindowsTooOld,
     textKeyCount
 };
 

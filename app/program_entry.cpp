@@ -1,7 +1,20 @@
 #include "installer_dialog.h"
 #include "installer_screen.h"
 #include "installer_state.h"
+#include "installer_texts.h"
+#include "language_texts.h"
 #include "process_hygiene.h"
+#include "base/maker_identity.h"
+#include "base/text_field.h"
+
+// A maker's name outside ASCII is carried as UTF-8: it names the maker's
+// folder and key right only where the process's code page is UTF-8 (Windows
+// 10 1903 and later, through the manifest). An older Windows would make a
+// folder of other letters, so the installer says so and does nothing.
+static bool makerNameFitsCodePage()
+{
+    return GetACP() == CP_UTF8 || isAscii(makerName);
+}
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
@@ -15,12 +28,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 0;
     }
     appInstance = instance;
-    createInstallerSkin(instance);
-
-    if (DialogBoxParamA(instance, "main", nullptr, installerDialogProc, 0))
-        MessageBoxA(nullptr, "E", nullptr, MB_OK);
-
-    releaseInstallerSkin();
+    if (!makerNameFitsCodePage()) {
+        showInstallerMessage(nullptr, installerTexts().words[textWindowsTooOld], MB_OK | MB_ICONERROR);
+    } else {
+        createInstallerSkin(instance);
+        if (DialogBoxParamA(instance, "main", nullptr, installerDialogProc, 0))
+            MessageBoxA(nullptr, "E", nullptr, MB_OK);
+        releaseInstallerSkin();
+    }
 
     if (mutex) {
         ReleaseMutex(mutex);

@@ -121,3 +121,11 @@ char *lowerAscii(char *text)
             *p = (char)(*p + ('a' - 'A'));
     return text;
 }
+
+bool isAscii(const char *text)
+{
+    for (const char *p = text; *p; p++)
+        if ((unsigned char)*p >= 0x80)
+            return false;
+    return true;
+}

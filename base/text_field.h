@@ -38,6 +38,7 @@ bool textAppendChar(char *field, size_t capacity, char c);
 bool textAppendNumber(char *field, size_t capacity, unsigned value, int minDigits);
 void textTruncate(char *field, size_t capacity, size_t length);
 char *lowerAscii(char *text);
+bool isAscii(const char *text);
 
 template <size_t N> inline size_t textLength(const char (&field)[N]) { return textLength(field, N); }
 template <size_t N> inline bool textCopy(char (&field)[N], const char *text) { return textCopy(field, N, text); }

@@ -575,15 +575,25 @@ set(TARNWICK_INSTALL_PAGE "" CACHE STRING
 set(TARNWICK_DEFAULT_MAKER Tarnwick)
 
 # tarnwick_check_maker_name(MAKER): the name becomes a folder and a registry
-# key.
+# key, in any script: refused only where Windows would not take it as a
+# folder's name, or would take it as another one.
 function(tarnwick_check_maker_name maker)
-    string(LENGTH "${maker}" length)
-    string(HEX "${maker}" hex)
-    if(hex MATCHES "^(..)*[89a-f].")
-        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' holds characters outside ASCII: the maker's name becomes a folder and a registry key, which the installer reaches through the ANSI calls (before Windows 10 1903 they carry only the letters of the system's code page), and the manifest's identity, which takes ASCII only; give an ASCII name of letters, digits, spaces and . _ -, and put '${maker}' in TARNWICK_TITLE, TARNWICK_COMPANY and TARNWICK_PRODUCT, which take any script")
+    tarnwick_screen_text(problem units "${maker}" 39)
+    if(problem STREQUAL "" AND maker MATCHES ";")
+        set(problem "holds ';', which separates the build's lists")
     endif()
-    if(length GREATER 39 OR NOT maker MATCHES "^[A-Za-z0-9]([A-Za-z0-9 ._-]*[A-Za-z0-9])?$")
-        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' must be 1 to 39 letters, digits, spaces and . _ -, beginning and ending with a letter or digit: it names a folder and a registry key")
+    if(NOT problem STREQUAL "")
+        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' ${problem}: the maker's name is 1 to 39 characters in any script (UTF-8); it names a folder and a registry key")
+    endif()
+    if(maker MATCHES "[<>:/|?*]")
+        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' holds one of < > : / | ? *, which no folder's name may hold; it names the maker's folder")
+    endif()
+    if(maker MATCHES "^[ .]|[ .]$")
+        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' begins or ends with a space or dot, which Windows drops from a folder's name, so the folder made would not be the one named")
+    endif()
+    string(TOUPPER "${maker}" upper)
+    if(upper MATCHES "^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])($|\\.)")
+        message(FATAL_ERROR "TARNWICK_MAKER: '${maker}' is the name of a device, which Windows opens instead of a folder of that name")
     endif()
     # A folder found under a folder of the maker's name is taken for the
     # maker's own subfolder and cut there.
@@ -644,7 +654,8 @@ function(tarnwick_maker_default out field maker)
     elseif(field STREQUAL "COPYRIGHT")
         set(value "Copyright (C) 2026 ${maker} Plugins")
     elseif(field STREQUAL "OUTPUT_NAME")
-        string(REGEX REPLACE "[^A-Za-z0-9]" "" value "${maker}Setup")
+        # Letters and digits of any script: the other ASCII characters go.
+        string(REGEX REPLACE "[ -/:-@[-`{-~]" "" value "${maker}Setup")
     elseif(field STREQUAL "ORIGINAL_FILENAME")
         if(ARGN)
             set(value "${ARGN}.exe")
@@ -927,7 +938,16 @@ function(tarnwick_identity_rc rc_file manifest_file icon maker title version sys
         endif()
         set(manifest "${stripped}")
     endif()
-    string(REPLACE " " "." manifest_name "${maker}.Plugins.Setup")
+    # The identity's name takes ASCII letters, digits and dots: the maker's
+    # name without the rest, words joined by dots.
+    string(REGEX REPLACE "[^A-Za-z0-9 ._-]" "" manifest_name "${maker}")
+    string(REGEX REPLACE "^[ ._-]+|[ ._-]+$" "" manifest_name "${manifest_name}")
+    string(REGEX REPLACE "[ ]+" "." manifest_name "${manifest_name}")
+    if(manifest_name STREQUAL "")
+        set(manifest_name "Plugins.Setup")
+    else()
+        set(manifest_name "${manifest_name}.Plugins.Setup")
+    endif()
     tarnwick_version_numbers(numbers "${version}")
     string(REPLACE "," "." manifest_version "${numbers}")
     string(REPLACE "&" "&amp;" manifest_description "${title}")
