@@ -97,7 +97,11 @@ void FolderChooser::fillBrowseInfo(HWND dialog, char *displayName)
     ZeroMemory(&browseInfo, sizeof browseInfo);
     browseInfo.hwndOwner = dialog;
     browseInfo.pszDisplayName = displayName;
-    browseInfo.lpszTitle = "Please Select Your Plug-Ins Folder";
+    // The browser takes its line in the process's code page: a language it
+    // cannot carry exactly would show question marks, so English stands in.
+    if (!ansiPathFromWide(browseTitle, sizeof browseTitle, installerTexts().words[textBrowseTitle]))
+        textCopy(browseTitle, sizeof browseTitle, "Please Select Your Plug-Ins Folder");
+    browseInfo.lpszTitle = browseTitle;
     browseInfo.ulFlags = BIF_RETURNONLYFSDIRS;
 }
 

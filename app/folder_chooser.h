@@ -12,6 +12,7 @@ struct FolderChooser {
     int candidateCount;
     int customFolderListed;
     BROWSEINFOA browseInfo;
+    char browseTitle[400];  // the browser's line above its tree, in the user's language
     const CandidateList *candidates;
 
     void fillBrowseInfo(HWND dialog, char *displayName);

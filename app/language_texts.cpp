@@ -18,6 +18,7 @@ const char *const textKeyNames[textKeyCount] = {
     "folder.failure",
     "browse.unusable",
     "browse.failure",
+    "browse.title",
     "install.folder",
     "install.registry",
     "install.both",

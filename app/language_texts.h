@@ -25,6 +25,7 @@ enum TextKey {
     textFolderFailure,
     textBrowseUnusable,
     textBrowseFailure,
+    textBrowseTitle,
     textInstallFolder,
     textInstallRegistry,
     textInstallBoth,

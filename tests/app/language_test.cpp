@@ -140,6 +140,35 @@ TEST(Language, FolderFailureBoxIsInIt)
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
+// The folder browser's line above its tree.
+BOOL CALLBACK collectText(HWND child, LPARAM texts)
+{
+    wchar_t text[400] = L"";
+    GetWindowTextW(child, text, 400);
+    ((std::vector<std::wstring> *)texts)->push_back(text);
+    return TRUE;
+}
+
+TEST(Language, FolderBrowserLineIsInIt)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(installerPath()));
+    HWND chooser = installer.chooser();
+    int count = (int)SendMessageA(chooser, CB_GETCOUNT, 0, 0);
+    SendMessageA(chooser, CB_SETCURSEL, count - 1, 0);
+    PostMessageA(installer.window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(chooser), CBN_SELCHANGE), (LPARAM)chooser);
+    HWND browser = waitForOwnedWindow(installer.window(), "#32770", 20000);
+    ASSERT_NE(nullptr, browser);
+    std::vector<std::wstring> texts;
+    EnumChildWindows(browser, collectText, (LPARAM)&texts);
+    EXPECT_EQ(1, std::count(texts.begin(), texts.end(), std::wstring(expected()[textBrowseTitle])))
+        << utf8Of(expected()[textBrowseTitle]);
+    PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(browser); }, 10000));
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
 // The screen's texts have glyphs in the face the installer chooses for
 // them (under Wine, with Debian's fonts).
 TEST(Language, ChosenFaceHasEveryGlyph)
