@@ -1,4 +1,5 @@
 #include "installer_texts.h"
+#include "base/lzma_stream.h"
 #include "base/maker_identity.h"
 #include "base/wide_text.h"
 #include "skin/script_font.h"  // readsRightToLeft
@@ -32,21 +33,35 @@ static void setText(LanguageTexts &words, TextKey key, const char *text)
     words.set(key, text, strlen(text));
 }
 
-// The languages are resources LANGTEXTS 1, 2, ... in the maker's order.
+char *loadCarriedLanguage(HMODULE module, int index, size_t &size)
+{
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(index), L"LANGTEXTS");
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void *packed = loaded ? LockResource(loaded) : nullptr;
+    DWORD packedSize = found ? SizeofResource(module, found) : 0;
+    size_t decodedSize = 0;
+    // A language's texts are a few kilobytes; more is no stream of ours.
+    if (!packed || !lzmaDeclaredSize(packed, packedSize, decodedSize) || decodedSize > 256 * 1024)
+        return nullptr;
+    char *text = (char *)HeapAlloc(GetProcessHeap(), 0, decodedSize ? decodedSize : 1);
+    if (text && lzmaDecodeInto(packed, packedSize, text, decodedSize) != 0) {
+        HeapFree(GetProcessHeap(), 0, text);
+        return nullptr;
+    }
+    size = decodedSize;
+    return text;
+}
+
+// The languages are resources LANGTEXTS 1, 2, ... in the maker's order,
+// each unpacked once to learn its language; the chosen one is applied.
 static void applyCarriedLanguage(LanguageTexts &words, HMODULE module, unsigned short user)
 {
     enum { most = 100 };
     unsigned short carried[most];
-    const char *data[most];
-    DWORD sizes[most];
+    char *data[most];
+    size_t sizes[most];
     int count = 0;
-    while (count < most) {
-        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(count + 1), L"LANGTEXTS");
-        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-        data[count] = loaded ? (const char *)LockResource(loaded) : nullptr;
-        if (!data[count])
-            break;
-        sizes[count] = SizeofResource(module, found);
+    while (count < most && (data[count] = loadCarriedLanguage(module, count + 1, sizes[count])) != nullptr) {
         carried[count] = languageOfTexts(data[count], sizes[count]);
         count++;
     }
@@ -54,6 +69,8 @@ static void applyCarriedLanguage(LanguageTexts &words, HMODULE module, unsigned 
         int chosen = chooseLanguage(carried, count, user);
         words.apply(data[chosen], sizes[chosen]);
     }
+    for (int i = 0; i < count; i++)
+        HeapFree(GetProcessHeap(), 0, data[i]);
 }
 
 void loadInstallerTexts(InstallerTexts &t, HMODULE module, unsigned short user)

@@ -19,6 +19,10 @@ struct InstallerTexts {
 // Chosen and converted at the first call.
 const InstallerTexts &installerTexts();
 
+// Language `index` (from 1) of those the installer carries, unpacked into
+// a block of the process heap (HeapFree it); null when there is none.
+char *loadCarriedLanguage(HMODULE module, int index, size_t &size);
+
 // The kit's English and the maker's texts of its settings, then the
 // carried language for `user` (a LANGID) from the module's resources over
 // them: what installerTexts() holds, for a given user.

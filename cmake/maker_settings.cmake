@@ -851,7 +851,7 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${out}${err}")
     endif()
-    file(GLOB made ${dir}/*.texts)
+    file(GLOB made ${dir}/*.texts.lzma)
     set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${made}")
     tarnwick_measure_language_texts("${artwork}" "${out}")
 endfunction()

@@ -14,13 +14,18 @@ the maker's single-text settings, which are the first language's texts
 where they differ from the kit's English and no maker's file gives that key.
 
 Writes OUT/<tag>.texts ("language = XXXX", then every key) and an RC file
-that carries them as resources LANGTEXTS 1, 2, ... in that order. Refuses
-with one line naming the file, the key and the language; exits 1.
+that carries them, each packed into an LZMA stream (OUT/<tag>.texts.lzma,
+as tools/pack_resources.py packs pictures), as resources LANGTEXTS 1, 2, ...
+in that order. Refuses with one line naming the file, the key and the
+language; exits 1.
 """
 import argparse
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pack_resources import pack, write_if_changed  # noqa: E402
 
 # Tags and the LANGIDs Windows gives their languages.
 LANGUAGES = {
@@ -178,7 +183,10 @@ def main():
         if not os.path.exists(blob) or open(blob, 'rb').read() != data:
             with open(blob, 'wb') as f:
                 f.write(data)
-        rc_lines.append(f'{index} LANGTEXTS "{blob}"')
+        # Packed as the pictures are: the installer decodes the one it shows.
+        packed = blob + '.lzma'
+        write_if_changed(packed, pack(data, len(data)))
+        rc_lines.append(f'{index} LANGTEXTS "{packed}"')
     rc = '\n'.join(rc_lines) + '\n'
     if not os.path.exists(args.rc) or open(args.rc).read() != rc:
         with open(args.rc, 'w') as f:

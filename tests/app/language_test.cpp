@@ -4,6 +4,7 @@
 // (the first argument, a LANGID in hex) in its reader names and message
 // boxes, each as that language's carried texts give it, with a word of that
 // language (the second argument) in its prompt.
+#include "app/installer_texts.h"
 #include "app/language_texts.h"
 #include "base/maker_identity.h"
 #include "skin/script_font.h"
@@ -52,14 +53,16 @@ bool expectedTexts(LanguageTexts &texts)
     unsigned short wanted = expectedLanguage();
     bool found = false;
     for (int i = 1; image && !found; i++) {
-        std::string bytes = resourceBytes(image, MAKEINTRESOURCEA(i), "LANGTEXTS");
-        if (bytes.empty())
+        size_t size = 0;
+        char *bytes = loadCarriedLanguage(image, i, size);
+        if (!bytes)
             break;
-        if (languageOfTexts(bytes.data(), bytes.size()) == wanted) {
-            texts.apply(bytes.data(), bytes.size());
+        if (languageOfTexts(bytes, size) == wanted) {
+            texts.apply(bytes, size);
             texts.nameMaker(makerName);
             found = true;
         }
+        HeapFree(GetProcessHeap(), 0, bytes);
     }
     if (image)
         FreeLibrary(image);
