@@ -50,9 +50,16 @@ function(tarnwick_settings_check out_var)
     set(${out_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# tarnwick_run_settings_check(OUTPUT_VAR ARG...): the check program's output
-# for these arguments (its error output follows when it printed nothing).
+# tarnwick_run_settings_check(OUTPUT_VAR [READS FILE] ARG...): the check
+# program's output for these arguments (its error output follows when it
+# printed nothing). READS names a file the check reads, whose contents then
+# count as an argument's.
 function(tarnwick_run_settings_check out_var)
+    set(read "")
+    if(ARGV1 STREQUAL "READS")
+        file(SHA256 "${ARGV2}" read)
+        list(REMOVE_AT ARGN 0 1)
+    endif()
     set(dir ${TARNWICK_CHECK_DIR})
     set(exe ${dir}/settings_check.exe)
     set(sources tools/settings_check.cpp payload/resource_name.cpp payload/preset_block.cpp base/text_field.cpp
@@ -85,7 +92,7 @@ function(tarnwick_run_settings_check out_var)
     # The same check program gives the same answer to the same arguments: a
     # later configure with the same settings reads it from the last run.
     file(TIMESTAMP ${exe} built "%s")
-    string(JOIN "\n" question "${built}" ${ARGN})
+    string(JOIN "\n" question "${built}" ${ARGN} ${read})
     string(MD5 key "${question}")
     set(answer ${dir}/answers/${key}.txt)
     if(EXISTS ${answer})
@@ -725,6 +732,12 @@ endforeach()
 # C strings and resource scripts.
 function(tarnwick_check_maker_texts maker title status prompt finished website page output)
     tarnwick_check_maker_name("${maker}")
+    # First: a text with a ';' would fall apart in the lists below.
+    tarnwick_refuse_semicolon(TARNWICK_TITLE "${title}")
+    tarnwick_refuse_semicolon(TARNWICK_LINK_STATUS "${status}" "key 'link.status'")
+    tarnwick_refuse_semicolon(TARNWICK_PROMPT "${prompt}" "key 'prompt'")
+    tarnwick_refuse_semicolon(TARNWICK_FINISHED "${finished}" "keys 'finished.1' to 'finished.3'")
+    tarnwick_refuse_semicolon(TARNWICK_WEBSITE_TEXT "${website}")
     set(texts "TITLE|${title}|79" "PROMPT|${prompt}|99")
     if(NOT page STREQUAL "")
         list(APPEND texts "LINK_STATUS|${status}|79" "WEBSITE_TEXT|${website}|59")
@@ -842,6 +855,7 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
     list(GET lines 2 line3)
     execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_languages.py --kit ${kit}
             "--maker=${languages_dir}" "--carry=${languages}" "--maker-name=${maker}" --out ${dir} --rc ${rc_file}
+            --measure ${dir}/measure.txt
             "--setting=prompt=${prompt}" "--setting=finished.1=${line1}" "--setting=finished.2=${line2}"
             "--setting=finished.3=${line3}" "--setting=link.status=${status}"
             "--setting=button.install=${TARNWICK_INSTALL_BUTTON_NAME}"
@@ -853,61 +867,79 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
     endif()
     file(GLOB made ${dir}/*.texts.lzma)
     set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${made}")
-    tarnwick_measure_language_texts("${artwork}" "${out}")
+    tarnwick_measure_language_texts("${artwork}" ${dir}/measure.txt)
 endfunction()
 
-# tarnwick_measure_language_texts(ARTWORK LINES): the screen's texts of
-# every carried language ("measure TAG|LANGID|KEY|KIND|FILE|TEXT" lines of
-# tools/make_languages.py), each measured in the face the installer chooses
-# for its language, refused when wider than its room on the background.
-function(tarnwick_measure_language_texts artwork lines)
+# tarnwick_line_of(OUT TEXT INDEX): line INDEX (from 0) of TEXT, found
+# without making TEXT a list.
+function(tarnwick_line_of out text index)
+    while(index GREATER 0)
+        string(FIND "${text}" "\n" at)
+        math(EXPR at "${at} + 1")
+        string(SUBSTRING "${text}" ${at} -1 text)
+        math(EXPR index "${index} - 1")
+    endwhile()
+    string(FIND "${text}" "\n" end)
+    string(SUBSTRING "${text}" 0 ${end} text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# tarnwick_measure_language_texts(ARTWORK MEASURE_FILE): the screen's texts
+# of every carried language (the lines tools/make_languages.py --measure
+# writes), each measured in the face the installer chooses for its language,
+# refused when wider than its room on the background: once, at the smallest
+# scale where it does not fit. The texts stay in the file: one with a ';'
+# would fall apart in a CMake list, and one with a '[' join the next.
+function(tarnwick_measure_language_texts artwork measure)
     set(background ${CMAKE_SOURCE_DIR}/resources/background.bmp)
     if(NOT artwork STREQUAL "")
         get_filename_component(background "${artwork}/background.bmp" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
     endif()
-    string(REPLACE ";" "\\;" lines "${lines}")
-    string(REPLACE "\n" ";" lines "${lines}")
-    set(entries)
-    set(items)
-    foreach(line IN LISTS lines)
-        if(line MATCHES "^measure ([^|]*)\\|([^|]*)\\|([^|]*)\\|([^|]*)\\|([^|]*)\\|(.*)$")
-            list(APPEND entries "${CMAKE_MATCH_1}|${CMAKE_MATCH_3}|${CMAKE_MATCH_5}|${CMAKE_MATCH_6}")
-            list(APPEND items "${CMAKE_MATCH_2}|${CMAKE_MATCH_4}|${CMAKE_MATCH_6}")
-        endif()
-    endforeach()
+    file(READ ${measure} entries)
+    string(REPLACE "\n" "" joined "${entries}")
+    string(LENGTH "${entries}" length)
+    string(LENGTH "${joined}" count)
+    math(EXPR count "${length} - ${count}")
+    if(count EQUAL 0)
+        return()
+    endif()
+    file(SHA256 ${measure} digest)
     set(percents "${TARNWICK_SCREEN_PERCENTS}")
     if(percents STREQUAL "")
         set(percents 100)
     endif()
+    set(refused)
     foreach(percent IN LISTS percents)
         tarnwick_scaled_background(scale width height "${background}" ${percent})
         set(at "")
         if(NOT percent EQUAL 100)
             set(at " at ${scale}")
         endif()
-        string(JOIN "|" key ${percent} ${width} ${height} ${items})
+        set(key "${percent}|${width}|${height}|${digest}")
         get_property(known GLOBAL PROPERTY "tarnwick_measured_languages:${key}" SET)
-        if(known OR NOT items)
+        if(known)
             continue()
         endif()
-        tarnwick_run_settings_check(out --measure-languages ${percent} ${width} ${height} ${items})
-        if(NOT out MATCHES "^measured [0-9]+")
+        tarnwick_run_settings_check(out READS ${measure} --measure-languages ${percent} ${width} ${height} ${measure})
+        if(NOT out MATCHES "^measured ([0-9]+)")
             message(FATAL_ERROR "settings check: the languages' text measurement at ${scale} did not run under wine64:\n${out}")
+        elseif(NOT CMAKE_MATCH_1 EQUAL count)
+            message(FATAL_ERROR "settings check: measured ${CMAKE_MATCH_1} of the languages' ${count} screen texts in ${measure}")
         endif()
         string(REPLACE "\n" ";" results "${out}")
         list(FILTER results INCLUDE REGEX "^text ")
         set(i 0)
         foreach(result IN LISTS results)
-            list(GET entries ${i} entry)
-            math(EXPR i "${i} + 1")
             string(REGEX MATCH "^text ([^|]*)\\|([^|]*)\\|([0-9-]+)\\|([0-9-]+)" _ "${result}")
-            set(kind "${CMAKE_MATCH_2}")
             set(pixels "${CMAKE_MATCH_3}")
             set(room "${CMAKE_MATCH_4}")
-            if(pixels GREATER room)
-                string(REGEX MATCH "^([^|]*)\\|([^|]*)\\|([^|]*)\\|(.*)$" _ "${entry}")
-                message(SEND_ERROR "${CMAKE_MATCH_3}: key '${CMAKE_MATCH_2}' (language ${CMAKE_MATCH_1}): '${CMAKE_MATCH_4}' is ${pixels} pixels wide in that language's font${at}. the room there is ${room} pixels on the ${width} x ${height} background, and the screen would cut it")
+            if(pixels GREATER room AND NOT i IN_LIST refused)
+                list(APPEND refused ${i})
+                tarnwick_line_of(entry "${entries}" ${i})
+                string(REGEX MATCH "^[^\t]*\t[^\t]*\t([^\t]*)\t([^\t]*)\t([^\t]*)\t(.*)$" _ "${entry}")
+                message(SEND_ERROR "${CMAKE_MATCH_4}: key '${CMAKE_MATCH_3}' (language ${CMAKE_MATCH_2}): '${CMAKE_MATCH_1}' is ${pixels} pixels wide in that language's font${at}. the room there is ${room} pixels on the ${width} x ${height} background, and the screen would cut it")
             endif()
+            math(EXPR i "${i} + 1")
         endforeach()
         set_property(GLOBAL PROPERTY "tarnwick_measured_languages:${key}" TRUE)
     endforeach()

@@ -57,3 +57,19 @@ function(tarnwick_screen_text out_problem out_units text most)
     set(${out_problem} "${problem}" PARENT_SCOPE)
     set(${out_units} ${units} PARENT_SCOPE)
 endfunction()
+
+# tarnwick_refuse_semicolon(SETTING TEXT [LANGUAGE_KEYS]): stops the configure
+# when a single text holds a ';'. CMake takes it for the separator of a
+# list's items, and the build passes each text on in lists (definitions,
+# arguments), which would cut it there. A language file holds any
+# character: where the text has a language key, the line says so.
+function(tarnwick_refuse_semicolon setting text)
+    if(NOT text MATCHES ";")
+        return()
+    endif()
+    set(instead "")
+    if(ARGN)
+        set(instead ": a language file (TARNWICK_LANGUAGES_DIR) can give it, as ${ARGN}")
+    endif()
+    message(FATAL_ERROR "${setting}: '${text}' holds ';', which CMake takes for the separator of a list's items, so the build would cut the text there${instead}")
+endfunction()

@@ -3,7 +3,7 @@
 
 usage: make_languages.py --kit DIR [--maker DIR] [--carry TAG;TAG...]
                          [--maker-name NAME] [--setting KEY=TEXT]...
-                         --out DIR --rc FILE
+                         --out DIR --rc FILE [--measure FILE]
 
 Each language is a file <tag>.txt of "key = text" lines (UTF-8, '#'
 comments). The kit's files (resources/languages) give the installer's own
@@ -16,8 +16,11 @@ where they differ from the kit's English and no maker's file gives that key.
 Writes OUT/<tag>.texts ("language = XXXX", then every key) and an RC file
 that carries them, each packed into an LZMA stream (OUT/<tag>.texts.lzma,
 as tools/pack_resources.py packs pictures), as resources LANGTEXTS 1, 2, ...
-in that order. Refuses with one line naming the file, the key and the
-language; exits 1.
+in that order. --measure writes each carried language's screen texts for
+the build to measure, a line each (UTF-8, tab-separated, the text before
+where it came from, which may hold any character):
+    LANGID  KIND  TEXT  TAG  KEY  FILE
+Refuses with one line naming the file, the key and the language; exits 1.
 """
 import argparse
 import os
@@ -106,6 +109,7 @@ def main():
     parser.add_argument('--setting', action='append', default=[])
     parser.add_argument('--out', required=True)
     parser.add_argument('--rc', required=True)
+    parser.add_argument('--measure', default='')
     args = parser.parse_args()
 
     english_path = os.path.join(args.kit, 'en.txt')
@@ -192,12 +196,16 @@ def main():
         with open(args.rc, 'w') as f:
             f.write(rc)
     # For the build's measurement: each carried language's screen texts,
-    # with where each came from.
-    for tag, merged in measured:
-        for key, kind in SCREEN_KEYS:
-            text, path = merged[key]
-            print(f"measure {tag}|{LANGUAGES[tag]:04X}|{key}|{kind}|{path}|{text.replace('{maker}', args.maker_name)}")
-
+    # with where each came from. A text holds no tab (no control character
+    # at all), so the tabs alone separate the fields.
+    if args.measure:
+        lines = []
+        for tag, merged in measured:
+            for key, kind in SCREEN_KEYS:
+                text, path = merged[key]
+                shown = text.replace('{maker}', args.maker_name)
+                lines.append(f"{LANGUAGES[tag]:04X}\t{kind}\t{shown}\t{tag}\t{key}\t{path}\n")
+        write_if_changed(args.measure, ''.join(lines).encode('utf-8'))
 
 class _AnyKey:
     def __contains__(self, key):

@@ -25,10 +25,12 @@
 // usage: settings_check.exe --measure-at PERCENT WIDTH HEIGHT KIND|TEXT...
 // The same at one of the scales the installer carries: the fonts and the
 // layout at PERCENT, on that scale's background of WIDTH x HEIGHT.
-// usage: settings_check.exe --measure-languages PERCENT WIDTH HEIGHT LANGID|KIND|TEXT...
-// The same for the languages' texts at a carried scale, each in the face the installer
-// chooses for its language (LANGID, hex) and all that language's texts
-// (skin/script_font.h). Prints "measured N", then one line a text,
+// usage: settings_check.exe --measure-languages PERCENT WIDTH HEIGHT FILE
+// The same for the languages' texts at a carried scale, each in the face the
+// installer chooses for its language (LANGID, hex) and all that language's
+// texts (skin/script_font.h). FILE holds a line a text, UTF-8,
+// "LANGID<tab>KIND<tab>TEXT", more tab-separated fields ignored (written
+// by tools/make_languages.py). Prints "measured N", then one line a text,
 //   text LANGID|KIND|PIXELS|ROOM
 // in the order given.
 #include "app/screen_layout.h"
@@ -284,26 +286,59 @@ int measureScaledTexts(int percent, int width, int height, int first)
     return tooWide ? 1 : 0;
 }
 
-// The languages' texts: "LANGID|KIND|TEXT", each split in place.
+// The languages' texts, from the file tools/make_languages.py writes: a
+// line each, "LANGID<tab>KIND<tab>TEXT<tab>..." in UTF-8. From a file, not
+// the command line: a text may hold any character, and many languages'
+// texts would outgrow a command line.
 struct LanguageText {
     unsigned short language;
     const wchar_t *kind;
     const wchar_t *text;
 };
 
-int splitLanguageTexts(wchar_t **items, int count, LanguageText *texts)
+enum { mostLanguageTexts = 4000 };
+
+// The file's lines, split in place in `wide` (made here, the caller's to
+// free). -1 when the file cannot be read or is no UTF-8.
+int readLanguageTexts(const wchar_t *path, wchar_t *&wide, LanguageText *texts)
 {
-    int split = 0;
-    for (int i = 0; i < count; i++) {
-        wchar_t *kind = wcschr(items[i], L'|');
-        wchar_t *text = kind ? wcschr(kind + 1, L'|') : nullptr;
-        if (!text)
-            continue;
-        *kind++ = 0;
-        *text++ = 0;
-        texts[split++] = {(unsigned short)wcstoul(items[i], nullptr, 16), kind, text};
+    wide = nullptr;
+    FILE *file = _wfopen(path, L"rb");
+    if (!file)
+        return -1;
+    fseek(file, 0, SEEK_END);
+    long size = ftell(file);
+    fseek(file, 0, SEEK_SET);
+    char *bytes = size >= 0 ? (char *)malloc((size_t)size + 1) : nullptr;
+    bool read = bytes && fread(bytes, 1, (size_t)size, file) == (size_t)size;
+    fclose(file);
+    int units = read && size > 0 ? MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, (int)size, nullptr, 0)
+                                 : 0;
+    if (units > 0) {
+        wide = (wchar_t *)malloc(((size_t)units + 1) * sizeof(wchar_t));
+        MultiByteToWideChar(CP_UTF8, 0, bytes, (int)size, wide, units);
+        wide[units] = 0;
     }
-    return split;
+    free(bytes);
+    if (!read || (size > 0 && !wide))
+        return -1;
+    int count = 0;
+    for (wchar_t *line = wide; line && *line && count < mostLanguageTexts;) {
+        wchar_t *next = wcschr(line, L'\n');
+        if (next)
+            *next++ = 0;
+        wchar_t *kind = wcschr(line, L'\t');
+        wchar_t *text = kind ? wcschr(kind + 1, L'\t') : nullptr;
+        if (text) {
+            *kind++ = 0;
+            *text++ = 0;
+            if (wchar_t *rest = wcschr(text, L'\t'))
+                *rest = 0;
+            texts[count++] = {(unsigned short)wcstoul(line, nullptr, 16), kind, text};
+        }
+        line = next;
+    }
+    return count;
 }
 
 // Each language's texts in the face the installer would choose for them.
@@ -311,18 +346,24 @@ int measureLanguageTexts(int percent, int width, int height, int first)
 {
     int argumentCount = 0;
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &argumentCount);
-    int count = arguments && argumentCount > first ? argumentCount - first : 0;
-    static LanguageText texts[2000];
-    if (count > 2000)
-        count = 2000;
-    count = splitLanguageTexts(arguments + first, count, texts);
+    if (!arguments || argumentCount <= first) {
+        printf("no file of texts to measure\n");
+        return 1;
+    }
+    static LanguageText texts[mostLanguageTexts];
+    wchar_t *wide = nullptr;
+    int count = readLanguageTexts(arguments[first], wide, texts);
+    if (count < 0) {
+        printf("cannot read %ls as UTF-8 text\n", arguments[first]);
+        return 1;
+    }
     TextRooms rooms = computeTextRooms(computeScreenLayout(width, height, percent), width);
     HDC dc = CreateCompatibleDC(nullptr);
     printf("measured %d\n", count);
     int tooWide = 0;
     for (int i = 0; i < count; i++) {
         // The face for all of this language's texts, as the installer chooses it.
-        static const wchar_t *same[2000];
+        static const wchar_t *same[mostLanguageTexts];
         int sameCount = 0;
         for (int j = 0; j < count; j++)
             if (texts[j].language == texts[i].language)
@@ -351,6 +392,7 @@ int measureLanguageTexts(int percent, int width, int height, int first)
             tooWide++;
     }
     DeleteDC(dc);
+    free(wide);
     fflush(stdout);
     return tooWide ? 1 : 0;
 }

@@ -71,8 +71,9 @@ set(entry "Glimmerock|Glimmerock|Select")
 # Makers' language folders, one fault each: an unknown key, a language of
 # the maker's own that leaves keys out, a file that is no UTF-8, a text with
 # a tab, a file named for no language, a placeholder its text cannot fill,
-# and a prompt wider than its room in its language's font.
-foreach(dir typo partial latin1 tab tag placeholder wide)
+# a prompt wider than its room in its language's font, and one as wide
+# whose French ';' comes early.
+foreach(dir typo partial latin1 tab tag placeholder wide semicolon)
     file(MAKE_DIRECTORY ${files}/languages-${dir})
 endforeach()
 file(WRITE ${files}/languages-typo/de.txt "# Deutsch\nprompt = Zielordner:\npromt = Zielordner:\n")
@@ -83,6 +84,10 @@ file(WRITE ${files}/languages-tab/fr.txt "button.exit = Quitter${tab}maintenant\
 file(WRITE ${files}/languages-tag/xx.txt "prompt = x\n")
 file(WRITE ${files}/languages-placeholder/de.txt "folder.failure = {maker}: {path} fehlt.\n")
 file(WRITE ${files}/languages-wide/de.txt "prompt = Bitte den Ordner wählen, in den das Setup die Dateien dieser Filter, ihre Vorlagen und ihre Texturen installieren soll:\n")
+file(WRITE ${files}/languages-semicolon/fr.txt "prompt = Dossier ; veuillez choisir celui où le programme d'installation doit installer les fichiers de ces filtres :\n")
+# ... and texts with ';' and '[' that fit, which the build must carry whole.
+file(MAKE_DIRECTORY ${files}/languages-punctuation)
+file(WRITE ${files}/languages-punctuation/fr.txt "prompt = Dossier ; cible [choix :\nstatus.exit = Quitter ; [fermer\n")
 # Each case: a name, the setting (@@ stands for a semicolon) and a pattern
 # its message must match (with no semicolon: that would split the list).
 set(cases
@@ -174,6 +179,12 @@ set(cases
         "${files}/languages-placeholder/de.txt: key 'folder.failure' has the placeholder .path., which that text cannot fill \\(language de\\)"
     "language text wider than its room" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-wide"
         "${files}/languages-wide/de.txt: key 'prompt' \\(language de\\): 'Bitte den Ordner .*' is [0-9]+ pixels wide in that language's font. the room there is [0-9]+ pixels"
+    "prompt with a semicolon" "-DTARNWICK_PROMPT=Dossier @@ cible :"
+        "TARNWICK_PROMPT: 'Dossier . cible :' holds '.', which CMake takes for the separator of a list's items, so the build would cut the text there: a language file \\(TARNWICK_LANGUAGES_DIR\\) can give it, as key 'prompt'"
+    "title with a semicolon" "-DTARNWICK_TITLE=Photoscape Filters@@ Setup"
+        "TARNWICK_TITLE: 'Photoscape Filters. Setup' holds '.', which CMake takes for the separator of a list's items, so the build would cut the text there Call Stack"
+    "button name with a semicolon" "-DTARNWICK_EXIT_BUTTON_NAME=Quitter@@ fermer"
+        "TARNWICK_EXIT_BUTTON_NAME: 'Quitter. fermer' holds '.'.* as key 'button.exit'"
     "carried language without a file" "-DTARNWICK_LANGUAGES=en@@ar"
         "TARNWICK_LANGUAGES: language 'ar' has no file ar.txt"
     "carried language of no tag" "-DTARNWICK_LANGUAGES=en@@english"
@@ -267,6 +278,29 @@ expect_refusal("wrong size at 2x" "-DTARNWICK_ARTWORK_SCALES=all"
     "TARNWICK_ARTWORK: '${files}/wrong2x': logo@2x.bmp: 40 x 40. at 2x it must be 80 x 80"
     "-DTARNWICK_ARTWORK=${files}/wrong2x")
 run_cases(warnings expect_warning)
+
+# A ';' in a language's text reaches the measurement with the rest of the
+# text, and a text too wide at every scale is refused once, at the smallest.
+configure(rc text "-DTARNWICK_LANGUAGES_DIR=${files}/languages-semicolon")
+string(REGEX REPLACE "[ \n]+" " " flat "${text}")
+string(REGEX MATCHALL "pixels wide in that language's font" refusals "${flat}")
+list(LENGTH refusals count)
+if(rc EQUAL 0 OR NOT count EQUAL 1 OR NOT flat MATCHES
+   "${files}/languages-semicolon/fr.txt: key 'prompt' \\(language fr\\): 'Dossier . veuillez choisir celui .* de ces filtres :' is [0-9]+ pixels wide in that language's font. the room there is [0-9]+ pixels")
+    message(SEND_ERROR "language text with a ';': not refused once, whole:\n${text}")
+else()
+    message(STATUS "language text with a ';': refused once, whole")
+endif()
+# Texts with ';' and '[' that fit are carried as written.
+configure(rc text "-DTARNWICK_LANGUAGES_DIR=${files}/languages-punctuation")
+file(READ ${build}/TarnwickSetup-languages/fr.texts carried)
+if(NOT rc EQUAL 0)
+    message(SEND_ERROR "texts with ';' and '[' were refused:\n${text}")
+elseif(NOT carried MATCHES "\nprompt = Dossier . cible \\[choix :\n" OR NOT carried MATCHES "\nstatus.exit = Quitter . \\[fermer\n")
+    message(SEND_ERROR "texts with ';' and '[' not carried whole:\n${carried}")
+else()
+    message(STATUS "texts with ';' and '[': carried whole")
+endif()
 
 configure(rc text -DTARNWICK_TESTS=OFF)
 if(NOT rc EQUAL 0)
