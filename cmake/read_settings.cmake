@@ -6,17 +6,18 @@
 #   set(TARNWICK_PAYLOAD "FERNBLUR_X86.8BF=plugins/fernblur32.8bf" "FERNBLUR_X64.8BF=plugins/fernblur64.8bf")
 #
 # A relative path in it (a payload file, the artwork folder, the icon, the
-# signing key and its password file) is taken from the settings file's
-# folder. A TARNWICK_ name that is no setting is refused: a misspelt setting
-# would otherwise quietly keep its default.
+# languages' folder, the signing key and its password file) is taken from
+# the settings file's folder. A TARNWICK_ name that is no setting is
+# refused: a misspelt setting would otherwise quietly keep its default.
 #
 # usage: cmake -DSETTINGS=FILE -DOUTPUT=FILE -P read_settings.cmake
 cmake_minimum_required(VERSION 3.18)
 
 set(known_settings PAYLOAD COMPONENTS COMPRESSION ARTWORK ARTWORK_SCALES MAKER TITLE LINK_STATUS PROMPT FINISHED
     WEBSITE_TEXT INSTALL_PAGE INSTALL_BUTTON_NAME EXIT_BUTTON_NAME FINISH_BUTTON_NAME ICON OUTPUT_NAME VERSION
-    COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME SIGN_PKCS12 SIGN_PASSWORD_FILE SIGN_TIMESTAMP_URL)
-set(path_settings ARTWORK ICON SIGN_PKCS12 SIGN_PASSWORD_FILE)
+    COMPANY PRODUCT DESCRIPTION COPYRIGHT ORIGINAL_FILENAME LANGUAGES LANGUAGES_DIR SIGN_PKCS12 SIGN_PASSWORD_FILE
+    SIGN_TIMESTAMP_URL)
+set(path_settings ARTWORK ICON LANGUAGES_DIR SIGN_PKCS12 SIGN_PASSWORD_FILE)
 
 if(NOT EXISTS "${SETTINGS}" OR IS_DIRECTORY "${SETTINGS}")
     message(FATAL_ERROR "settings file '${SETTINGS}': no such file")

@@ -4,8 +4,10 @@
 # payload files, artwork drawn by make_artwork.py and a throwaway signing
 # key. The release verifies, a -D setting overrides the file's, the release
 # folder holds the current installer only, and that installer puts the
-# maker's files in place byte for byte. A misspelt setting and unfit
-# certificates are refused with one line each, leaving no installer.
+# maker's files in place byte for byte, and the maker's languages come from
+# the settings file's folder. A misspelt setting, unfit certificates and a
+# text the build cannot carry are refused with one line each, leaving no
+# installer.
 # usage: release_example_test.sh SOURCE_DIR WORK_DIR PYTHON CHECK_EXE WINE_RUN...
 set -e -o pipefail
 source_dir=$1 work=$2 python=$3 check=$4
@@ -82,12 +84,26 @@ RELEASED_EXE=$work/release/win32/BrackenfoldFilters.exe RELEASED_TITLE="Brackenf
 RELEASED_FILES="Embertrace.8bf=$maker/files/embertrace.8bf;Silkfold.8bf=$maker/files/silkfold.8bf;SilkfoldTextures.8tx=$maker/files/silkfold_textures.8tx" \
     "${wine_run[@]}" "$check"
 
+# Languages from the settings file's folder, the maker's French first, its
+# ';' carried as written.
+mkdir -p "$maker/languages"
+printf 'prompt = Choisissez le dossier ; Brackenfold y installe ses filtres :\n' >"$maker/languages/fr.txt"
+{ cat "$maker/release.cmake"; echo 'set(TARNWICK_LANGUAGES_DIR languages)'; echo 'set(TARNWICK_LANGUAGES "fr;en")'; } \
+    >"$maker/languages.cmake"
+out=$(release "$maker/languages.cmake" 2>&1) || { echo "$out"; fail "the release with the maker's languages did not build"; }
+languages=$work/release/win32/TarnwickSetup-languages
+grep -q "^1 LANGTEXTS \"$languages/fr.texts.lzma\"$" "$work/release/win32/TarnwickSetup_languages.rc" ||
+    fail "French is not the released installer's first language"
+grep -qxF 'prompt = Choisissez le dossier ; Brackenfold y installe ses filtres :' "$languages/fr.texts" ||
+    fail "the maker's French prompt is not carried as written"
+
 # Mistakes: one line each, and no installer left to ship.
 sed 's/TARNWICK_WEBSITE_TEXT/TARNWICK_WEBSITE_TXT/' "$maker/release.cmake" >"$maker/misspelt.cmake"
 refusals=(
     "$maker/misspelt.cmake|-DTARNWICK_COMPANY=Brackenfold Labs|TARNWICK_WEBSITE_TXT is no setting"
     "$maker/release.cmake|-DTARNWICK_SIGN_PKCS12=$maker/keys/expired.p12|certificate 'CN=Brackenfold Labs' expired on 2024-02-01"
     "$maker/release.cmake|-DTARNWICK_SIGN_PKCS12=$maker/keys/web.p12|is not for signing code: its extended key usage is TLS Web Server Authentication"
+    "$maker/release.cmake|-DTARNWICK_PROMPT=Dossier ; cible :|TARNWICK_PROMPT: 'Dossier ; cible :' holds ';'"
 )
 for refusal in "${refusals[@]}"; do
     IFS='|' read -r file setting expected <<<"$refusal"
