@@ -9,6 +9,7 @@
 #include "skin/skin_window.h"
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
+#include "support/text_shape.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -137,57 +138,6 @@ TEST_F(RebrandedRun, WritesPresetsUnderItsRoot)
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
-// The pixels that a text drawn at (x, y) with the screen's font changes on
-// the background: compared as a shape, whatever the colour.
-struct TextShape {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = nullptr;
-    int width, height;
-    TextShape(HMODULE image, int width, int height) : width(width), height(height)
-    {
-        bitmap = loadSkinPicture(image, IDB_BACKGROUND);
-        SelectObject(dc, bitmap);
-    }
-    bool loaded() const { return bitmap != nullptr; }
-    ~TextShape()
-    {
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    // Where `shot` differs from the background within the area.
-    static std::vector<std::pair<int, int>> changed(HDC shot, HDC background, const RECT &area)
-    {
-        std::vector<std::pair<int, int>> points;
-        for (int y = area.top; y < area.bottom; y++)
-            for (int x = area.left; x < area.right; x++)
-                if (GetPixel(shot, x, y) != GetPixel(background, x, y))
-                    points.emplace_back(x, y);
-        return points;
-    }
-    std::vector<std::pair<int, int>> drawn(int x, int y, const char *text, const RECT &area, HFONT font)
-    {
-        return drawnLines(x, &y, &text, 1, area, font);
-    }
-    std::vector<std::pair<int, int>> drawnLines(int x, const int *ys, const char *const *texts, int count,
-                                                const RECT &area, HFONT font)
-    {
-        HDC copy = CreateCompatibleDC(dc);
-        HBITMAP copyBitmap = CreateCompatibleBitmap(dc, width, height);
-        HGDIOBJ kept = SelectObject(copy, copyBitmap);
-        BitBlt(copy, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-        SelectObject(copy, font);
-        SetBkMode(copy, TRANSPARENT);
-        SetTextColor(copy, 0x0000FF);
-        for (int i = 0; i < count; i++)
-            TextOutA(copy, x, ys[i], texts[i], lstrlenA(texts[i]));
-        std::vector<std::pair<int, int>> points = changed(copy, dc, area);
-        SelectObject(copy, kept);
-        DeleteObject(copyBitmap);
-        DeleteDC(copy);
-        return points;
-    }
-};
-
 // The prompt, the status line over the link and, after the install, the
 // finished lines are the maker's, as drawn on the screen.
 TEST_F(RebrandedRun, ShowsItsTextsOnTheScreen)
@@ -204,29 +154,21 @@ TEST_F(RebrandedRun, ShowsItsTextsOnTheScreen)
     ASSERT_TRUE(background.loaded());
     HFONT font = SkinWindow::createSkinFont(L"MS Sans Serif", 13, 0);
 
-    auto shapeOnScreen = [&](const RECT &area) {
-        UpdateWindow(window);
-        Sleep(300);
-        SendMessageA(window, WM_NULL, 0, 0);
-        HDC windowDC = GetDC(window);
-        std::vector<std::pair<int, int>> points = TextShape::changed(windowDC, background.dc, area);
-        ReleaseDC(window, windowDC);
-        return points;
-    };
+    auto shapeOnScreen = [&](const RECT &area) { return shapeOnWindow(window, background, area); };
     RECT promptArea = {l.prompt.x, l.prompt.y, l.prompt.x + 300, l.prompt.y + 16};
-    std::vector<std::pair<int, int>> prompt = background.drawn(l.prompt.x, l.prompt.y, "Where should the Quillmoss filters go?",
+    std::vector<std::pair<int, int>> prompt = background.drawn(l.prompt.x, l.prompt.y, L"Where should the Quillmoss filters go?",
                                                  promptArea, font);
     EXPECT_FALSE(prompt.empty());
     EXPECT_TRUE(prompt == shapeOnScreen(promptArea)) << "prompt";
     // The shapes tell texts apart: the default prompt's is another.
-    EXPECT_FALSE(prompt == background.drawn(l.prompt.x, l.prompt.y, "Select folder where setup will install files:",
+    EXPECT_FALSE(prompt == background.drawn(l.prompt.x, l.prompt.y, L"Select folder where setup will install files:",
                                             promptArea, font));
 
     // Over the link, the status line shows the link's status text.
     SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(l.link.x + 3, l.link.y + 5));
     const RECT &line = l.statusLine;
     std::vector<std::pair<int, int>> status =
-        background.drawn(line.left, line.top, "Open the Quillmoss Works help page", line, font);
+        background.drawn(line.left, line.top, L"Open the Quillmoss Works help page", line, font);
     EXPECT_FALSE(status.empty());
     EXPECT_TRUE(status == shapeOnScreen(line)) << "status line";
 
@@ -235,8 +177,8 @@ TEST_F(RebrandedRun, ShowsItsTextsOnTheScreen)
     ASSERT_FALSE(target.empty());
     ASSERT_TRUE(installer.installAndWaitFinished());
     HFONT large = SkinWindow::createSkinFont(L"ms sans serif", 16, 0);
-    const char *const lines[3] = {"The filters are in place.", "Start your image editor again",
-                                  "and look under Filters."};
+    const std::wstring lines[3] = {L"The filters are in place.", L"Start your image editor again",
+                                   L"and look under Filters."};
     RECT finishedArea = {l.finishedTextX, l.finishedTextY[0], client.right, l.finishedTextY[2] + 20};
     std::vector<std::pair<int, int>> finished =
         background.drawnLines(l.finishedTextX, l.finishedTextY, lines, 3, finishedArea, large);

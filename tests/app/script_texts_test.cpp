@@ -12,6 +12,7 @@
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
 #include "support/screen_reader.h"
+#include "support/text_shape.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <utility>
@@ -51,58 +52,6 @@ std::wstring windowText(HWND window)
     GetWindowTextW(window, text, 400);
     return text;
 }
-
-// Where a text drawn at (x, y) in `font` changes the background, drawn by
-// GDI's wide call here: unit by unit at the measured widths when `measured`.
-struct TextShape {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap;
-    int width, height;
-    TextShape(HMODULE image, int width, int height)
-        : bitmap(loadSkinPicture(image, IDB_BACKGROUND)), width(width), height(height)
-    {
-        SelectObject(dc, bitmap);
-    }
-    ~TextShape()
-    {
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    static std::vector<std::pair<int, int>> changed(HDC shot, HDC background, const RECT &area)
-    {
-        std::vector<std::pair<int, int>> points;
-        for (int y = area.top; y < area.bottom; y++)
-            for (int x = area.left; x < area.right; x++)
-                if (GetPixel(shot, x, y) != GetPixel(background, x, y))
-                    points.emplace_back(x, y);
-        return points;
-    }
-    std::vector<std::pair<int, int>> drawn(int x, int y, const std::wstring &text, const RECT &area, HFONT font,
-                                           bool measured)
-    {
-        HDC copy = CreateCompatibleDC(dc);
-        HBITMAP copyBitmap = CreateCompatibleBitmap(dc, width, height);
-        HGDIOBJ kept = SelectObject(copy, copyBitmap);
-        BitBlt(copy, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-        SelectObject(copy, font);
-        SetBkMode(copy, TRANSPARENT);
-        SetTextColor(copy, 0x0000FF);
-        std::vector<INT> ends(text.size() + 1), widths(text.size() + 1);
-        SIZE extent = {};
-        if (measured && GetTextExtentExPointW(copy, text.c_str(), (int)text.size(), 0, nullptr, ends.data(), &extent)) {
-            for (size_t i = 0; i < text.size(); i++)
-                widths[i] = ends[i] - (i ? ends[i - 1] : 0);
-            ExtTextOutW(copy, x, y, 0, nullptr, text.c_str(), (UINT)text.size(), widths.data());
-        } else {
-            ExtTextOutW(copy, x, y, 0, nullptr, text.c_str(), (UINT)text.size(), nullptr);
-        }
-        std::vector<std::pair<int, int>> points = changed(copy, dc, area);
-        SelectObject(copy, kept);
-        DeleteObject(copyBitmap);
-        DeleteDC(copy);
-        return points;
-    }
-};
 
 class ScriptTexts : public ::testing::TestWithParam<Build> {
 protected:
