@@ -54,6 +54,11 @@ static_assert((int)InstallerScreen::buttonSlotCount + InstallerScreen::selectorS
               "the surface's control table holds every slot");
 static_assert((int)InstallerScreen::selectorSlotCount <= (int)ExclusionList::capacity,
               "every component can be excluded");
+// A language's words for a component fill the check box's own fields.
+static_assert((int)ComponentWords::captionSize == (int)ValueSelector::captionSize &&
+                  (int)ComponentWords::statusSize == (int)SkinControl::statusTextSize &&
+                  (int)componentWordsCount >= (int)InstallerScreen::selectorSlotCount,
+              "a component's words fit its check box");
 
 void createInstallerSkin(HINSTANCE instance)
 {
@@ -142,8 +147,9 @@ static void chooseScreenFont(HINSTANCE instance)
     for (int i = 0; i < count; i++) {
         wideFromUtf8(componentTexts[2 * i], components[i].caption);
         wideFromUtf8(componentTexts[2 * i + 1], components[i].status);
-        drawn[drawnCount++] = componentTexts[2 * i];
-        drawn[drawnCount++] = componentTexts[2 * i + 1];
+        const ComponentWords &own = w.components[i];
+        drawn[drawnCount++] = own.caption[0] ? own.caption : componentTexts[2 * i];
+        drawn[drawnCount++] = own.status[0] ? own.status : componentTexts[2 * i + 1];
     }
     screenScriptFont = chooseScriptFont(w.language, drawn, drawnCount);
 }
@@ -212,6 +218,12 @@ void initInstallerScreen(HWND dialog)
                               components[i].status, commandSelection, 0, components[i].name);
         screen.selectorSlots[i] = selector;
         selector->value = 2;  // selected
+        // The user's language may word the component its own way.
+        const ComponentWords &own = words.components[i];
+        if (own.caption[0])
+            wideCopyInto(selector->caption, own.caption);
+        if (own.status[0])
+            wideCopyInto(selector->statusText, own.status);
     }
 }
 

@@ -51,13 +51,35 @@ TextKey findTextKey(const char *name, size_t length)
     return textKeyCount;
 }
 
-void LanguageTexts::set(TextKey key, const char *utf8, size_t length)
+bool findComponentKey(const char *name, size_t length, int &component, bool &status)
 {
-    // Converted in pieces between the "\n"s, each a line of its own in a
-    // message box; a lone backslash stays, as in C:\Plug-ins.
-    wchar_t *field = texts[key];
+    static const char prefix[] = "component.";
+    size_t at = sizeof prefix - 1;
+    if (length <= at || memcmp(name, prefix, at) != 0 || name[at] < '1' || name[at] > '9')
+        return false;
+    int number = 0;
+    while (at < length && name[at] >= '0' && name[at] <= '9' && number <= componentWordsCount)
+        number = number * 10 + (name[at++] - '0');
+    size_t rest = length - at;
+    if (rest == 8 && memcmp(name + at, ".caption", 8) == 0)
+        status = false;
+    else if (rest == 7 && memcmp(name + at, ".status", 7) == 0)
+        status = true;
+    else
+        return false;
+    if (number > componentWordsCount)
+        return false;
+    component = number - 1;
+    return true;
+}
+
+// A file's text into a field: converted in pieces between the "\n"s, each
+// a line of its own in a message box; a lone backslash stays, as in
+// C:\Plug-ins.
+static void convertText(wchar_t *field, size_t capacity, const char *utf8, size_t length)
+{
     field[0] = 0;
-    char piece[textSize];
+    char piece[LanguageTexts::textSize];
     size_t used = 0;
     for (size_t i = 0; i <= length; i++) {
         bool end = i == length;
@@ -68,13 +90,18 @@ void LanguageTexts::set(TextKey key, const char *utf8, size_t length)
             continue;
         }
         piece[used] = 0;
-        wideAppendUtf8(field, textSize, piece);
+        wideAppendUtf8(field, capacity, piece);
         used = 0;
         if (lineBreak) {
-            wideAppend(field, textSize, L"\r\n");
+            wideAppend(field, capacity, L"\r\n");
             i++;
         }
     }
+}
+
+void LanguageTexts::set(TextKey key, const char *utf8, size_t length)
+{
+    convertText(texts[key], textSize, utf8, length);
 }
 
 static bool isSpace(char c)
@@ -135,8 +162,13 @@ void LanguageTexts::apply(const char *utf8, size_t length)
             return;
         }
         TextKey found = findTextKey(key, keyLength);
+        int component = 0;
+        bool status = false;
         if (found != textKeyCount)
             set(found, text, textLength);
+        else if (findComponentKey(key, keyLength, component, status))
+            convertText(status ? components[component].status : components[component].caption,
+                        status ? ComponentWords::statusSize : ComponentWords::captionSize, text, textLength);
     });
 }
 

@@ -6,6 +6,7 @@
 // Each resource holds "language = XXXX" (the LANGID, hex) and then
 // "key = text" lines, UTF-8; "\n" in a text starts a new line.
 #pragma once
+#include "screen_layout.h"  // componentSlotCount
 #include <stddef.h>
 #include <wchar.h>
 
@@ -55,16 +56,34 @@ enum TextKey {
 extern const char *const textKeyNames[textKeyCount];
 TextKey findTextKey(const char *name, size_t length);  // textKeyCount: none
 
+// A language's own words for one of the build's components: the texts of
+// "component.N.caption" and "component.N.status" (N from 1). Empty where
+// the language gives none: the build's component table's texts stand
+// there. Sized as a check box's caption and a control's status line.
+struct ComponentWords {
+    enum { captionSize = 40, statusSize = 80 };
+    wchar_t caption[captionSize];
+    wchar_t status[statusSize];
+};
+enum { componentWordsCount = componentSlotCount };
+
+// The component (from 0) and the text a "component.N.caption" or
+// "component.N.status" key names; false for any other key, and for an N
+// beyond the screen's check boxes.
+bool findComponentKey(const char *name, size_t length, int &component, bool &status);
+
 struct LanguageTexts {
     enum { textSize = 640 };
     unsigned short language = 0x0409;  // a LANGID
     wchar_t texts[textKeyCount][textSize] = {};
+    ComponentWords components[componentWordsCount] = {};
 
     const wchar_t *operator[](TextKey key) const { return texts[key]; }
     // One text from the file's UTF-8, "\n" made a line break.
     void set(TextKey key, const char *utf8, size_t length);
     // "key = text" lines; a "language = XXXX" line sets the language. Lines
     // of unknown keys are passed over: the build has refused them already.
+    // A component's texts are cut, whole characters, to their fields.
     void apply(const char *utf8, size_t length);
     // Every "{maker}" replaced with the maker's name.
     void nameMaker(const char *makerName);

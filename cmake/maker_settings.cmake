@@ -831,11 +831,13 @@ function(tarnwick_maker_definitions out maker title status prompt finished websi
         MAKER_FINISH_BUTTON_NAME="${TARNWICK_FINISH_BUTTON_NAME}" PARENT_SCOPE)
 endfunction()
 
-# tarnwick_languages_rc(RC_FILE DIR LANGUAGES LANGUAGES_DIR MAKER LINK_STATUS
-# PROMPT FINISHED): the languages carried as resources, each merged from
-# the kit's and the maker's files, with the maker's settings as the first
-# language's texts where they differ from the kit's English (made and
-# checked by tools/make_languages.py; one line names what it refuses).
+# tarnwick_languages_rc(RC_FILE DIR LANGUAGES LANGUAGES_DIR ARTWORK MAKER
+# LINK_STATUS PROMPT FINISHED COMPONENT...): the languages carried as
+# resources, each merged from the kit's and the maker's files, with the
+# maker's settings as the first language's texts where they differ from the
+# kit's English, and a language's own words for the components where it
+# gives them (made and checked by tools/make_languages.py; one line names
+# what it refuses).
 # Sets TARNWICK_CARRIED_LANGUAGES in the caller: "TAG LANGID" entries.
 function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker status prompt finished)
     set(kit ${CMAKE_SOURCE_DIR}/resources/languages)
@@ -853,6 +855,10 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
     list(GET lines 0 line1)
     list(GET lines 1 line2)
     list(GET lines 2 line3)
+    set(components)
+    foreach(entry IN LISTS ARGN)
+        list(APPEND components "--component=${entry}")
+    endforeach()
     execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_languages.py --kit ${kit}
             "--maker=${languages_dir}" "--carry=${languages}" "--maker-name=${maker}" --out ${dir} --rc ${rc_file}
             --measure ${dir}/measure.txt
@@ -860,7 +866,7 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
             "--setting=finished.3=${line3}" "--setting=link.status=${status}"
             "--setting=button.install=${TARNWICK_INSTALL_BUTTON_NAME}"
             "--setting=button.exit=${TARNWICK_EXIT_BUTTON_NAME}"
-            "--setting=button.finish=${TARNWICK_FINISH_BUTTON_NAME}"
+            "--setting=button.finish=${TARNWICK_FINISH_BUTTON_NAME}" ${components}
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${out}${err}")

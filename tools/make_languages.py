@@ -3,6 +3,7 @@
 
 usage: make_languages.py --kit DIR [--maker DIR] [--carry TAG;TAG...]
                          [--maker-name NAME] [--setting KEY=TEXT]...
+                         [--component CAPTION|NAME|STATUS]...
                          --out DIR --rc FILE [--measure FILE]
 
 Each language is a file <tag>.txt of "key = text" lines (UTF-8, '#'
@@ -12,6 +13,9 @@ ones key by key. --carry chooses the languages carried, the first being
 the fallback (empty: every language found, English first). --setting gives
 the maker's single-text settings, which are the first language's texts
 where they differ from the kit's English and no maker's file gives that key.
+--component gives the build's components in order (TARNWICK_COMPONENTS):
+a language may word the N-th its own way with the keys component.N.caption
+and component.N.status; where it does not, the component's own texts stand.
 
 Writes OUT/<tag>.texts ("language = XXXX", then every key) and an RC file
 that carries them, each packed into an LZMA stream (OUT/<tag>.texts.lzma,
@@ -44,6 +48,10 @@ LANGUAGES = {
 }
 KIT_ORDER = ['en', 'de', 'fr', 'es', 'it', 'pt-BR', 'nl', 'pl', 'ru', 'ja', 'zh-Hans', 'ko']
 MAKER_KEYS = ['title']  # the maker's own: no kit text, its setting in every language
+# A language's words for the build's components: the N-th's caption and
+# status, in fields of a check box's caption and a status line.
+COMPONENT_KEY = re.compile(r'component\.([1-9][0-9]*)\.(caption|status)$')
+COMPONENT_LONGEST = {'caption': 39, 'status': 79}
 LONGEST = 639  # UTF-16 units: the installer's field for one text (LanguageTexts::textSize)
 # The texts the screen draws, and where: what the build measures.
 SCREEN_KEYS = [('prompt', 'prompt'), ('finished.1', 'finished'), ('finished.2', 'finished'),
@@ -79,7 +87,7 @@ def read_language(path, known_keys, tag, origin):
         key = key.strip()
         if text.startswith(' '):
             text = text[1:]
-        if key not in known_keys:
+        if key not in known_keys and not COMPONENT_KEY.match(key):
             raise Refusal(f"{origin}{path}: line {number}: unknown key '{key}' (language {tag})")
         if key in texts:
             raise Refusal(f"{origin}{path}: line {number}: key '{key}' is given twice (language {tag})")
@@ -107,6 +115,7 @@ def main():
     parser.add_argument('--carry', default='')
     parser.add_argument('--maker-name', default='')
     parser.add_argument('--setting', action='append', default=[])
+    parser.add_argument('--component', action='append', default=[])
     parser.add_argument('--out', required=True)
     parser.add_argument('--rc', required=True)
     parser.add_argument('--measure', default='')
@@ -151,6 +160,7 @@ def main():
     for pair in args.setting:
         key, text = pair.split('=', 1)
         settings[key] = text
+    components = [entry.split('|') for entry in args.component]  # caption, name, status
 
     os.makedirs(args.out, exist_ok=True)
     measured = []
@@ -173,6 +183,19 @@ def main():
                 raise Refusal(f"{where}: key '{key}' has no text in language {tag} (the kit's and the maker's files "
                               f"together must give every key)")
         for key, (text, path) in merged.items():
+            component = COMPONENT_KEY.match(key)
+            if component:
+                number, part = int(component.group(1)), component.group(2)
+                if number > len(components):
+                    raise Refusal(f"{path}: key '{key}' words component {number}, but the installer has "
+                                  f"{len(components)} (TARNWICK_COMPONENTS) (language {tag})")
+                if placeholders(text):
+                    raise Refusal(f"{path}: key '{key}' has the placeholder {{{sorted(placeholders(text))[0]}}}, "
+                                  f"which that text cannot fill (language {tag})")
+                if units(text) > COMPONENT_LONGEST[part]:
+                    raise Refusal(f"{path}: key '{key}' has {units(text)} characters, more than the "
+                                  f"{COMPONENT_LONGEST[part]} that fit (language {tag})")
+                continue
             unknown = placeholders(text) - allowed[key]
             if unknown:
                 raise Refusal(f"{path}: key '{key}' has the placeholder {{{sorted(unknown)[0]}}}, which that "
@@ -201,9 +224,16 @@ def main():
     if args.measure:
         lines = []
         for tag, merged in measured:
-            for key, kind in SCREEN_KEYS:
-                text, path = merged[key]
-                shown = text.replace('{maker}', args.maker_name)
+            drawn = [(key, kind) + merged[key] for key, kind in SCREEN_KEYS]
+            # Each component in the language's words, or its own.
+            for number, (caption, _, status) in enumerate(components, 1):
+                for part, kind, own in (('caption', 'caption', caption), ('status', 'status', status)):
+                    key = f"component.{number}.{part}"
+                    text, path = merged.get(key, (own, 'TARNWICK_COMPONENTS'))
+                    if text:
+                        drawn.append((key, kind, text, path))
+            for key, kind, text, path in drawn:
+                shown = text.replace('{maker}', args.maker_name) if not COMPONENT_KEY.match(key) else text
                 lines.append(f"{LANGUAGES[tag]:04X}\t{kind}\t{shown}\t{tag}\t{key}\t{path}\n")
         write_if_changed(args.measure, ''.join(lines).encode('utf-8'))
 

@@ -72,8 +72,9 @@ set(entry "Glimmerock|Glimmerock|Select")
 # the maker's own that leaves keys out, a file that is no UTF-8, a text with
 # a tab, a file named for no language, a placeholder its text cannot fill,
 # a prompt wider than its room in its language's font, and one as wide
-# whose French ';' comes early.
-foreach(dir typo partial latin1 tab tag placeholder wide semicolon)
+# whose French ';' comes early; words for a component the build lacks, a
+# component's caption too long for its field, and one too wide.
+foreach(dir typo partial latin1 tab tag placeholder wide semicolon component-missing component-long component-wide)
     file(MAKE_DIRECTORY ${files}/languages-${dir})
 endforeach()
 file(WRITE ${files}/languages-typo/de.txt "# Deutsch\nprompt = Zielordner:\npromt = Zielordner:\n")
@@ -85,6 +86,9 @@ file(WRITE ${files}/languages-tag/xx.txt "prompt = x\n")
 file(WRITE ${files}/languages-placeholder/de.txt "folder.failure = {maker}: {path} fehlt.\n")
 file(WRITE ${files}/languages-wide/de.txt "prompt = Bitte den Ordner wählen, in den das Setup die Dateien dieser Filter, ihre Vorlagen und ihre Texturen installieren soll:\n")
 file(WRITE ${files}/languages-semicolon/fr.txt "prompt = Dossier ; veuillez choisir celui où le programme d'installation doit installer les fichiers de ces filtres :\n")
+file(WRITE ${files}/languages-component-missing/de.txt "component.1.caption = Glimmerock-Demo\ncomponent.2.caption = Texturen\n")
+file(WRITE ${files}/languages-component-long/ru.txt "component.1.caption = Демонстрационный фильтр Glimmerock Pro 2\n")
+file(WRITE ${files}/languages-component-wide/de.txt "component.1.status = Zum Installieren\ncomponent.1.caption = Glimmerock-Demo mit Texturen\n")
 # ... and texts with ';' and '[' that fit, which the build must carry whole.
 file(MAKE_DIRECTORY ${files}/languages-punctuation)
 file(WRITE ${files}/languages-punctuation/fr.txt "prompt = Dossier ; cible [choix :\nstatus.exit = Quitter ; [fermer\n")
@@ -185,6 +189,12 @@ set(cases
         "TARNWICK_TITLE: 'Photoscape Filters. Setup' holds '.', which CMake takes for the separator of a list's items, so the build would cut the text there Call Stack"
     "button name with a semicolon" "-DTARNWICK_EXIT_BUTTON_NAME=Quitter@@ fermer"
         "TARNWICK_EXIT_BUTTON_NAME: 'Quitter. fermer' holds '.'.* as key 'button.exit'"
+    "words for a component the build lacks" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-component-missing"
+        "${files}/languages-component-missing/de.txt: key 'component.2.caption' words component 2, but the installer has 1 \\(TARNWICK_COMPONENTS\\) \\(language de\\)"
+    "component's caption too long in a language" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-component-long"
+        "${files}/languages-component-long/ru.txt: key 'component.1.caption' has 40 characters, more than the 39 that fit \\(language ru\\)"
+    "component's caption wider than its room in a language" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-component-wide"
+        "${files}/languages-component-wide/de.txt: key 'component.1.caption' \\(language de\\): 'Glimmerock-Demo mit Texturen' is [0-9]+ pixels wide in that language's font. the room there is 170 pixels"
     "carried language without a file" "-DTARNWICK_LANGUAGES=en@@ar"
         "TARNWICK_LANGUAGES: language 'ar' has no file ar.txt"
     "carried language of no tag" "-DTARNWICK_LANGUAGES=en@@english"

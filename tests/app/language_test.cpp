@@ -4,13 +4,19 @@
 // (the first argument, a LANGID in hex) in its reader names and message
 // boxes, each as that language's carried texts give it, with a word of that
 // language (the second argument) in its prompt.
+#include "app/component_table.h"
 #include "app/installer_texts.h"
 #include "app/language_texts.h"
+#include "app/screen_layout.h"
 #include "base/maker_identity.h"
+#include "base/wide_text.h"
+#include "resources/resource_ids.h"
 #include "skin/script_font.h"
+#include "skin/skin_window.h"
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
 #include "support/screen_reader.h"
+#include "support/text_shape.h"
 #include <gtest/gtest.h>
 #include <shellapi.h>
 #include <stdlib.h>
@@ -105,6 +111,61 @@ TEST(Language, ScreenAndReaderNamesAreInIt)
     std::wstring word = argument(1);
     ASSERT_FALSE(word.empty());
     EXPECT_NE(nullptr, wcsstr(w[textPrompt], word.c_str())) << utf8Of(w[textPrompt]);
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// The components' check boxes: each captioned, and its status line shown
+// over it, in the language's own words where it gives them, else in the
+// build's. Painted in the face chosen for everything the screen draws.
+TEST(Language, ComponentsAreInIt)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(IDR_COMPONENTS), RT_RCDATA);
+    ASSERT_NE(nullptr, found);
+    ComponentText table[componentSlotCount];
+    int count = readComponentTable((const char *)LockResource(LoadResource(image, found)),
+                                   SizeofResource(image, found), table, componentSlotCount);
+    ASSERT_GT(count, 0);
+    std::wstring captions[componentSlotCount], statuses[componentSlotCount];
+    std::vector<const wchar_t *> drawn = {w[textPrompt],       w[textFinished1],  w[textFinished2],
+                                          w[textFinished3],    w[textLinkStatus], w[textInstallStatus],
+                                          w[textExitStatus],   w[textFinishStatus]};
+    for (int i = 0; i < count; i++) {
+        const ComponentWords &own = w.components[i];
+        captions[i] = own.caption[0] ? own.caption : wideOf(table[i].caption);
+        statuses[i] = own.status[0] ? own.status : wideOf(table[i].status);
+        drawn.push_back(captions[i].c_str());
+        drawn.push_back(statuses[i].c_str());
+    }
+
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(installerPath()));
+    HWND window = installer.window();
+    ScreenReader reader;
+    ASSERT_TRUE(reader.open(window));
+    RECT client;
+    GetClientRect(window, &client);
+    ScreenLayout l = computeScreenLayout(client.right, client.bottom);
+    TextShape background(image, client.right, client.bottom);
+    ASSERT_TRUE(background.loaded());
+    screenScriptFont = chooseScriptFont(w.language, drawn.data(), (int)drawn.size());
+    HFONT font = SkinWindow::createSkinFont(L"MS Sans Serif", 13, 0);
+    screenScriptFont = ScriptFont{};
+    for (int i = 0; i < count; i++) {
+        ReaderItem box = reader.item(utf8Of(captions[i]));
+        EXPECT_EQ(ROLE_SYSTEM_CHECKBUTTON, box.role) << utf8Of(captions[i]);
+        int top = l.selector.y + i * l.selectorStep;
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(l.selector.x + 6, top + 6));
+        const RECT &line = l.statusLine;
+        PixelShape status = background.drawn(line.left, line.top, statuses[i], line, font);
+        EXPECT_FALSE(status.empty());
+        EXPECT_TRUE(status == shapeOnWindow(window, background, line)) << "status line: " << utf8Of(statuses[i]);
+    }
+    DeleteObject(font);
+    FreeLibrary(image);
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 

@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 #include <gtest/gtest.h>
 #include <string.h>
+#include <string>
 
 namespace {
 
@@ -53,6 +54,49 @@ TEST(LanguageFile, LinesKeysAndLineBreaks)
     texts.nameMaker("\xC3\x89lan");
     EXPECT_STREQ(L"\u00C9lan : \u00E9\r\nC:\\Plug-ins", texts[textFolderFailure]);
     EXPECT_EQ(0, languageOfTexts("prompt = x", 10));
+}
+
+// A language's words for the build's components: the keys of the screen's
+// check boxes, each text cut to its field, whole characters.
+TEST(LanguageFile, ComponentWordsByNumber)
+{
+    const struct {
+        const char *key;
+        bool found;
+        int component;
+        bool status;
+    } keys[] = {
+        {"component.1.caption", true, 0, false}, {"component.14.status", true, 13, true},
+        {"component.15.caption", false, 0, false}, {"component.0.caption", false, 0, false},
+        {"component.01.caption", false, 0, false}, {"component.1.title", false, 0, false},
+        {"component.1", false, 0, false}, {"component..caption", false, 0, false},
+        {"component.99999999999999999999.status", false, 0, false}, {"prompt", false, 0, false},
+    };
+    for (const auto &k : keys) {
+        int component = -1;
+        bool status = false;
+        EXPECT_EQ(k.found, findComponentKey(k.key, strlen(k.key), component, status)) << k.key;
+        if (k.found) {
+            EXPECT_EQ(k.component, component) << k.key;
+            EXPECT_EQ(k.status, status) << k.key;
+        }
+    }
+
+    static LanguageTexts texts;
+    // 38 letters and a character beyond U+FFFF: the pair does not fit the
+    // 39 a caption holds.
+    std::string longCaption(38, 'x');
+    longCaption += "\xF0\x9F\x98\x80";
+    std::string file = "component.2.caption = D\xC3\xA9mo ; [Glimmerock]\n"
+                       "component.2.status = Cochez pour installer le filtre\n"
+                       "component.3.caption = " + longCaption + "\n"
+                       "component.15.caption = passed over\n";
+    texts.apply(file.c_str(), file.size());
+    EXPECT_STREQ(L"D\u00E9mo ; [Glimmerock]", texts.components[1].caption);
+    EXPECT_STREQ(L"Cochez pour installer le filtre", texts.components[1].status);
+    EXPECT_STREQ(std::wstring(38, L'x').c_str(), texts.components[2].caption);
+    EXPECT_STREQ(L"", texts.components[0].caption);
+    EXPECT_STREQ(L"", texts.components[2].status);
 }
 
 TEST(LanguageTemplate, PlaceholdersFilled)
