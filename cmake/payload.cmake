@@ -170,6 +170,11 @@ function(tarnwick_add_installer target payload_rc)
             set(I_${setting} "${TARNWICK_${setting}}")
         endif()
     endforeach()
+    # The setting's none (no link) as the maker gave it: the build's own
+    # variable holds no page for it, which would ask for the site again.
+    if(NOT DEFINED I_INSTALL_PAGE AND "$CACHE{TARNWICK_INSTALL_PAGE}" STREQUAL "none")
+        set(I_INSTALL_PAGE none)
+    endif()
     # An installer without the link takes no link text from the settings.
     if(I_INSTALL_PAGE STREQUAL "none" AND NOT DEFINED I_WEBSITE_TEXT)
         set(I_WEBSITE_TEXT "")

@@ -58,18 +58,27 @@ function(tarnwick_screen_text out_problem out_units text most)
     set(${out_units} ${units} PARENT_SCOPE)
 endfunction()
 
-# tarnwick_refuse_semicolon(SETTING TEXT [LANGUAGE_KEYS]): stops the configure
-# when a single text holds a ';'. CMake takes it for the separator of a
-# list's items, and the build passes each text on in lists (definitions,
-# arguments), which would cut it there. A language file holds any
-# character: where the text has a language key, the line says so.
-function(tarnwick_refuse_semicolon setting text)
-    if(NOT text MATCHES ";")
-        return()
-    endif()
+# tarnwick_refuse_list_breaks(SETTING TEXT [LANGUAGE_KEYS]): stops the
+# configure when a single text would not come through CMake's lists whole.
+# The build passes each text on in lists (definitions, arguments): a ';'
+# separates a list's items, and a '[' without its ']' makes an item run on
+# over the separators after it, joining the next items to it. A language
+# file holds any character: where the text has a language key, the line
+# says so.
+function(tarnwick_refuse_list_breaks setting text)
     set(instead "")
     if(ARGN)
         set(instead ": a language file (TARNWICK_LANGUAGES_DIR) can give it, as ${ARGN}")
     endif()
-    message(FATAL_ERROR "${setting}: '${text}' holds ';', which CMake takes for the separator of a list's items, so the build would cut the text there${instead}")
+    if(text MATCHES ";")
+        message(FATAL_ERROR "${setting}: '${text}' holds ';', which CMake takes for the separator of a list's items, so the build would cut the text there${instead}")
+    endif()
+    # The brackets alone, matched pairs taken out: a '[' left over is open.
+    string(REGEX REPLACE "[^][]" "" open "${text}")
+    while(open MATCHES "\\[\\]")
+        string(REPLACE "[]" "" open "${open}")
+    endwhile()
+    if(open MATCHES "\\[")
+        message(FATAL_ERROR "${setting}: '${text}' holds a '[' without its ']', which makes an item of a CMake list run on over the items after it, so the build would join other texts to it${instead}")
+    endif()
 endfunction()

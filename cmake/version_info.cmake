@@ -43,7 +43,7 @@ function(tarnwick_version_rc rc_file version company product description copyrig
             set(var filename)
         endif()
         set(text "${${var}}")
-        tarnwick_refuse_semicolon(TARNWICK_${field} "${text}")
+        tarnwick_refuse_list_breaks(TARNWICK_${field} "${text}")
         tarnwick_screen_text(problem length "${text}" 200)
         if(problem)
             message(FATAL_ERROR "TARNWICK_${field}: '${text}' ${problem}: 1 to 200 characters in any script (UTF-8), without control characters, quote or backslash")

@@ -92,8 +92,9 @@ file(WRITE ${files}/languages-component-wide/de.txt "component.1.status = Zum In
 # ... and texts with ';' and '[' that fit, which the build must carry whole.
 file(MAKE_DIRECTORY ${files}/languages-punctuation)
 file(WRITE ${files}/languages-punctuation/fr.txt "prompt = Dossier ; cible [choix :\nstatus.exit = Quitter ; [fermer\n")
-# Each case: a name, the setting (@@ stands for a semicolon) and a pattern
-# its message must match (with no semicolon: that would split the list).
+# Each case: a name, the setting (@@ stands for a semicolon, @< and @> for
+# square brackets) and a pattern its message must match (with no semicolon
+# or bracket: that would split the list, or run it on).
 set(cases
     "caption too long" "-DTARNWICK_COMPONENTS=${caption40}|Glimmerock|Select"
         "caption '${caption40}' has 40 characters"
@@ -189,6 +190,12 @@ set(cases
         "TARNWICK_TITLE: 'Photoscape Filters. Setup' holds '.', which CMake takes for the separator of a list's items, so the build would cut the text there Call Stack"
     "button name with a semicolon" "-DTARNWICK_EXIT_BUTTON_NAME=Quitter@@ fermer"
         "TARNWICK_EXIT_BUTTON_NAME: 'Quitter. fermer' holds '.'.* as key 'button.exit'"
+    "maker name with a bracket left open" "-DTARNWICK_MAKER=Quill @<moss"
+        "TARNWICK_MAKER: 'Quill .moss' holds a '.' without its '.', which makes an item of a CMake list run on over the items after it"
+    "prompt with a bracket left open" "-DTARNWICK_PROMPT=Choisir @>le @<dossier :"
+        "TARNWICK_PROMPT: 'Choisir .le .dossier :' holds a '.' without its '.'.* as key 'prompt'"
+    "components run together by a bracket" "-DTARNWICK_COMPONENTS=Glow @<beta|Glimmerock|Select@@Ring|Textures|Select"
+        "TARNWICK_COMPONENTS: 'Glow .beta.Glimmerock.Select.Ring.Textures.Select' runs components together"
     "words for a component the build lacks" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-component-missing"
         "${files}/languages-component-missing/de.txt: key 'component.2.caption' words component 2, but the installer has 1 \\(TARNWICK_COMPONENTS\\) \\(language de\\)"
     "component's caption too long in a language" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-component-long"
@@ -223,6 +230,8 @@ set(reset -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_ARTWORK_SCALES -UT
     -UTARNWICK_PROMPT -UTARNWICK_EXIT_BUTTON_NAME -UTARNWICK_LANGUAGES -UTARNWICK_LANGUAGES_DIR)
 function(configure out_rc out_text setting)
     string(REPLACE "@@" ";" setting "${setting}")
+    string(REPLACE "@<" "[" setting "${setting}")
+    string(REPLACE "@>" "]" setting "${setting}")
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G Ninja
             -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${reset} "${setting}" ${ARGN}
         RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
@@ -288,6 +297,17 @@ expect_refusal("wrong size at 2x" "-DTARNWICK_ARTWORK_SCALES=all"
     "TARNWICK_ARTWORK: '${files}/wrong2x': logo@2x.bmp: 40 x 40. at 2x it must be 80 x 80"
     "-DTARNWICK_ARTWORK=${files}/wrong2x")
 run_cases(warnings expect_warning)
+
+# Settings the build takes: another maker's installer without the link, as
+# the refusal of one without its site advises, and texts whose brackets
+# close. It is named after the maker.
+configure(rc text "-DTARNWICK_TITLE=Photoglyph @<Pro@> Setup" "-DTARNWICK_MAKER=Photoglyph Works" -DTARNWICK_INSTALL_PAGE=none)
+file(READ ${build}/installer-name.txt name)
+if(NOT rc EQUAL 0 OR NOT name STREQUAL "PhotoglyphWorksSetup.exe\n")
+    message(SEND_ERROR "another maker without a link: not taken (${name}):\n${text}")
+else()
+    message(STATUS "another maker without a link: taken")
+endif()
 
 # A ';' in a language's text reaches the measurement with the rest of the
 # text, and a text too wide at every scale is refused once, at the smallest.
