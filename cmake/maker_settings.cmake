@@ -577,7 +577,7 @@ set(TARNWICK_LANGUAGES_DIR "" CACHE PATH
 set(TARNWICK_LANGUAGES "" CACHE STRING
     "The languages the installer carries, tags separated by ';', the first being the one shown where the user's is not carried (empty: the kit's twelve, English first, and the maker's)")
 set(TARNWICK_ICON "" CACHE FILEPATH "The installer's icon, a .ico with 32 x 32 and 16 x 16 images (empty: main_icon.ico of TARNWICK_ARTWORK, else resources/)")
-set(TARNWICK_OUTPUT_NAME "" CACHE STRING "The installer's file name without .exe (empty: '<maker>Setup', its letters and digits)")
+set(TARNWICK_OUTPUT_NAME "" CACHE STRING "The installer's file name without .exe (empty: '<maker>Setup', its letters and digits of any script)")
 set(TARNWICK_WEBSITE_TEXT "" CACHE STRING
     "The web-site address the installer shows as its link (at most 59 characters; empty: the default maker's, which only the default maker may leave)")
 set(TARNWICK_INSTALL_PAGE "" CACHE STRING
@@ -719,6 +719,11 @@ set(TARNWICK_MAKER_FIELDS TITLE LINK_STATUS COMPANY PRODUCT DESCRIPTION COPYRIGH
 tarnwick_check_maker_name("${TARNWICK_MAKER}")
 tarnwick_maker_site(TARNWICK_WEBSITE_TEXT TARNWICK_INSTALL_PAGE "${TARNWICK_MAKER}" "$CACHE{TARNWICK_WEBSITE_TEXT}"
     "$CACHE{TARNWICK_INSTALL_PAGE}")
+# The kit's pictures carry the default maker's name: another maker's
+# customers would see it on the installer.
+if(NOT TARNWICK_MAKER STREQUAL TARNWICK_DEFAULT_MAKER AND TARNWICK_ARTWORK STREQUAL "")
+    message(WARNING "TARNWICK_MAKER is '${TARNWICK_MAKER}', but TARNWICK_ARTWORK is empty: the installer shows the kit's own pictures, which carry the name '${TARNWICK_DEFAULT_MAKER}'. Draw the maker's own with tools/make_artwork.py --maker \"${TARNWICK_MAKER}\" DIR, and give DIR as TARNWICK_ARTWORK")
+endif()
 
 # The settings as the build uses them: an empty one takes the maker's
 # default (for the tests, which compare with them).
@@ -780,8 +785,12 @@ function(tarnwick_check_maker_texts maker title status prompt finished website p
         endif()
     endforeach()
     # The page was checked with the site (tarnwick_maker_site).
-    if(NOT output MATCHES "^[A-Za-z0-9][A-Za-z0-9._-]*$" OR output MATCHES "\\.$")
-        message(FATAL_ERROR "TARNWICK_OUTPUT_NAME: '${output}' must be letters, digits and . _ -, beginning with a letter or digit, without .exe")
+    # Letters and digits of any script, as the default's are: of ASCII only
+    # they and . _ - (no space, nor what a file name cannot hold).
+    tarnwick_screen_text(problem length "${output}" 200)
+    string(REGEX REPLACE "[A-Za-z0-9._-]" "" other "${output}")
+    if(problem OR other MATCHES "[ -~]" OR output MATCHES "^[._-]|\\.$")
+        message(FATAL_ERROR "TARNWICK_OUTPUT_NAME: '${output}' must be letters and digits of any script and . _ -, beginning with a letter or digit, without .exe")
     endif()
 endfunction()
 
@@ -834,14 +843,15 @@ function(tarnwick_maker_definitions out maker title status prompt finished websi
 endfunction()
 
 # tarnwick_languages_rc(RC_FILE DIR LANGUAGES LANGUAGES_DIR ARTWORK MAKER
-# LINK_STATUS PROMPT FINISHED COMPONENT...): the languages carried as
-# resources, each merged from the kit's and the maker's files, with the
-# maker's settings as the first language's texts where they differ from the
-# kit's English, and a language's own words for the components where it
-# gives them (made and checked by tools/make_languages.py; one line names
-# what it refuses).
+# LINK_STATUS PROMPT FINISHED INSTALL_PAGE COMPONENT...): the languages
+# carried as resources, each merged from the kit's and the maker's files,
+# with the maker's settings as the first language's texts where they differ
+# from the kit's English, and a language's own words for the components
+# where it gives them (made and checked by tools/make_languages.py; one line
+# names what it refuses). Without a page there is no link, and its status
+# line is not measured.
 # Sets TARNWICK_CARRIED_LANGUAGES in the caller: "TAG LANGID" entries.
-function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker status prompt finished)
+function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker status prompt finished page)
     set(kit ${CMAKE_SOURCE_DIR}/resources/languages)
     if(NOT languages_dir STREQUAL "")
         get_filename_component(languages_dir "${languages_dir}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
@@ -861,6 +871,9 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
     foreach(entry IN LISTS ARGN)
         list(APPEND components "--component=${entry}")
     endforeach()
+    if(page STREQUAL "")
+        list(APPEND components --no-link)
+    endif()
     execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_languages.py --kit ${kit}
             "--maker=${languages_dir}" "--carry=${languages}" "--maker-name=${maker}" --out ${dir} --rc ${rc_file}
             --measure ${dir}/measure.txt

@@ -3,7 +3,7 @@
 
 usage: make_languages.py --kit DIR [--maker DIR] [--carry TAG;TAG...]
                          [--maker-name NAME] [--setting KEY=TEXT]...
-                         [--component CAPTION|NAME|STATUS]...
+                         [--component CAPTION|NAME|STATUS]... [--no-link]
                          --out DIR --rc FILE [--measure FILE]
 
 Each language is a file <tag>.txt of "key = text" lines (UTF-8, '#'
@@ -16,6 +16,8 @@ where they differ from the kit's English and no maker's file gives that key.
 --component gives the build's components in order (TARNWICK_COMPONENTS):
 a language may word the N-th its own way with the keys component.N.caption
 and component.N.status; where it does not, the component's own texts stand.
+--no-link: the installer shows no link, nor its status line, which is then
+not measured.
 
 Writes OUT/<tag>.texts ("language = XXXX", then every key) and an RC file
 that carries them, each packed into an LZMA stream (OUT/<tag>.texts.lzma,
@@ -116,6 +118,7 @@ def main():
     parser.add_argument('--maker-name', default='')
     parser.add_argument('--setting', action='append', default=[])
     parser.add_argument('--component', action='append', default=[])
+    parser.add_argument('--no-link', action='store_true')
     parser.add_argument('--out', required=True)
     parser.add_argument('--rc', required=True)
     parser.add_argument('--measure', default='')
@@ -224,7 +227,8 @@ def main():
     if args.measure:
         lines = []
         for tag, merged in measured:
-            drawn = [(key, kind) + merged[key] for key, kind in SCREEN_KEYS]
+            drawn = [(key, kind) + merged[key] for key, kind in SCREEN_KEYS
+                     if not (args.no_link and key == 'link.status')]
             # Each component in the language's words, or its own.
             for number, (caption, _, status) in enumerate(components, 1):
                 for part, kind, own in (('caption', 'caption', caption), ('status', 'status', status)):

@@ -190,6 +190,8 @@ set(cases
         "TARNWICK_TITLE: 'Photoscape Filters. Setup' holds '.', which CMake takes for the separator of a list's items, so the build would cut the text there Call Stack"
     "button name with a semicolon" "-DTARNWICK_EXIT_BUTTON_NAME=Quitter@@ fermer"
         "TARNWICK_EXIT_BUTTON_NAME: 'Quitter. fermer' holds '.'.* as key 'button.exit'"
+    "file name with a colon" "-DTARNWICK_OUTPUT_NAME=Фото:Setup"
+        "TARNWICK_OUTPUT_NAME: 'Фото:Setup' must be letters and digits of any script and . _ -, beginning with a letter or digit, without .exe"
     "maker name with a bracket left open" "-DTARNWICK_MAKER=Quill @<moss"
         "TARNWICK_MAKER: 'Quill .moss' holds a '.' without its '.', which makes an item of a CMake list run on over the items after it"
     "prompt with a bracket left open" "-DTARNWICK_PROMPT=Choisir @>le @<dossier :"
@@ -225,7 +227,7 @@ set(warnings
 )
 
 # Every case starts from the defaults.
-set(reset -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_ARTWORK_SCALES -UTARNWICK_PAYLOAD -UTARNWICK_MAKER
+set(reset -UTARNWICK_OUTPUT_NAME -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_ARTWORK_SCALES -UTARNWICK_PAYLOAD -UTARNWICK_MAKER
     -UTARNWICK_ICON -UTARNWICK_INSTALL_PAGE -UTARNWICK_WEBSITE_TEXT -UTARNWICK_FINISHED -UTARNWICK_TITLE
     -UTARNWICK_PROMPT -UTARNWICK_EXIT_BUTTON_NAME -UTARNWICK_LANGUAGES -UTARNWICK_LANGUAGES_DIR)
 function(configure out_rc out_text setting)
@@ -300,13 +302,25 @@ run_cases(warnings expect_warning)
 
 # Settings the build takes: another maker's installer without the link, as
 # the refusal of one without its site advises, and texts whose brackets
-# close. It is named after the maker.
+# close. It is named after the maker, and warned of the kit's pictures,
+# which carry the default maker's name. A maker's name outside ASCII names
+# the file in its own letters.
 configure(rc text "-DTARNWICK_TITLE=Photoglyph @<Pro@> Setup" "-DTARNWICK_MAKER=Photoglyph Works" -DTARNWICK_INSTALL_PAGE=none)
 file(READ ${build}/installer-name.txt name)
+string(REGEX REPLACE "[ \n]+" " " flat "${text}")
 if(NOT rc EQUAL 0 OR NOT name STREQUAL "PhotoglyphWorksSetup.exe\n")
     message(SEND_ERROR "another maker without a link: not taken (${name}):\n${text}")
+elseif(NOT flat MATCHES "CMake Warning.*TARNWICK_MAKER is 'Photoglyph Works', but TARNWICK_ARTWORK is empty: the installer shows the kit's own pictures, which carry the name 'Tarnwick'")
+    message(SEND_ERROR "another maker with the kit's pictures: not warned:\n${text}")
 else()
     message(STATUS "another maker without a link: taken")
+endif()
+configure(rc text "-DTARNWICK_MAKER=Фотофильтры «Программа» Студия Про 2027" -DTARNWICK_INSTALL_PAGE=none)
+file(READ ${build}/installer-name.txt name)
+if(NOT rc EQUAL 0 OR NOT name STREQUAL "Фотофильтры«Программа»СтудияПро2027Setup.exe\n")
+    message(SEND_ERROR "a maker's name of 39 characters in Cyrillic: not taken (${name}):\n${text}")
+else()
+    message(STATUS "a maker's name of 39 characters in Cyrillic: taken")
 endif()
 
 # A ';' in a language's text reaches the measurement with the rest of the
