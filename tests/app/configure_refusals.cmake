@@ -227,7 +227,7 @@ set(warnings
 )
 
 # Every case starts from the defaults.
-set(reset -UTARNWICK_OUTPUT_NAME -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_ARTWORK_SCALES -UTARNWICK_PAYLOAD -UTARNWICK_MAKER
+set(reset -UTARNWICK_OUTPUT_NAME -UTARNWICK_LINK_STATUS -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_ARTWORK_SCALES -UTARNWICK_PAYLOAD -UTARNWICK_MAKER
     -UTARNWICK_ICON -UTARNWICK_INSTALL_PAGE -UTARNWICK_WEBSITE_TEXT -UTARNWICK_FINISHED -UTARNWICK_TITLE
     -UTARNWICK_PROMPT -UTARNWICK_EXIT_BUTTON_NAME -UTARNWICK_LANGUAGES -UTARNWICK_LANGUAGES_DIR)
 function(configure out_rc out_text setting)
@@ -298,6 +298,12 @@ expect_refusal("listed scale missing" "-DTARNWICK_ARTWORK_SCALES=1;2"
 expect_refusal("wrong size at 2x" "-DTARNWICK_ARTWORK_SCALES=all"
     "TARNWICK_ARTWORK: '${files}/wrong2x': logo@2x.bmp: 40 x 40. at 2x it must be 80 x 80"
     "-DTARNWICK_ARTWORK=${files}/wrong2x")
+# A kit's translation that the maker's long name makes too wide: the line
+# says what the maker can do.
+expect_refusal("kit's text too wide with a maker's long name" "-DTARNWICK_MAKER=Фотофильтры Программа Студия Про 2027"
+    "resources/languages/de.txt: key 'link.status' \\(language de\\): 'Website von Фотофильтры .* would cut it: word it in a language file of the maker's \\(TARNWICK_LANGUAGES_DIR\\), or carry fewer languages \\(TARNWICK_LANGUAGES\\)"
+    -DTARNWICK_WEBSITE_TEXT=www.foto.example -DTARNWICK_INSTALL_PAGE=https://www.foto.example/
+    "-DTARNWICK_LINK_STATUS=Сайт Фотофильтров")
 run_cases(warnings expect_warning)
 
 # Settings the build takes: another maker's installer without the link, as
