@@ -123,7 +123,7 @@ TEST(LongInstall, AnswersShowsProgressAndDropsWhatCameMeanwhile)
 
     WIN32_FILE_ATTRIBUTE_DATA data;
     ASSERT_TRUE(GetFileAttributesExA(texture.c_str(), GetFileExInfoStandard, &data));
-    EXPECT_EQ(24u << 20, data.nFileSizeLow);
+    EXPECT_EQ((unsigned)LONG_TEXTURE_MIB << 20, data.nFileSizeLow);
     EXPECT_TRUE(fileExists(plugin));
     EXPECT_EQ(0u, installer.closeAndWait(IDOK));
     DeleteFileA(texture.c_str());
