@@ -1,6 +1,9 @@
 #include "install_progress.h"
 #include "installer_screen.h"
+#include "installer_texts.h"
 #include "base/text_field.h"
+#include "base/wide_text.h"
+#include "skin/skin_control.h"
 
 int progressPercent(unsigned long long done, unsigned long long total)
 {
@@ -15,10 +18,14 @@ int progressPercent(unsigned long long done, unsigned long long total)
     return percent < 100 ? percent : 99;
 }
 
-bool progressText(char *field, size_t capacity, int percent)
+bool progressText(wchar_t *field, size_t capacity, const wchar_t *pattern, int percent)
 {
-    return textCopy(field, capacity, "Installing... ") && textAppendNumber(field, capacity, (unsigned)percent, 1) &&
-           textAppend(field, capacity, "%");
+    char digits[12] = "";
+    textAppendNumber(digits, sizeof digits, (unsigned)percent, 1);
+    wchar_t number[12];
+    wideFromUtf8(number, digits);
+    TemplateValue value = {L"percent", number};
+    return fillTemplate(field, capacity, pattern, &value, 1);
 }
 
 bool isUserInput(UINT message)
@@ -70,8 +77,8 @@ void InstallProgress::report(unsigned long long done, unsigned long long total)
         int percent = progressPercent(done, total);
         if (percent != shownPercent) {
             shownPercent = percent;
-            char text[40];
-            progressText(text, sizeof text, percent);
+            wchar_t text[SkinControl::statusTextSize];
+            progressText(text, SkinControl::statusTextSize, installerTexts().words[textInstallProgress], percent);
             showInstallStatus(text);
         }
     }
@@ -82,7 +89,7 @@ void InstallProgress::end()
 {
     discardUserInput();
     if (shownPercent >= 0)
-        showInstallStatus("");
+        showInstallStatus(L"");
 }
 
 void InstallProgress::onReport(void *context, unsigned long long done, unsigned long long total)

@@ -26,8 +26,9 @@ struct InstallProgress {
 
 // Whole percent of the work done, 0 to 100, for any sizes.
 int progressPercent(unsigned long long done, unsigned long long total);
-// The status line's text for that percent.
-bool progressText(char *field, size_t capacity, int percent);
+// The status line's text for that percent: the language's template, its
+// {percent} filled. False when it did not fit (it is then cut).
+bool progressText(wchar_t *field, size_t capacity, const wchar_t *pattern, int percent);
 // A message the user's keyboard or mouse made inside the window's client
 // area: dropped during an install. The frame's own mouse messages pass, so
 // the window can still be moved; its close box asks the dialog, which says

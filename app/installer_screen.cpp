@@ -38,7 +38,7 @@ struct InstallerScreen {
     SkinControl *buttonSlots[buttonSlotCount];
     ValueSelector *selectorSlots[selectorSlotCount];
 
-    wchar_t installStatus[40];              // on the status line while installing
+    wchar_t installStatus[SkinControl::statusTextSize];  // on the status line while installing
     int startDpi;                           // the window's DPI when it was made
 
     BitmapButton *installButton() const { return (BitmapButton *)buttonSlots[installSlot]; }
@@ -140,10 +140,10 @@ static void chooseScreenFont(HINSTANCE instance)
     ComponentText components[most];
     int count = loadComponents(instance, components, most);
     static wchar_t componentTexts[2 * most][SkinControl::statusTextSize];
-    const wchar_t *drawn[8 + 2 * most] = {w[textPrompt],      w[textFinished1],     w[textFinished2],
-                                          w[textFinished3],   w[textLinkStatus],    w[textInstallStatus],
-                                          w[textExitStatus],  w[textFinishStatus]};
-    int drawnCount = 8;
+    const wchar_t *drawn[9 + 2 * most] = {w[textPrompt],       w[textFinished1],  w[textFinished2],
+                                          w[textFinished3],    w[textLinkStatus], w[textInstallStatus],
+                                          w[textExitStatus],   w[textFinishStatus], w[textInstallProgress]};
+    int drawnCount = 9;
     for (int i = 0; i < count; i++) {
         wideFromUtf8(componentTexts[2 * i], components[i].caption);
         wideFromUtf8(componentTexts[2 * i + 1], components[i].status);
@@ -350,9 +350,9 @@ void paintInstallerScreen()
     skin.endPaint();
 }
 
-void showInstallStatus(const char *text)
+void showInstallStatus(const wchar_t *text)
 {
-    wideFromUtf8(screen.installStatus, text);
+    wideCopyInto(screen.installStatus, text);
     if (screen.skin)
         screen.skin->drawStatusLine(screen.installStatus);
 }

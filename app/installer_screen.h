@@ -21,7 +21,7 @@ void onSkinNotify(HWND dialog, WPARAM commandId);
 
 // The status line's text while an install runs (empty: none); it is drawn
 // at once and again with every paint until it is cleared.
-void showInstallStatus(const char *text);
+void showInstallStatus(const wchar_t *text);
 
 bool installGateOpen();
 void recordExclusions(ExclusionList &exclusions);

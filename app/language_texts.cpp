@@ -15,6 +15,7 @@ const char *const textKeyNames[textKeyCount] = {
     "status.install",
     "status.exit",
     "status.finish",
+    "status.progress",
     "folder.failure",
     "browse.unusable",
     "browse.failure",

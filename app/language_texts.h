@@ -23,6 +23,7 @@ enum TextKey {
     textInstallStatus,
     textExitStatus,
     textFinishStatus,
+    textInstallProgress,
     textFolderFailure,
     textBrowseUnusable,
     textBrowseFailure,

@@ -58,7 +58,9 @@ LONGEST = 639  # UTF-16 units: the installer's field for one text (LanguageTexts
 # The texts the screen draws, and where: what the build measures.
 SCREEN_KEYS = [('prompt', 'prompt'), ('finished.1', 'finished'), ('finished.2', 'finished'),
                ('finished.3', 'finished'), ('link.status', 'status'), ('status.install', 'status'),
-               ('status.exit', 'status'), ('status.finish', 'status')]
+               ('status.exit', 'status'), ('status.finish', 'status'), ('status.progress', 'status')]
+# A placeholder of a screen text, as wide as it is drawn at the most.
+MEASURED_AS = {'{percent}': '99'}
 CONTROL = re.compile('[\x00-\x1f\x7f-\x9f]')
 
 
@@ -237,7 +239,11 @@ def main():
                     if text:
                         drawn.append((key, kind, text, path))
             for key, kind, text, path in drawn:
-                shown = text.replace('{maker}', args.maker_name) if not COMPONENT_KEY.match(key) else text
+                shown = text
+                if not COMPONENT_KEY.match(key):
+                    shown = shown.replace('{maker}', args.maker_name)
+                    for placeholder, widest in MEASURED_AS.items():
+                        shown = shown.replace(placeholder, widest)
                 lines.append(f"{LANGUAGES[tag]:04X}\t{kind}\t{shown}\t{tag}\t{key}\t{path}\n")
         write_if_changed(args.measure, ''.join(lines).encode('utf-8'))
 

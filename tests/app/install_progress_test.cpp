@@ -1,9 +1,14 @@
-// A long install: the window keeps answering, shows how far it is, refuses
-// to close half-way, and drops the keys pressed meanwhile instead of handing
-// them to the finished screen.
+// A long install: the window keeps answering, shows how far it is (in the
+// words of the language it carries for the user), refuses to close
+// half-way, and drops the keys pressed meanwhile instead of handing them to
+// the finished screen.
 #include "app/install_progress.h"
+#include "app/installer_texts.h"
+#include "app/screen_layout.h"
+#include "skin/skin_window.h"
 #include "support/installer_driver.h"
 #include "support/test_support.h"
+#include "support/text_shape.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,11 +26,24 @@ TEST(InstallProgressText, PercentForAnySizes)
     for (auto &c : cases)
         EXPECT_EQ(c.percent, progressPercent(c.done, c.total)) << c.done << " of " << c.total;
 
-    char text[40];
-    EXPECT_TRUE(progressText(text, sizeof text, 42));
-    EXPECT_STREQ("Installing... 42%", text);
-    char tight[10];
-    EXPECT_FALSE(progressText(tight, sizeof tight, 100));
+    // The language's template, its {percent} filled wherever it stands.
+    const struct {
+        const wchar_t *pattern;
+        int percent;
+        size_t capacity;
+        const wchar_t *text;
+        bool fitted;
+    } texts[] = {
+        {L"Installing... {percent}%", 42, 40, L"Installing... 42%", true},
+        {L"Installation l\u00E4uft... {percent} %", 0, 40, L"Installation l\u00E4uft... 0 %", true},
+        {L"{percent}% \u5B8C\u4E86", 99, 40, L"99% \u5B8C\u4E86", true},
+        {L"Installing... {percent}%", 100, 10, L"Installin", false},
+    };
+    for (const auto &t : texts) {
+        wchar_t field[40];
+        EXPECT_EQ(t.fitted, progressText(field, t.capacity, t.pattern, t.percent));
+        EXPECT_STREQ(t.text, field);
+    }
 }
 
 TEST(InstallProgressText, InputIsTheKeyboardAndTheClientAreasMouse)
@@ -90,6 +108,28 @@ TEST(LongInstall, AnswersShowsProgressAndDropsWhatCameMeanwhile)
     ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == window; }, 5000));
     const std::string quietLine = statusLinePixels(window);
 
+    // The line's words before the percent, in the user's language as the
+    // installer carries it.
+    HMODULE image = LoadLibraryExA(windowsPathOf(LONG_SETUP_EXE_PATH).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    static InstallerTexts texts;
+    loadInstallerTexts(texts, image, GetUserDefaultUILanguage());
+    std::wstring pattern = texts.words[textInstallProgress];
+    ASSERT_NE(std::wstring::npos, pattern.find(L"{percent}"));
+    std::wstring words = pattern.substr(0, pattern.find(L"{percent}"));
+    RECT client;
+    GetClientRect(window, &client);
+    const RECT line = computeScreenLayout(client.right, client.bottom).statusLine;
+    TextShape background(image, client.right, client.bottom);
+    HFONT font = SkinWindow::createSkinFont(L"MS Sans Serif", 13, 0);
+    HDC measure = CreateCompatibleDC(nullptr);
+    SelectObject(measure, font);
+    SIZE extent = {};
+    GetTextExtentPoint32W(measure, words.c_str(), (int)words.size(), &extent);
+    DeleteDC(measure);
+    const RECT wordsArea = {line.left, line.top, line.left + extent.cx, line.bottom};
+    PixelShape expectedWords = background.drawn(line.left, line.top, words, wordsArea, font);
+
     PostMessageA(window, WM_COMMAND, IDOK, 0);
     bool progressShown = false, keysPressed = false;
     int answers = 0;
@@ -99,6 +139,7 @@ TEST(LongInstall, AnswersShowsProgressAndDropsWhatCameMeanwhile)
             answers++;
         if (!progressShown && statusLinePixels(window) != quietLine) {
             progressShown = true;
+            EXPECT_TRUE(expectedWords == shapeOnWindow(window, background, wordsArea)) << utf8Of(words);
             // What a user does half-way: Enter and Space (which would press
             // the finished screen's button), and closing the window.
             pressKey(window, VK_RETURN);
@@ -128,6 +169,8 @@ TEST(LongInstall, AnswersShowsProgressAndDropsWhatCameMeanwhile)
     EXPECT_EQ(0u, installer.closeAndWait(IDOK));
     DeleteFileA(texture.c_str());
     DeleteFileA(plugin.c_str());
+    DeleteObject(font);
+    FreeLibrary(image);
 }
 
 } // namespace
