@@ -188,25 +188,18 @@ def main():
                 raise Refusal(f"{where}: key '{key}' has no text in language {tag} (the kit's and the maker's files "
                               f"together must give every key)")
         for key, (text, path) in merged.items():
+            # A component's words fill no placeholder, in a field of their own.
             component = COMPONENT_KEY.match(key)
-            if component:
-                number, part = int(component.group(1)), component.group(2)
-                if number > len(components):
-                    raise Refusal(f"{path}: key '{key}' words component {number}, but the installer has "
-                                  f"{len(components)} (TARNWICK_COMPONENTS) (language {tag})")
-                if placeholders(text):
-                    raise Refusal(f"{path}: key '{key}' has the placeholder {{{sorted(placeholders(text))[0]}}}, "
-                                  f"which that text cannot fill (language {tag})")
-                if units(text) > COMPONENT_LONGEST[part]:
-                    raise Refusal(f"{path}: key '{key}' has {units(text)} characters, more than the "
-                                  f"{COMPONENT_LONGEST[part]} that fit (language {tag})")
-                continue
-            unknown = placeholders(text) - allowed[key]
+            if component and int(component.group(1)) > len(components):
+                raise Refusal(f"{path}: key '{key}' words component {component.group(1)}, but the installer has "
+                              f"{len(components)} (TARNWICK_COMPONENTS) (language {tag})")
+            longest = COMPONENT_LONGEST[component.group(2)] if component else LONGEST
+            unknown = placeholders(text) - (set() if component else allowed[key])
             if unknown:
                 raise Refusal(f"{path}: key '{key}' has the placeholder {{{sorted(unknown)[0]}}}, which that "
                               f"text cannot fill (language {tag})")
-            if units(text.replace('{maker}', args.maker_name)) > LONGEST:
-                raise Refusal(f"{path}: key '{key}' has {units(text)} characters, more than the {LONGEST} that "
+            if units(text.replace('{maker}', args.maker_name)) > longest:
+                raise Refusal(f"{path}: key '{key}' has {units(text)} characters, more than the {longest} that "
                               f"fit (language {tag})")
         measured.append((tag, merged))
         blob = os.path.join(args.out, tag + '.texts')
