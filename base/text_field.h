@@ -39,6 +39,8 @@ bool textAppendNumber(char *field, size_t capacity, unsigned value, int minDigit
 void textTruncate(char *field, size_t capacity, size_t length);
 char *lowerAscii(char *text);
 bool isAscii(const char *text);
+// 0 to 15 for a hex digit of either case, -1 for any other character.
+int hexDigitValue(char c);
 
 template <size_t N> inline size_t textLength(const char (&field)[N]) { return textLength(field, N); }
 template <size_t N> inline bool textCopy(char (&field)[N], const char *text) { return textCopy(field, N, text); }

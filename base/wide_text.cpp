@@ -1,6 +1,7 @@
 #include "wide_text.h"
 #include "text_field.h"
 #include <windows.h>
+#include <string.h>
 
 size_t wideLength(const wchar_t *text, size_t capacity)
 {
@@ -95,4 +96,17 @@ bool wideAppend(wchar_t *field, size_t capacity, const wchar_t *text)
         n--;
     field[used + n] = 0;
     return whole;
+}
+
+bool sameNameIgnoringCase(const char *a, size_t aLength, const char *b, size_t bLength)
+{
+    enum { most = 1200 };
+    if (!aLength || !bLength)
+        return aLength == bLength;
+    WCHAR wideA[most], wideB[most];
+    int unitsA = aLength < most ? MultiByteToWideChar(CP_ACP, 0, a, (int)aLength, wideA, most) : 0;
+    int unitsB = bLength < most ? MultiByteToWideChar(CP_ACP, 0, b, (int)bLength, wideB, most) : 0;
+    if (!unitsA || !unitsB)
+        return aLength == bLength && memcmp(a, b, aLength) == 0;
+    return CompareStringOrdinal(wideA, unitsA, wideB, unitsB, TRUE) == CSTR_EQUAL;
 }

@@ -16,6 +16,11 @@ bool wideAppendUtf8(wchar_t *field, size_t capacity, const char *text);
 bool wideAppendAnsi(wchar_t *field, size_t capacity, const char *text);  // CP_ACP
 bool wideAppend(wchar_t *field, size_t capacity, const wchar_t *text);
 size_t wideLength(const wchar_t *text, size_t capacity);
+// Whether two ANSI texts (the process's code page) name the same thing
+// without regard to case, as the file system and the registry compare
+// names: ordinally, on UTF-16, whatever the locale. A text that does not
+// convert is the same only as its own bytes.
+bool sameNameIgnoringCase(const char *a, size_t aLength, const char *b, size_t bLength);
 
 template <size_t N> inline bool wideFromUtf8(wchar_t (&field)[N], const char *text)
 {

@@ -1,16 +1,6 @@
 #include "item_check.h"
+#include "base/text_field.h"
 #include "resources/resource_ids.h"
-
-static int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool parseItemCheck(const char *text, size_t length, ItemCheck &check)
 {
@@ -19,7 +9,7 @@ bool parseItemCheck(const char *text, size_t length, ItemCheck &check)
         return false;
     unsigned long crc = 0;
     for (int i = 0; i < crcDigits; i++) {
-        int digit = hexValue(text[i]);
+        int digit = hexDigitValue(text[i]);
         if (digit < 0)
             return false;
         crc = crc << 4 | (unsigned long)digit;

@@ -67,22 +67,6 @@ TEST_F(Extraction, ExcludedComponentIsSkippedCaseSensitively)
     EXPECT_TRUE(fileExists(folder.sub("Textures04.8tx")));
 }
 
-// Every file in the folder, by name.
-std::vector<std::string> folderFiles(const std::string &folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A damaged copy of an item installs nothing and is reported under its
 // installed name as damage: a file of that name stays as it was, no
@@ -115,7 +99,7 @@ TEST_F(Extraction, DamagedItemsAreReportedAndTheOthersInstalled)
         EXPECT_EQ(payloadBytes(item[0]), installed(item[1])) << item[1];
     std::vector<std::string> expected = {"DamagedFlipped.8tx", "GlimmerockDemo.8bf", "Textures03.8tx",
                                          "Textures04.8tx"};
-    EXPECT_EQ(expected, folderFiles(folder.path()));
+    EXPECT_EQ(expected, filesIn(folder.path()));
 }
 
 TEST_F(Extraction, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
@@ -124,7 +108,7 @@ TEST_F(Extraction, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
     EXPECT_TRUE(extractPayload(job));
     EXPECT_EQ(payloadBytes("TEXTURES03.8TX"), installed("Textures03.8tx"));
     std::vector<std::string> expected = {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"};
-    EXPECT_EQ(expected, folderFiles(folder.path()));
+    EXPECT_EQ(expected, filesIn(folder.path()));
 }
 
 // A running editor holds the plug-in open: the old file stays whole, the
@@ -147,7 +131,7 @@ TEST_F(Extraction, FileHeldOpenKeepsItsContentAndIsReported)
     EXPECT_FALSE(job.failure.items[0].inRegistry);
     EXPECT_EQ(payloadBytes("TEXTURES04.8TX"), installed("Textures04.8tx"));
     std::vector<std::string> expected = {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"};
-    EXPECT_EQ(expected, folderFiles(folder.path()));  // no temporary file left
+    EXPECT_EQ(expected, filesIn(folder.path()));  // no temporary file left
 }
 
 TEST_F(Extraction, FolderThatCannotTakeFilesReportsEveryItem)

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include <algorithm>
 #include <stdlib.h>
 #include <string.h>
 
@@ -278,4 +279,20 @@ bool MadeFolders::file(const std::string &path, const std::string &content)
 {
     size_t slash = path.find_last_of('\\');
     return slash != std::string::npos && folder(path.substr(0, slash)) && writeWholeFile(path, content);
+}
+
+std::vector<std::string> filesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
 }

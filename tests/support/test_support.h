@@ -56,6 +56,8 @@ private:
 };
 
 bool deleteTree(const std::string &path);
+// The names of the files (not folders) in a folder, sorted.
+std::vector<std::string> filesIn(const std::string &folder);
 bool makeFolders(const std::string &path);  // every missing level
 bool folderExists(const std::string &path);
 bool fileExists(const std::string &path);
