@@ -169,9 +169,14 @@ void FolderChooser::notify(HWND dialog, int code, char *scratch, size_t scratchS
         reportBrowsedFolder(dialog, scratch);
         return;
     }
+    listFolder(dialog, scratch);
+}
+
+void FolderChooser::listFolder(HWND dialog, const char *folder)
+{
     if (customFolderListed)
         sendChooser(dialog, CB_DELETESTRING, candidateCount, 0);
-    sendChooser(dialog, CB_INSERTSTRING, candidateCount, (LPARAM)scratch);
+    sendChooser(dialog, CB_INSERTSTRING, candidateCount, (LPARAM)folder);
     sendChooser(dialog, CB_SETCURSEL, candidateCount, 0);
     customFolderListed = 1;
 }

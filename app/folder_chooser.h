@@ -18,6 +18,8 @@ struct FolderChooser {
     void fillBrowseInfo(HWND dialog, char *displayName);
     void fill(HWND dialog, const CandidateList &candidates, char *scratch, size_t scratchSize);
     void notify(HWND dialog, int code, char *scratch, size_t scratchSize);
+    // Lists a folder as one picked in the browser, and chooses it.
+    void listFolder(HWND dialog, const char *folder);
     int browseEntryIndex() const { return candidateCount + customFolderListed; }
     // The candidate whose entry it is; null for a browsed folder and the
     // browse entry.

@@ -1,5 +1,8 @@
 #include "installer_dialog.h"
+#include "exit_codes.h"
 #include "folder_chooser.h"
+#include "folder_install.h"
+#include "deployment.h"
 #include "install_failure.h"
 #include "install_progress.h"
 #include "installer_screen.h"
@@ -23,17 +26,23 @@ HINSTANCE appInstance;
 int installFinished;
 char installFolder[pathFieldSize];
 char workPath[pathFieldSize];
+unsigned installExitCode = exitUserLeft;
+const PayloadItems *installItemReports;
+InstallLog *installLog;
+const char *presetFolder;
 static bool installRunning;  // the install command, with its failure box
 static bool extracting;      // files are being written: the window may not close
 
 static void onInitDialog(HWND dialog)
 {
     installFinished = 0;
+    installExitCode = exitUserLeft;
     initInstallerScreen(dialog);
     folderChooser.fillBrowseInfo(dialog, workPath);
-    payloadWidths.load(appInstance);
-    discoverPluginFolders(candidateList, workPath, pathCapacity(), payloadWidths.widths());
+    discoverInstallFolders(appInstance, workPath, pathCapacity(), installLog);
     folderChooser.fill(dialog, candidateList, workPath, pathCapacity());
+    if (presetFolder && textCopy(workPath, pathCapacity(), presetFolder) && finishBrowsedFolder(workPath, pathCapacity()))
+        folderChooser.listFolder(dialog, workPath);
     returnScreenDC();
     SetWindowTextW(dialog, installerTexts().title);
     placeInstallerScreen(dialog);
@@ -64,66 +73,42 @@ static bool readChosenFolder(HWND dialog, int &editorWidth, const char *&hostFol
            strcmp(installFolder, browseEntryText) != 0;
 }
 
-// Entering the folder is the test that it exists; one missing level is
-// created. Returns 0, or the error of the create call, which is tried
-// whenever entering fails.
-static unsigned long enterOrCreateFolder(const char *folder, bool &created)
-{
-    created = false;
-    if (SetCurrentDirectoryA(folder))
-        return 0;
-    if (CreateDirectoryA(folder, nullptr)) {
-        created = true;
-        return 0;
-    }
-    unsigned long error = GetLastError();
-    return error ? error : ERROR_PATH_NOT_FOUND;
-}
-
 static void runInstallCommand(HWND dialog)
 {
     int editorWidth = 0;
     const char *hostFolder = nullptr;
     if (!installGateOpen() || !readChosenFolder(dialog, editorWidth, hostFolder))
         return;
-    // Both reports leave the dialog choosing: the user can close the editor
-    // that holds a file, or pick another folder, and install again. A
-    // host's default plug-in folder that is not there yet is made first.
-    bool created, hostCreated = false;
-    unsigned long error = hostFolder ? enterOrCreateFolder(hostFolder, hostCreated) : 0;
-    if (!error)
-        error = enterOrCreateFolder(installFolder, created);
-    if (error) {
-        if (hostCreated)
-            RemoveDirectoryA(hostFolder);
-        showFolderFailure(dialog, installFolder, error);
-        return;
-    }
-
     // Recorded afresh for every attempt, so a retry cannot fill the table.
     exclusionList.clear();
     recordExclusions(exclusionList);
 
+    // Both reports leave the dialog choosing: the user can close the editor
+    // that holds a file, or pick another folder, and install again. A
+    // host's default plug-in folder that is not there yet is made first.
     InstallProgress progress;
     progress.begin(dialog);
     PayloadProgress report = {InstallProgress::onReport, &progress};
-    PayloadJob job = {appInstance, installFolder, &exclusionList, {}, &payloadWidths, editorWidth, &report, 0, 0};
+    FolderInstall install = {appInstance, installFolder, hostFolder, editorWidth, &exclusionList, &report,
+                             installItemReports, 0, 0, {}};
     extracting = true;
-    bool installed = extractPayload(job);
+    bool installed = installIntoFolder(install);
     extracting = false;
     // Keys pressed meanwhile were meant for the screen as it was.
     progress.end();
+    if (install.folderError || install.deployError) {
+        unsigned long error = install.folderError ? install.folderError : install.deployError;
+        installExitCode = exitCodeForError(error);
+        showFolderFailure(dialog, install.folderError ? installFolder : deployment.folder, error);
+        return;
+    }
     if (!installed) {
-        // A folder made for this attempt that is still empty goes again;
-        // RemoveDirectoryA never removes one that holds anything.
-        if (created)
-            RemoveDirectoryA(installFolder);
-        if (hostCreated)
-            RemoveDirectoryA(hostFolder);
-        showInstallFailure(dialog, job.failure, installFolder);
+        installExitCode = exitCodeForFailure(install.failure);
+        showInstallFailure(dialog, install.failure, installFolder);
         return;
     }
 
+    installExitCode = exitInstalled;
     installFinished = 1;
     applyFinishedLook();
     MoveWindow(GetDlgItem(dialog, IDC_FOLDER_CHOOSER), 16, 1000, 50, 10, TRUE);

@@ -42,6 +42,12 @@ const char *const textKeyNames[textKeyCount] = {
     "advice.denied",
     "advice.other",
     "windows.too.old",
+    "usage",
+    "switch.refused",
+    "uninstall.question",
+    "uninstall.done",
+    "uninstall.changed",
+    "uninstall.held",
 };
 
 TextKey findTextKey(const char *name, size_t length)

@@ -50,6 +50,12 @@ enum TextKey {
     textAdviceDenied,
     textAdviceOther,
     textWindowsTooOld,
+    textUsage,
+    textSwitchRefused,
+    textUninstallQuestion,
+    textUninstallDone,
+    textUninstallChanged,
+    textUninstallHeld,
     textKeyCount
 };
 

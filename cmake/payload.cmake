@@ -7,6 +7,7 @@ find_program(Python3_EXECUTABLE python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(Python3_EXECUTABLE python3 REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/maker_settings.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/version_info.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/deployment.cmake)
 
 # tarnwick_payload_rc(RC_FILE PAIRS...): makes, at build time, a resource
 # script that embeds each NAME=FILE pair as a resource named NAME: of type
@@ -150,11 +151,12 @@ file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${
 # INSTALL_PAGE none: an installer without the link.
 # OUTPUT_NAME names the file (by default the target's name).
 # SYSTEM_CODE_PAGE leaves the UTF-8 code page out of the manifest: the
-# installer as Windows before 10 1903 runs it. With TARNWICK_SIGN_PKCS12 the
+# installer as Windows before 10 1903 runs it. COMMAND_LINE makes it
+# deployable whatever its payload holds. With TARNWICK_SIGN_PKCS12 the
 # finished executable is signed.
 function(tarnwick_add_installer target payload_rc)
     set(fields MAKER PROMPT FINISHED WEBSITE_TEXT INSTALL_PAGE ICON VERSION)
-    cmake_parse_arguments(I "SYSTEM_CODE_PAGE" "ARTWORK;LANGUAGES_DIR;${fields};${TARNWICK_MAKER_FIELDS}"
+    cmake_parse_arguments(I "SYSTEM_CODE_PAGE;COMMAND_LINE" "ARTWORK;LANGUAGES_DIR;${fields};${TARNWICK_MAKER_FIELDS}"
         "COMPONENTS;ARTWORK_SCALES;LANGUAGES" ${ARGN})
     if(NOT DEFINED I_ARTWORK_SCALES)
         set(I_ARTWORK_SCALES "${TARNWICK_ARTWORK_SCALES}")
@@ -238,9 +240,13 @@ function(tarnwick_add_installer target payload_rc)
     tarnwick_maker_identity(${target}_maker OBJECT "${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}"
         "${I_FINISHED}" "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}")
 
+    tarnwick_deployment(${target} ${payload_rc} "${I_MAKER}" "${I_COMPANY}" "${I_PRODUCT}" "${I_VERSION}"
+        "${I_INSTALL_PAGE}" "${I_DESCRIPTION}" ${identity_rc} ${version_rc} ${languages_rc}
+        ${target}_maker "${I_COMMAND_LINE}")
+
     add_executable(${target} WIN32
         ${CMAKE_SOURCE_DIR}/resources/installer.rc
-        ${identity_rc}
+        ${TARNWICK_DEPLOYMENT_RC}
         ${screen_rc}
         ${version_rc}
         ${languages_rc}

@@ -10,9 +10,17 @@
 #include "base/text_field.h"
 #include "resources/resource_ids.h"
 
+static void tellItem(const PayloadJob &job, const char *name, bool preset, unsigned long crc,
+                     unsigned long long size, ItemOutcome outcome, unsigned long error = 0)
+{
+    if (job.items)
+        job.items->report(job.items->context, name, preset, crc, size, outcome, error);
+}
+
 static void recordFailure(PayloadJob &job, const char *item, bool inRegistry, unsigned long error,
                           bool oldFileInUse = false, bool damaged = false)
 {
+    tellItem(job, item, inRegistry, 0, 0, ItemOutcome::failed, error);
     int n = job.failure.failedItems++;
     if (n < PayloadFailure::itemsKept) {
         FailedItem &failed = job.failure.items[n];
@@ -36,13 +44,20 @@ static bool itemForJob(const PayloadJob &job, LPCSTR name, char (&fileName)[400]
     if (IS_INTRESOURCE(name))
         return false;  // payload items are named; a numbered one is not ours
     // Not an item for this editor; nothing is missing.
-    if (job.widths && !job.widths->fitsFolder(name, job.folderWidth))
-        return false;
     nameFits = textCopy(fileName, name);
+    if (nameFits)
+        normalizeResourceName(fileName);
+    if (job.widths && !job.widths->fitsFolder(name, job.folderWidth)) {
+        tellItem(job, fileName, false, 0, 0, ItemOutcome::skipped);
+        return false;
+    }
     if (!nameFits)
         return true;
-    normalizeResourceName(fileName);
-    return !job.exclusions->excludes(fileName);
+    if (job.exclusions->excludes(fileName)) {
+        tellItem(job, fileName, findPresetKind(fileName) != nullptr, 0, 0, ItemOutcome::skipped);
+        return false;
+    }
+    return true;
 }
 
 // The item's bytes as the module holds them; null when they cannot be had.
@@ -90,15 +105,44 @@ static void countWritten(void *context, size_t bytes)
     tellProgress(job);
 }
 
+// The same, telling nobody of what is passed over: counting and listing
+// come before the install, which tells.
+static bool quietItemForJob(PayloadJob &job, LPCSTR name, char (&fileName)[400], bool &nameFits)
+{
+    const PayloadItems *items = job.items;
+    job.items = nullptr;
+    bool item = itemForJob(job, name, fileName, nameFits);
+    job.items = items;
+    return item;
+}
+
 static BOOL CALLBACK countPayloadResource(HMODULE module, LPCSTR, LPSTR name, LONG_PTR param)
 {
     PayloadJob &job = *(PayloadJob *)param;
     char fileName[400];
     bool nameFits;
     ItemCheck check;
-    if (itemForJob(job, name, fileName, nameFits) && findItemCheck(module, name, check))
+    if (quietItemForJob(job, name, fileName, nameFits) && findItemCheck(module, name, check))
         job.bytesTotal += check.size;
     return TRUE;
+}
+
+static BOOL CALLBACK listPayloadResource(HMODULE module, LPCSTR, LPSTR name, LONG_PTR param)
+{
+    PayloadJob &job = *(PayloadJob *)param;
+    char fileName[400];
+    bool nameFits;
+    ItemCheck check;
+    if (quietItemForJob(job, name, fileName, nameFits) && nameFits && findItemCheck(module, name, check))
+        tellItem(job, fileName, findPresetKind(fileName) != nullptr, check.crc, check.size, ItemOutcome::planned);
+    return TRUE;
+}
+
+void listPayloadItems(PayloadJob &job)
+{
+    static const LPCSTR types[] = {MAKEINTRESOURCEA(PAYLOAD_RESOURCE_TYPE), MAKEINTRESOURCEA(PAYLOAD_PACKED_TYPE)};
+    for (LPCSTR type : types)
+        EnumResourceNamesA(job.module, type, listPayloadResource, (LONG_PTR)&job);
 }
 
 BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR param)
@@ -131,6 +175,7 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
         return TRUE;
     }
     unsigned long long doneBefore = job.bytesDone;
+    int failedBefore = job.failure.failedItems;
 
     // A preset block is checked whole before its first value is written.
     // The build never packs one, and never embeds one of the wrong length.
@@ -154,6 +199,8 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
         if (error)
             recordFailure(job, fileName, false, error, write.oldFileInUse, write.damaged);
     }
+    if (failedBefore == job.failure.failedItems)
+        tellItem(job, fileName, preset, check.crc, check.size, ItemOutcome::installed);
     // Whatever became of it, the item is behind.
     job.bytesDone = doneBefore + check.size;
     tellProgress(job);

@@ -28,6 +28,16 @@ struct PayloadProgress {
     void *context;
 };
 
+// Told of each item of a job: planned (listPayloadItems), then installed,
+// failed (with the system's reason) or skipped (a deselected component, or
+// a plug-in of the other width). `name` is the installed name.
+enum class ItemOutcome { planned, installed, failed, skipped };
+struct PayloadItems {
+    void (*report)(void *context, const char *name, bool preset, unsigned long crc, unsigned long long size,
+                   ItemOutcome outcome, unsigned long error);
+    void *context;
+};
+
 // One run over the payload resources of a module into a folder. Into the
 // folder of an editor of known width, the plug-in images of the other width
 // are passed over: the editor could not load them.
@@ -40,6 +50,7 @@ struct PayloadJob {
     int folderWidth;              // the editor's width; noWidth: not known
     const PayloadProgress *progress;  // none: nobody is told
     unsigned long long bytesDone, bytesTotal;
+    const PayloadItems *items;  // none: nobody is told
 };
 
 // Installs every payload resource of the job's module; true when every item
@@ -47,4 +58,7 @@ struct PayloadJob {
 // whatever became of the one before, and only bytes that match the item's
 // recorded check are installed.
 bool extractPayload(PayloadJob &job);
+// Tells the job's items of every item the job would install, with its
+// recorded check, and writes nothing.
+void listPayloadItems(PayloadJob &job);
 BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR job);

@@ -34,3 +34,10 @@
 #define IDR_COMPONENTS 300
 // RCDATA: the widths of the payload's plug-in images, found by the build.
 #define IDR_PAYLOAD_WIDTHS 301
+// RCDATA: the product's facts as key=value lines (id, maker, product,
+// publisher, version, site), in a deployable installer and its uninstaller.
+#define IDR_DEPLOYMENT 302
+// RCDATA: the uninstaller that a deployable installer writes.
+#define IDR_UNINSTALLER 303
+// RCDATA: present in the uninstaller alone, which shares the installer's code.
+#define IDR_UNINSTALLER_ROLE 304

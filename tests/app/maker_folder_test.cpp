@@ -99,7 +99,8 @@ TEST_F(ProgressivePixel, HostsFolderBelowOneNamedAsTheMakerStaysWhole)
                                          "Paint.NET: " + canonicalFolder(listed) + "Progressive Pixel\\",
                                          "******** BROWSE ********"};
     EXPECT_EQ(expected, installer.chooserEntries());
-    EXPECT_EQ(0u, installer.closeAndWait());
+    // An installer of plug-ins is deployable: left without installing, 1602.
+    EXPECT_EQ(1602u, installer.closeAndWait());
 }
 
 // Without a link there is none to see, to reach with Tab or to read.
@@ -130,7 +131,7 @@ TEST_F(ProgressivePixel, ShowsAndReadsNoLink)
             linkPixels += GetPixel(dc, x, y) == 0xFF0000;
     ReleaseDC(installer.window(), dc);
     EXPECT_EQ(0, linkPixels);
-    EXPECT_EQ(0u, installer.closeAndWait());
+    EXPECT_EQ(1602u, installer.closeAndWait());  // left without installing
 }
 
 } // namespace

@@ -169,7 +169,8 @@ TEST_F(PluginWidthsInstaller, OwnViewsEditorFirstAndEachGetsItsPlugin)
         ASSERT_TRUE(installer.start(windowsPathOf(WIDTHS_SETUP_EXE_PATH)));
         std::vector<std::string> expected = {shownEntryOf(own), shownEntryOf(other), "******** BROWSE ********"};
         EXPECT_EQ(expected, installer.chooserEntries());
-        EXPECT_EQ(0u, installer.closeAndWait());
+        // An installer of plug-ins is deployable: left without installing, 1602.
+        EXPECT_EQ(1602u, installer.closeAndWait());
     }
     installInto(0, shownEntryOf(own));
     expectInstalledFor(entryOf(own), own);
@@ -267,7 +268,7 @@ TEST_F(HostFoldersInstaller, EachHostsFolderOnceByNameWithItsImage)
         ASSERT_TRUE(reader.open(installer.window())) << std::hex << reader.lastResult;
         ASSERT_FALSE(reader.items().empty());
         EXPECT_EQ(expected[0], reader.items()[0].name);
-        EXPECT_EQ(0u, installer.closeAndWait());
+        EXPECT_EQ(1602u, installer.closeAndWait());  // left without installing
     }
     EXPECT_FALSE(folderExists(affinity() + "\\Plugins"));
     for (size_t i = 0; i < entries.size(); i++) {

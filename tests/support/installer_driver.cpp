@@ -12,9 +12,9 @@ InstallerDriver::~InstallerDriver()
     }
 }
 
-bool InstallerDriver::start(const std::string &exe, const char *title)
+bool InstallerDriver::start(const std::string &exe, const char *title, const std::string &arguments)
 {
-    if (exe.empty() || !startProgram(program_, exe))
+    if (exe.empty() || !startProgram(program_, exe, arguments))
         return false;
     window_ = waitForWindow(program_.info.dwProcessId, title ? title : installerTitle, 30000);
     chooser_ = window_ ? GetDlgItem(window_, IDC_FOLDER_CHOOSER) : nullptr;

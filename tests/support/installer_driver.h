@@ -9,8 +9,9 @@
 class InstallerDriver {
 public:
     ~InstallerDriver();
-    // Starts it and waits for its window (by default of this build's title).
-    bool start(const std::string &exe, const char *title = nullptr);
+    // Starts it (with the arguments) and waits for its window (by default of
+    // this build's title).
+    bool start(const std::string &exe, const char *title = nullptr, const std::string &arguments = "");
     HWND window() const { return window_; }
     HWND chooser() const { return chooser_; }
     StartedProgram &program() { return program_; }

@@ -1,0 +1,361 @@
+// A deployable installer run as deployment tools run it, each in a real
+// process under Wine: silent installs, exit codes, the Apps & features entry
+// read back with the registry tool, the uninstaller removing what the
+// installs wrote.
+#include "support/installer_driver.h"
+#include "support/registry_fixture.h"
+#include "support/test_support.h"
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <string>
+
+namespace {
+
+const char makerName[] = "Programme Saltmere";
+const char productName[] = "Фото Фильтры";
+const char productId[] = "ProgrammeSaltmere.ФотоФильтры";
+const char entryKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+std::string saltmere() { return windowsPathOf(SALTMERE_SETUP_EXE_PATH); }
+std::string saltmereNext() { return windowsPathOf(SALTMERE_NEXT_SETUP_EXE_PATH); }
+
+std::string programFiles()
+{
+    std::string folder = environmentText("ProgramW6432");
+    return folder.empty() ? environmentText("ProgramFiles") : folder;
+}
+std::string productFolder() { return programFiles() + "\\" + makerName + "\\" + productName + "\\"; }
+std::string uninstaller() { return productFolder() + "uninstall.exe"; }
+
+// Runs a program to its end; its exit code.
+DWORD run(const std::string &exe, const std::string &arguments)
+{
+    StartedProgram program;
+    if (!startProgram(program, exe, arguments))
+        return (DWORD)-1;
+    return program.waitExit(180000);
+}
+
+HKEY openEntry(REGSAM view)
+{
+    HKEY key = nullptr;
+    std::wstring path = wideOf(std::string(entryKey) + productId);
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
+bool entryExists()
+{
+    HKEY key = openEntry(KEY_WOW64_64KEY);
+    if (key)
+        RegCloseKey(key);
+    return key != nullptr;
+}
+
+std::string entryText(const char *name)
+{
+    HKEY key = openEntry(KEY_WOW64_64KEY);
+    if (!key)
+        return "(no entry)";
+    wchar_t text[2048] = L"";
+    DWORD size = sizeof text - sizeof(wchar_t), type = 0;
+    LONG status = RegQueryValueExW(key, wideOf(name).c_str(), nullptr, &type, (BYTE *)text, &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        return "(no value)";
+    if (type == REG_DWORD)
+        return std::to_string(*(DWORD *)text);
+    return utf8Of(text);
+}
+
+// What the registry tool of this test's width prints for the entry, in the
+// 64-bit view (UTF-8 of its output, through a file).
+std::string registryToolOutput(const TempFolder &scratch)
+{
+    std::string out = scratch.sub("reg.txt");
+    std::string command = "/c reg query \"HKLM\\" + std::string(entryKey) + productId + "\" /reg:64 > \"" + out + "\"";
+    EXPECT_EQ(0u, run("C:\\windows\\system32\\cmd.exe", command));
+    std::string bytes;
+    readWholeFile(out, bytes);
+    // cmd writes the console's code page; the tool's own text is ASCII here
+    // but for the product's name, which it writes as UTF-16 or the OEM page.
+    return bytes;
+}
+
+// The quiet uninstall as the entry records it: the quoted program, then its
+// switches.
+DWORD runQuietUninstall(const std::string &extra = "")
+{
+    std::string command = entryText("QuietUninstallString");
+    if (command.size() < 2 || command[0] != '"')
+        return (DWORD)-1;
+    size_t end = command.find('"', 1);
+    return run(command.substr(1, end - 1), command.substr(end + 1) + extra);
+}
+
+bool presetKeyExists(HKEY hive, const std::string &path)
+{
+    HKEY key;
+    if (RegOpenKeyExW(hive, wideOf(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// Photoshop 2025 and Paint.NET, each recording its folder where it does.
+class Deployment : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(entryExists()) << "an earlier test left the entry";
+        ASSERT_TRUE(makeFolders(photoshop()));
+        ASSERT_TRUE(makeFolders(base.sub("paint.net\\Effects")));
+        ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\190.0", "PluginPath",
+                                        photoshop()));
+        ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Paint.NET", "TARGETDIR", base.sub("paint.net")));
+    }
+    void TearDown() override
+    {
+        // Whatever a failed test left: the entry and its uninstaller go.
+        if (entryExists())
+            runQuietUninstall();
+        waitUntil([] { return !folderExists(productFolder()); }, 30000);
+        SetCurrentDirectoryA("C:\\");
+    }
+
+    std::string photoshop() { return base.sub("Photoshop 2025\\Plug-ins"); }
+    std::string paintNet() { return base.sub("paint.net\\Effects"); }
+    static std::string inMakerFolder(const std::string &folder) { return folder + "\\" + makerName + "\\"; }
+    std::string logText()
+    {
+        std::string text;
+        readWholeFile(log, text);
+        return text;
+    }
+
+    TempFolder base{"dp"};
+    std::string log = base.sub("setup.log");
+    ScratchRegistry machine64{KEY_WOW64_64KEY};
+};
+
+
+TEST_F(Deployment, VerySilentInstallsIntoThePreselectedFolderAndRecordsTheEntry)
+{
+    ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT /LOG=\"" + log + "\""));
+    // Photoshop's folder, the chooser's first entry, gets the 64-bit editor's
+    // items; Paint.NET's is left alone.
+    std::string target = inMakerFolder(photoshop());
+    EXPECT_TRUE(fileExists(target + "Glimmerock X64.8bf"));
+    EXPECT_FALSE(fileExists(target + "Glimmerock X86.8bf"));
+    EXPECT_TRUE(fileExists(target + "SketchesTextures.8tx"));
+    EXPECT_FALSE(folderExists(inMakerFolder(paintNet())));
+    std::string text = logText();
+    EXPECT_NE(std::string::npos, text.find("installing into: ")) << text;
+    EXPECT_NE(std::string::npos, text.find("written: Glimmerock X64.8bf")) << text;
+    EXPECT_NE(std::string::npos, text.find("skipped: Glimmerock X86.8bf")) << text;
+    EXPECT_NE(std::string::npos, text.find("exit code 0")) << text;
+
+    // One entry, in the 64-bit view whatever the installer's width: none in
+    // the 32-bit view.
+    HKEY other = openEntry(KEY_WOW64_32KEY);
+    EXPECT_EQ(nullptr, other);
+    if (other)
+        RegCloseKey(other);
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    char date[16];
+    wsprintfA(date, "%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
+    struct {
+        const char *name;
+        std::string expected;
+    } values[] = {
+        {"DisplayName", productName},
+        {"DisplayVersion", "1.4"},
+        {"Publisher", "Saltmere Imaging Ltd"},
+        {"UninstallString", "\"" + uninstaller() + "\""},
+        {"QuietUninstallString", "\"" + uninstaller() + "\" /VERYSILENT /SUPPRESSMSGBOXES"},
+        {"InstallLocation", productFolder()},
+        {"DisplayIcon", uninstaller() + ",0"},
+        {"InstallDate", date},
+        {"URLInfoAbout", "https://saltmere.example/help"},
+        {"NoModify", "1"},
+        {"NoRepair", "1"},
+    };
+    for (auto &value : values)
+        EXPECT_EQ(value.expected, entryText(value.name)) << value.name;
+    // The bytes recorded: the plug-in, the texture; at least 1 KB.
+    EXPECT_GE(std::stoul(entryText("EstimatedSize")), 1ul);
+    EXPECT_TRUE(fileExists(uninstaller()));
+
+    // The registry tool of this width, in the 64-bit view, finds the same.
+    TempFolder scratch("rg");
+    std::string shown = registryToolOutput(scratch);
+    for (const char *expected : {"DisplayVersion", "1.4", "Saltmere Imaging Ltd", "NoModify", "0x1",
+                                 "/VERYSILENT /SUPPRESSMSGBOXES"})
+        EXPECT_NE(std::string::npos, shown.find(expected)) << expected << " in\n" << shown;
+}
+
+TEST_F(Deployment, SilentSwitchesChooseFolderComponentsOrEveryFolder)
+{
+    // /DIR: that folder as a browsed one is used (either width: both
+    // plug-ins), one missing level made; /COMPONENTS: only those named.
+    std::string custom = base.sub("Custom Plug-ins");
+    ASSERT_EQ(0u, run(saltmere(), "/SILENT /DIR=\"" + custom + "\" /COMPONENTS=sketches"));
+    EXPECT_TRUE(fileExists(custom + "\\SketchesTextures.8tx"));
+    EXPECT_FALSE(fileExists(custom + "\\Glimmerock X64.8bf"));
+    EXPECT_FALSE(fileExists(custom + "\\Glimmerock X86.8bf"));
+    EXPECT_FALSE(folderExists(inMakerFolder(photoshop())));
+
+    ASSERT_EQ(0u, run(saltmere(), "-verysilent -AllFolders -COMPONENTS=\"Glimmerock, Sketches\""));
+    for (const std::string &folder : {photoshop(), paintNet()})
+        EXPECT_TRUE(fileExists(inMakerFolder(folder) + "SketchesTextures.8tx")) << folder;
+    EXPECT_TRUE(fileExists(inMakerFolder(photoshop()) + "Glimmerock X64.8bf"));
+    EXPECT_TRUE(fileExists(inMakerFolder(paintNet()) + "Glimmerock X64.8bf"));
+    // Still one entry, whose record now holds all three folders.
+    ASSERT_EQ(0u, runQuietUninstall());
+    EXPECT_FALSE(fileExists(custom + "\\SketchesTextures.8tx"));
+    EXPECT_FALSE(folderExists(inMakerFolder(photoshop())));
+    EXPECT_FALSE(folderExists(inMakerFolder(paintNet())));
+    // The folder /DIR made was the install's: it goes when empty.
+    EXPECT_FALSE(folderExists(custom));
+}
+
+// Each exit code from a real case.
+TEST_F(Deployment, ExitCodesOfRealCases)
+{
+    ASSERT_TRUE(writeWholeFile(base.sub("a file"), "not a folder"));
+    EXPECT_EQ(87u, run(saltmere(), "/VERYSILENT /NOSUCHSWITCH"));
+    EXPECT_EQ(87u, run(saltmere(), "/VERYSILENT /COMPONENTS=Nothing"));
+    EXPECT_EQ(87u, run(saltmere(), "/VERYSILENT /DIR"));
+    EXPECT_EQ(1603u, run(saltmere(), "/VERYSILENT /DIR=\"" + base.sub("a file\\Plug-ins") + "\" /LOG=\"" + log + "\""));
+    EXPECT_NE(std::string::npos, logText().find("cannot open or make the folder")) << logText();
+    EXPECT_NE(std::string::npos, logText().find("exit code 1603")) << logText();
+
+    {
+        // Another installer holds the single-instance mutex.
+        HANDLE held = CreateMutexA(nullptr, TRUE, " ");
+        ASSERT_NE(nullptr, held);
+        EXPECT_EQ(1618u, run(saltmere(), "/VERYSILENT"));
+        ReleaseMutex(held);
+        CloseHandle(held);
+    }
+
+    // The user leaves the screen without installing.
+    InstallerDriver screen;
+    ASSERT_TRUE(screen.start(saltmere(), "Programme Saltmere Plugins : Installation"));
+    EXPECT_EQ(1602u, screen.closeAndWait());
+    EXPECT_FALSE(entryExists());
+}
+
+// A full disk: 112. The disk is an 8 MB tmpfs that CTest mounts inside the
+// build tree; the install is of 10 MiB.
+TEST_F(Deployment, FullDiskExitsWithItsCode)
+{
+    std::string small = windowsPathOf(SMALL_DISK_PATH);
+    if (!fileExists(small + "\\small-disk-mounted")) {
+        std::string reason;
+        readWholeFile(windowsPathOf(SMALL_DISK_PATH ".refused"), reason);
+        GTEST_SKIP() << "no small disk to fill: "
+                     << (reason.empty() ? "it is mounted by CTest (small_disk_mount)" : reason);
+    }
+    EXPECT_EQ(112u, run(windowsPathOf(LARGE_SETUP_EXE_PATH), "/VERYSILENT /DIR=\"" + small + "\\Full\" /LOG=\"" + log + "\""))
+        << logText();
+    EXPECT_NE(std::string::npos, logText().find("error 112")) << logText();
+    // Its record names what the failed install may have written: its
+    // uninstaller takes the entry and the rest away again.
+    EXPECT_EQ(0u, run(programFiles() + "\\Tarnwick\\Large Textures\\uninstall.exe", "/VERYSILENT"));
+    EXPECT_TRUE(waitUntil([] { return !folderExists(programFiles() + "\\Tarnwick\\Large Textures"); }, 30000));
+    EXPECT_FALSE(folderExists(small + "\\Full"));
+}
+
+TEST_F(Deployment, UninstallRemovesWhatTwoInstallsWroteAndKeepsAChangedFile)
+{
+    std::string user = std::string("Software\\") + makerName + "\\Pallidor";
+    ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT"));
+    ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT /DIR=\"" + paintNet() + "\""));
+    EXPECT_TRUE(presetKeyExists(HKEY_CURRENT_USER, user));
+    EXPECT_TRUE(presetKeyExists(HKEY_LOCAL_MACHINE, user));
+    // The user replaced one texture after the install.
+    std::string changed = paintNet() + "\\SketchesTextures.8tx";
+    ASSERT_TRUE(writeWholeFile(changed, "the user's own texture"));
+
+    ASSERT_EQ(0u, runQuietUninstall(" /LOG=\"" + log + "\""));
+    EXPECT_FALSE(folderExists(inMakerFolder(photoshop())));
+    EXPECT_FALSE(fileExists(paintNet() + "\\Glimmerock X64.8bf"));
+    EXPECT_FALSE(fileExists(paintNet() + "\\Glimmerock X86.8bf"));
+    std::string kept;
+    EXPECT_TRUE(readWholeFile(changed, kept));
+    EXPECT_EQ("the user's own texture", kept);
+    EXPECT_NE(std::string::npos, logText().find("kept, changed since it was installed")) << logText();
+    EXPECT_TRUE(folderExists(paintNet()));
+    EXPECT_FALSE(presetKeyExists(HKEY_CURRENT_USER, std::string("Software\\") + makerName));
+    EXPECT_FALSE(presetKeyExists(HKEY_LOCAL_MACHINE, std::string("Software\\") + makerName));
+    EXPECT_FALSE(entryExists());
+    // The uninstaller and its folders go once it has ended.
+    EXPECT_TRUE(waitUntil([] { return !folderExists(productFolder()); }, 30000));
+    EXPECT_FALSE(folderExists(programFiles() + "\\" + makerName));
+}
+
+TEST_F(Deployment, HeldFileKeepsTheRecordUntilTheNextUninstall)
+{
+    ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT"));
+    std::string plugin = inMakerFolder(photoshop()) + "Glimmerock X64.8bf";
+    HANDLE held = CreateFileW(wideOf(plugin).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(1603u, runQuietUninstall(" /LOG=\"" + log + "\""));
+    EXPECT_NE(std::string::npos, logText().find("could not remove")) << logText();
+    EXPECT_TRUE(fileExists(plugin));
+    EXPECT_FALSE(fileExists(inMakerFolder(photoshop()) + "SketchesTextures.8tx"));
+    EXPECT_TRUE(entryExists());
+    EXPECT_TRUE(fileExists(uninstaller()));
+    CloseHandle(held);
+
+    EXPECT_EQ(0u, runQuietUninstall());
+    EXPECT_FALSE(fileExists(plugin));
+    EXPECT_FALSE(folderExists(inMakerFolder(photoshop())));
+    EXPECT_FALSE(entryExists());
+    EXPECT_TRUE(waitUntil([] { return !folderExists(productFolder()); }, 30000));
+}
+
+TEST_F(Deployment, NewerVersionUpdatesTheSameEntry)
+{
+    ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT"));
+    EXPECT_EQ("1.4", entryText("DisplayVersion"));
+    ASSERT_EQ(0u, run(saltmereNext(), "/VERYSILENT /DIR=\"" + paintNet() + "\""));
+    EXPECT_EQ("2.0.1", entryText("DisplayVersion"));
+    ASSERT_EQ(0u, runQuietUninstall());
+    // Both versions' files went: the record kept the first install's.
+    EXPECT_FALSE(folderExists(inMakerFolder(photoshop())));
+    EXPECT_FALSE(fileExists(paintNet() + "\\SketchesTextures.8tx"));
+    EXPECT_FALSE(entryExists());
+}
+
+// The demo installer keeps to what it always did: its command line is not
+// read, it shows its screen, installs when told to and exits with 0,
+// writing neither an entry nor an uninstaller. (The tests' deployable
+// installers of the default maker share its product id: their entry goes
+// first.)
+TEST(DemoInstaller, IgnoresItsCommandLine)
+{
+    std::string id = std::string(entryKey) + "Tarnwick.TarnwickPlugins";
+    std::string demoUninstaller = programFiles() + "\\Tarnwick\\Tarnwick Plugins\\uninstall.exe";
+    if (fileExists(demoUninstaller))
+        ASSERT_EQ(0u, run(demoUninstaller, "/VERYSILENT"));
+    ASSERT_TRUE(waitUntil([&] { return !fileExists(demoUninstaller); }, 30000));
+    InstallerDriver demo;
+    ASSERT_TRUE(demo.start(setupExePath(), nullptr, "/VERYSILENT /NOSUCHSWITCH /DIR=C:\\Nowhere"));
+    std::string folder = demo.browseToDesktop();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(demo.installAndWaitFinished());
+    EXPECT_EQ(0u, demo.closeAndWait());
+    EXPECT_TRUE(fileExists(folder + "GlimmerockDemo.8bf"));
+    for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
+        DeleteFileA((folder + file).c_str());
+    HKEY key;
+    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, id.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key));
+    EXPECT_FALSE(fileExists(demoUninstaller));
+    EXPECT_FALSE(folderExists("C:\\Nowhere"));
+}
+
+}  // namespace
