@@ -13,7 +13,9 @@
 #   --out  the release folders' parent (default build/release)
 #
 # The installer is DIR/win32/<TARNWICK_OUTPUT_NAME>.exe, the only installer
-# there. Only the settings given count: each run starts from the defaults.
+# there. With TARNWICK_DOWNLOAD_URL, and an installer that takes the command
+# line, DIR/winget/manifests/... holds its winget manifests (one set for
+# both widths). Only the settings given count: each run starts from the defaults.
 # The folders keep CMake's cache and the objects between runs, so a run
 # redoes only what its settings change; DIR/kit holds the installer's code,
 # built once for every release of this source.
@@ -47,6 +49,7 @@ mkdir -p "$out"
 for width in win32 win64; do
     [ -d "$out/$width" ] && find "$out/$width" -maxdepth 1 -name '*.exe' -delete
 done
+rm -rf "$out/winget"
 # The first CMake error of a log, on one line.
 first_error() {
     awk '/^CMake Error/ { on = 1; next } on && /^(Call Stack|-- Configuring incomplete|CMake (Error|Warning))/ { exit } on' |
@@ -60,6 +63,12 @@ warnings() {
          on { $1 = $1; if ($0 != "") text = text " " $0 }
          END { if (on) print text }'
 }
+# The installers' architectures, as winget names them; the installers
+# built, ARCH=FILE; whether all of them take the command line.
+arches=(x86)
+[ ${#widths[@]} = 2 ] && arches=(x86 x64)
+installers=()
+deployable=1
 # The settings file as CMake's initial cache, its paths made whole.
 initial=()
 if [ -n "$settings_file" ]; then
@@ -68,8 +77,8 @@ if [ -n "$settings_file" ]; then
     initial=(-C "$out/settings.cmake")
 fi
 for arch in "${widths[@]}"; do
-    width=win32
-    [ "$arch" = x86_64 ] && width=win64
+    width=win32 machine=x86
+    [ "$arch" = x86_64 ] && width=win64 machine=x64
     dir=$out/$width
     # The kit: the installer's code of this source, built once and again
     # only when the source changes, and the settings check with its warm
@@ -90,6 +99,11 @@ for arch in "${widths[@]}"; do
         -DTARNWICK_CHECK_DIR="$out/kit/settings-check" "${settings[@]}" >"$dir/configure.log" 2>&1 ||
         { first_error <"$dir/configure.log" >&2; exit 1; }
     warnings <"$dir/configure.log" >&2
+    # The manifests' facts are checked before anything is built.
+    facts=$dir/TarnwickSetup_deployment.txt
+    if [ "$arch" = "${widths[0]}" ] && grep -q '^download=.' "$facts"; then
+        python3 tools/winget_manifest.py "$facts" "${arches[@]}"
+    fi
     signing=no
     grep -q '^TARNWICK_SIGN_PKCS12:[A-Z]*=.' "$dir/CMakeCache.txt" && signing=yes
     name=$(cat "$dir/installer-name.txt")
@@ -109,5 +123,18 @@ for arch in "${widths[@]}"; do
         echo "$exe: not signed (no TARNWICK_SIGN_PKCS12)"
     fi
     sha256sum "$exe"
+    installers+=("$machine=$exe")
+    grep -qx 1 "$dir/TarnwickSetup_deployable.txt" || deployable=0
 done
+# The winget manifests, of the installers as released: signed and verified.
+if ! grep -q '^download=.' "$out/win32/TarnwickSetup_deployment.txt"; then
+    echo "winget: no manifest, TARNWICK_DOWNLOAD_URL (the address the installer is downloaded from) is empty"
+elif [ $deployable = 0 ]; then
+    echo "winget: no manifest, the installer takes no command line (its payload holds no plug-in image;" \
+        "TARNWICK_COMMAND_LINE=ON makes it take one)"
+else
+    manifests=$(python3 tools/winget_manifest.py "$out/win32/TarnwickSetup_deployment.txt" "${installers[@]}" \
+        --out "$out/winget")
+    echo "winget: $manifests"
+fi
 echo "Took $(awk "BEGIN { printf \"%.1f\", $(date +%s.%N) - $began }") s."

@@ -73,6 +73,19 @@ out=$(release "$maker/release.cmake" 2>&1) || { echo "$out"; fail "the example d
 grep -q "BrackenfoldSetup.exe: signed, the signature verifies" <<<"$out" || { echo "$out"; fail "not signed and verified"; }
 [ "$(installers)" = "BrackenfoldSetup.exe " ] || fail "the release folder holds $(installers)"
 
+# Deployable: the uninstaller the installer carries is signed as it is, and
+# the winget manifest names the signed installer's SHA-256.
+out=$(release "$maker/release.cmake" -DTARNWICK_COMMAND_LINE=ON \
+    -DTARNWICK_DOWNLOAD_URL=https://dl.brackenfold.example/BrackenfoldSetup.exe 2>&1) ||
+    { echo "$out"; fail "the deployable release did not build"; }
+uninstaller=$work/release/win32/TarnwickSetup-uninstall.exe
+osslsigncode verify -in "$uninstaller" -CAfile "$maker/keys/ca.pem" >/dev/null 2>&1 || fail "the uninstaller is not signed"
+python3 -c 'import sys; sys.exit(open(sys.argv[1], "rb").read() not in open(sys.argv[2], "rb").read())' \
+    "$uninstaller" "$work/release/win32/BrackenfoldSetup.exe" || fail "the installer does not carry the signed uninstaller"
+manifest=$(grep -rl InstallerSha256 "$work/release/winget") || { echo "$out"; fail "no winget manifest"; }
+sha=$(sha256sum "$work/release/win32/BrackenfoldSetup.exe" | cut -d' ' -f1)
+grep -qi "InstallerSha256: $sha" "$manifest" || fail "the manifest does not name the signed installer's SHA-256"
+
 # A setting on the command line overrides the file's; the earlier installer
 # goes with its name.
 out=$(release "$maker/release.cmake" -DTARNWICK_OUTPUT_NAME=BrackenfoldFilters \
