@@ -51,41 +51,45 @@ bool componentExclusions(const ComponentText *components, int count, const char 
     return true;
 }
 
-// The small window of /SILENT: the title and how far the install is.
+// The small window of /SILENT: the title in its frame, how far the install
+// is in a line of text; it asks nothing and takes no input.
 struct ProgressWindow {
     HWND window = nullptr;
+    HWND line = nullptr;
     DWORD lastPump = 0;
     int shownPercent = -1;
 
     void open()
     {
+        static const wchar_t className[] = L"InstallProgressWindow";
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+        windowClass.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_WAIT);
+        windowClass.lpszClassName = className;
+        RegisterClassW(&windowClass);
         RECT work;
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         int width = 420, height = 110;
-        window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_CAPTION | WS_VISIBLE | SS_CENTER |
-                                 SS_CENTERIMAGE, (work.left + work.right - width) / 2,
-                                 (work.top + work.bottom - height) / 2, width, height, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        if (window) {
-            SetWindowTextW(window, installerTexts().title);
-            show(0);
-        }
+        window = CreateWindowExW(WS_EX_TOPMOST, className, installerTexts().title, WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                 (work.left + work.right - width) / 2, (work.top + work.bottom - height) / 2, width,
+                                 height, nullptr, nullptr, windowClass.hInstance, nullptr);
+        if (!window)
+            return;
+        RECT client;
+        GetClientRect(window, &client);
+        line = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0,
+                               client.right, client.bottom, window, nullptr, windowClass.hInstance, nullptr);
+        SendMessageW(line, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
+        show(0);
+        UpdateWindow(window);
     }
     void show(int percent)
     {
         wchar_t text[200];
         progressText(text, sizeof text / sizeof *text, installerTexts().words[textInstallProgress], percent);
-        // The caption is the static's own text: the title goes in the frame.
-        SendMessageW(window, WM_SETTEXT, 0, (LPARAM)installerTexts().title);
-        HDC dc = GetDC(window);
-        RECT client;
-        GetClientRect(window, &client);
-        FillRect(dc, &client, (HBRUSH)(COLOR_BTNFACE + 1));
-        SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        DrawTextW(dc, text, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(dc, old);
-        ReleaseDC(window, dc);
+        SetWindowTextW(line, text);
         shownPercent = percent;
     }
     static void onReport(void *context, unsigned long long done, unsigned long long total)
@@ -97,22 +101,22 @@ struct ProgressWindow {
         if (now - w.lastPump < InstallProgress::pumpInterval && done < total)
             return;
         w.lastPump = now;
+        // Paint and system messages; nothing typed or clicked is meant here.
         MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (isUserInput(message.message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            if (!isUserInput(message.message))
+                DispatchMessageW(&message);
         int percent = progressPercent(done, total);
+        if (percent > 99)
+            percent = 99;
         if (percent != w.shownPercent)
-            w.show(percent > 99 ? 99 : percent);
+            w.show(percent);
     }
     void close()
     {
         if (window)
             DestroyWindow(window);
-        window = nullptr;
+        window = line = nullptr;
     }
 };
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <string>
+#include <string.h>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,93 @@ bool presetKeyExists(HKEY hive, const std::string &path)
         return false;
     RegCloseKey(key);
     return true;
+}
+
+// A message box of the process (a top-level #32770), polled until it is up.
+struct BoxSearch {
+    DWORD process;
+    HWND found;
+};
+HWND waitForBox(DWORD process, DWORD milliseconds)
+{
+    BoxSearch search = {process, nullptr};
+    waitUntil(
+        [&] {
+            EnumWindows(
+                [](HWND window, LPARAM param) -> BOOL {
+                    BoxSearch &s = *(BoxSearch *)param;
+                    DWORD owner = 0;
+                    char name[16] = "";
+                    GetWindowThreadProcessId(window, &owner);
+                    GetClassNameA(window, name, sizeof name);
+                    if (owner == s.process && IsWindowVisible(window) && !strcmp(name, "#32770")) {
+                        s.found = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                (LPARAM)&search);
+            return search.found != nullptr;
+        },
+        milliseconds);
+    return search.found;
+}
+
+std::string boxText(HWND box)
+{
+    wchar_t text[4000] = L"";
+    GetDlgItemTextW(box, 0xFFFF, text, 4000);
+    return utf8Of(text);
+}
+
+// The visible top-level windows of a process while it runs, polled: each
+// one's class, title and the text of its first child, seen last.
+struct SeenWindow {
+    std::string className, title, text;
+};
+struct WindowPoll {
+    DWORD process;
+    std::vector<SeenWindow> *seen;
+};
+DWORD runWatchingWindows(const std::string &exe, const std::string &arguments, std::vector<SeenWindow> &seen)
+{
+    StartedProgram program;
+    if (!startProgram(program, exe, arguments))
+        return (DWORD)-1;
+    WindowPoll poll = {program.info.dwProcessId, &seen};
+    waitUntil(
+        [&] {
+            EnumWindows(
+                [](HWND window, LPARAM param) -> BOOL {
+                    WindowPoll &p = *(WindowPoll *)param;
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(window, &owner);
+                    if (owner != p.process || !IsWindowVisible(window))
+                        return TRUE;
+                    SeenWindow w;
+                    char name[64] = "";
+                    wchar_t text[400] = L"";
+                    GetClassNameA(window, name, sizeof name);
+                    w.className = name;
+                    GetWindowTextW(window, text, 400);
+                    w.title = utf8Of(text);
+                    text[0] = 0;
+                    if (HWND child = GetWindow(window, GW_CHILD))
+                        GetWindowTextW(child, text, 400);
+                    w.text = utf8Of(text);
+                    for (SeenWindow &known : *p.seen)
+                        if (known.className == w.className) {
+                            known = w;
+                            return TRUE;
+                        }
+                    p.seen->push_back(w);
+                    return TRUE;
+                },
+                (LPARAM)&poll);
+            return WaitForSingleObject(program.info.hProcess, 0) == WAIT_OBJECT_0;
+        },
+        180000);
+    return program.waitExit(1000);
 }
 
 // Photoshop 2025 and Paint.NET, each recording its folder where it does.
@@ -329,6 +418,104 @@ TEST_F(Deployment, NewerVersionUpdatesTheSameEntry)
     EXPECT_FALSE(folderExists(inMakerFolder(photoshop())));
     EXPECT_FALSE(fileExists(paintNet() + "\\SketchesTextures.8tx"));
     EXPECT_FALSE(entryExists());
+}
+
+// /SILENT shows a small window with the title and the progress, and asks
+// nothing; /VERYSILENT shows no window at all. The install takes a while.
+TEST_F(Deployment, SilentShowsProgressVerySilentShowsNothing)
+{
+    std::string slow = windowsPathOf(SLOW_SETUP_EXE_PATH);
+    std::string slowUninstaller = programFiles() + "\\Tarnwick\\Slow Textures\\uninstall.exe";
+    std::vector<SeenWindow> seen;
+    ASSERT_EQ(0u, runWatchingWindows(slow, "/VERYSILENT /DIR=\"" + base.sub("quiet") + "\"", seen));
+    EXPECT_TRUE(seen.empty()) << seen.front().className << " " << seen.front().title;
+    EXPECT_TRUE(fileExists(base.sub("quiet\\GlimmerockTextures.8tx")));
+
+    seen.clear();
+    ASSERT_EQ(0u, runWatchingWindows(slow, "/SILENT /DIR=\"" + base.sub("shown") + "\"", seen));
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("Tarnwick Plugins : Installation", seen[0].title);
+    EXPECT_EQ(0u, seen[0].text.find("Installing... ")) << seen[0].text;
+    EXPECT_TRUE(fileExists(base.sub("shown\\GlimmerockTextures.8tx")));
+
+    seen.clear();
+    ASSERT_EQ(0u, runWatchingWindows(slowUninstaller, "/VERYSILENT", seen));
+    EXPECT_TRUE(seen.empty()) << seen.front().className;
+    EXPECT_FALSE(fileExists(base.sub("shown\\GlimmerockTextures.8tx")));
+    EXPECT_TRUE(waitUntil([&] { return !fileExists(slowUninstaller); }, 30000));
+}
+
+// Interactively: /? shows the switches, a bad switch is named in a box, and
+// the uninstaller asks once, in the user's language, then says what it did.
+TEST_F(Deployment, BoxesOfAnInteractiveRun)
+{
+    struct {
+        const char *arguments;
+        const char *said;
+        DWORD code;
+    } cases[] = {
+        {"/?", "/VERYSILENT", 0},
+        {"/HELP", "/COMPONENTS=\"Glimmerock,Sketches\"", 0},
+        {"/DIR=C:\\x /BOGUS=1", "/BOGUS=1", 87},
+        {"/COMPONENTS=Lanterns", "/COMPONENTS=Lanterns", 87},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        StartedProgram setup;
+        ASSERT_TRUE(startProgram(setup, saltmere(), c.arguments));
+        HWND box = waitForBox(setup.info.dwProcessId, 60000);
+        ASSERT_NE(nullptr, box);
+        EXPECT_NE(std::string::npos, boxText(box).find(c.said)) << boxText(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(c.code, setup.waitExit(30000));
+    }
+    EXPECT_FALSE(entryExists());
+
+    ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT"));
+    {
+        StartedProgram remover;
+        ASSERT_TRUE(startProgram(remover, uninstaller()));
+        HWND question = waitForBox(remover.info.dwProcessId, 60000);
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ("Remove Фото Фильтры from every editor it was installed into?", boxText(question));
+        PostMessageA(question, WM_COMMAND, IDNO, 0);
+        EXPECT_EQ(1602u, remover.waitExit(30000));
+    }
+    EXPECT_TRUE(entryExists());
+    EXPECT_TRUE(fileExists(inMakerFolder(photoshop()) + "SketchesTextures.8tx"));
+    {
+        StartedProgram remover;
+        ASSERT_TRUE(startProgram(remover, uninstaller()));
+        HWND question = waitForBox(remover.info.dwProcessId, 60000);
+        ASSERT_NE(nullptr, question);
+        PostMessageA(question, WM_COMMAND, IDYES, 0);
+        ASSERT_TRUE(waitUntil([&] { return !IsWindow(question); }, 10000));
+        HWND result = waitForBox(remover.info.dwProcessId, 60000);
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ("Фото Фильтры was removed.", boxText(result));
+        PostMessageA(result, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(0u, remover.waitExit(30000));
+    }
+    EXPECT_FALSE(entryExists());
+    EXPECT_FALSE(folderExists(inMakerFolder(photoshop())));
+}
+
+// The uninstaller's question in the user's language: German under de_DE
+// (the test runs there too), English where the installer carries none.
+TEST_F(Deployment, UninstallerAsksInTheUsersLanguage)
+{
+    ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT"));
+    StartedProgram remover;
+    ASSERT_TRUE(startProgram(remover, uninstaller()));
+    HWND question = waitForBox(remover.info.dwProcessId, 60000);
+    ASSERT_NE(nullptr, question);
+    bool german = environmentText("TARNWICK_WINE_LOCALE").rfind("de_DE", 0) == 0;
+    EXPECT_EQ(german, PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_GERMAN);
+    std::string expected = german ? "Фото Фильтры aus allen Bildbearbeitungsprogrammen entfernen, in die es installiert wurde?"
+                               : "Remove Фото Фильтры from every editor it was installed into?";
+    EXPECT_EQ(expected, boxText(question));
+    PostMessageA(question, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(1602u, remover.waitExit(30000));
 }
 
 // The demo installer keeps to what it always did: its command line is not
