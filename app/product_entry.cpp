@@ -1,7 +1,7 @@
 #include "product_entry.h"
 #include "product_facts.h"
-#include "base/checksum.h"
 #include "base/text_field.h"
+#include "payload/item_check.h"
 #include "payload/payload_file.h"
 #include "resources/resource_ids.h"
 #include <shlobj.h>
@@ -70,8 +70,11 @@ unsigned long writeUninstaller(HMODULE module, const char *folder)
     char path[filePathSize];
     if (!textCopy(path, folder) || !textAppend(path, uninstallerFileName) || !fitsFilePath(path))
         return ERROR_FILENAME_EXCED_RANGE;
-    FileWrite write = {path, crc32Continue(0, bytes, size), nullptr, false, false};
-    return writeFileReplacing(write, bytes, size);
+    ItemCheck check;
+    if (!findItemCheck(module, MAKEINTRESOURCEA(IDR_UNINSTALLER), check))
+        return ERROR_INVALID_DATA;
+    FileWrite write = {path, check.crc, nullptr, false, false};
+    return writeUnpackedFileReplacing(write, bytes, size);
 }
 
 bool productEntryKey(char *field, size_t capacity, const char *productId)

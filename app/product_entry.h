@@ -18,7 +18,8 @@ bool programFilesFolder(char *field, size_t capacity);
 bool productFolder(char *field, size_t capacity, const char *programFiles, const ProductFacts &facts);
 // Makes the maker's and the product's folders where they are missing.
 unsigned long makeProductFolder(const char *folder);
-// The uninstaller the image carries, written whole into the folder.
+// The uninstaller the image carries (packed, with the check of its bytes),
+// written whole into the folder.
 unsigned long writeUninstaller(HMODULE module, const char *folder);
 
 // The entry's key under HKLM.

@@ -78,7 +78,8 @@ function(tarnwick_check_product_folder product)
 endfunction()
 
 # tarnwick_deployment(TARGET PAYLOAD_RC MAKER COMPANY PRODUCT VERSION PAGE
-# DESCRIPTION IDENTITY_RC VERSION_RC LANGUAGES_RC MAKER_OBJECTS FORCED): the
+# DESCRIPTION IDENTITY_RC VERSION_RC LANGUAGES_RC MAKER_OBJECTS FORCED
+# INSTALLER_EXE): the
 # uninstaller of the installer TARGET (TARGET_uninstall, signed as the
 # installer is), and the resource script that carries it with the
 # product's facts when the installer is deployable (TARGET_deployment.rc,
@@ -86,7 +87,7 @@ endfunction()
 # caller: the script of the installer's identity and of that. Writes TARGET_deployment.txt, the facts a release's manifest
 # takes.
 function(tarnwick_deployment target payload_rc maker company product version page description identity_rc
-         version_rc languages_rc maker_objects forced)
+         version_rc languages_rc maker_objects forced installer_exe)
     tarnwick_check_product_folder("${product}")
     set(id "$CACHE{TARNWICK_PRODUCT_ID}")
     if(id STREQUAL "")
@@ -121,8 +122,11 @@ IDR_UNINSTALLER_ROLE RCDATA { 1 }
         list(APPEND scripts ${dir}/${uninstaller}-${name})
     endforeach()
     add_executable(${uninstaller} WIN32 ${scripts} ${dir}/${uninstaller}_role.rc)
-    set(uninstaller_exe ${dir}/${target}-uninstall.exe)
-    set_target_properties(${uninstaller} PROPERTIES OUTPUT_NAME ${target}-uninstall RUNTIME_OUTPUT_DIRECTORY ${dir})
+    # Beside the installer's folder, not in it: a release folder holds the
+    # installer to ship alone.
+    set(uninstaller_exe ${dir}/uninstallers/${target}-uninstall.exe)
+    set_target_properties(${uninstaller} PROPERTIES OUTPUT_NAME ${target}-uninstall
+        RUNTIME_OUTPUT_DIRECTORY ${dir}/uninstallers)
     target_link_libraries(${uninstaller} PRIVATE ${TARNWICK_INSTALLER_CORE} ${maker_objects} msvcrt user32 gdi32
         advapi32 shell32 ntdll)
     add_dependencies(${uninstaller} tarnwick_installer_core)
@@ -132,6 +136,7 @@ IDR_UNINSTALLER_ROLE RCDATA { 1 }
             COMMAND ${CMAKE_COMMAND} -DOSSLSIGNCODE=${TARNWICK_OSSLSIGNCODE} -DEXE=$<TARGET_FILE:${uninstaller}>
                 -DPKCS12=${TARNWICK_SIGN_PKCS12} -DPASSWORD_FILE=${TARNWICK_SIGN_PASSWORD_FILE}
                 -DPRODUCT=${product} -DTIMESTAMP_URL=${TARNWICK_SIGN_TIMESTAMP_URL}
+                -DALSO_REMOVE=${installer_exe}
                 -P ${CMAKE_SOURCE_DIR}/cmake/sign_installer.cmake
             COMMENT "Signing ${uninstaller}"
             VERBATIM)

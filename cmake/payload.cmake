@@ -242,7 +242,7 @@ function(tarnwick_add_installer target payload_rc)
 
     tarnwick_deployment(${target} ${payload_rc} "${I_MAKER}" "${I_COMPANY}" "${I_PRODUCT}" "${I_VERSION}"
         "${I_INSTALL_PAGE}" "${I_DESCRIPTION}" ${identity_rc} ${version_rc} ${languages_rc}
-        ${target}_maker "${I_COMMAND_LINE}")
+        ${target}_maker "${I_COMMAND_LINE}" ${CMAKE_CURRENT_BINARY_DIR}/${output_name}.exe)
 
     add_executable(${target} WIN32
         ${CMAKE_SOURCE_DIR}/resources/installer.rc

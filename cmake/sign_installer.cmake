@@ -3,7 +3,9 @@
 # over it; when signing fails the unsigned executable is removed, so that no
 # unsigned installer is left where the signed one belongs.
 # usage: cmake -DOSSLSIGNCODE=... -DEXE=... -DPKCS12=... -DPASSWORD_FILE=... -DPRODUCT=...
-#              [-DTIMESTAMP_URL=...] -P sign_installer.cmake
+#              [-DTIMESTAMP_URL=...] [-DALSO_REMOVE=...] -P sign_installer.cmake
+# ALSO_REMOVE: the installer that carries EXE (its uninstaller): an earlier
+# build of it goes too when EXE cannot be signed.
 set(signed "${EXE}.signed")
 file(REMOVE "${signed}")
 set(timestamp)
@@ -14,7 +16,7 @@ execute_process(COMMAND "${OSSLSIGNCODE}" sign -pkcs12 "${PKCS12}" -readpass "${
         -n "${PRODUCT}" ${timestamp} -in "${EXE}" -out "${signed}"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
-    file(REMOVE "${EXE}" "${signed}")
+    file(REMOVE "${EXE}" "${signed}" ${ALSO_REMOVE})
     message(FATAL_ERROR "Signing ${EXE} failed; the unsigned executable is removed.\nosslsigncode says:\n${out}")
 endif()
 file(RENAME "${signed}" "${EXE}")

@@ -37,7 +37,8 @@
 // RCDATA: the product's facts as key=value lines (id, maker, product,
 // publisher, version, site), in a deployable installer and its uninstaller.
 #define IDR_DEPLOYMENT 302
-// RCDATA: the uninstaller that a deployable installer writes.
+// RCDATA: the uninstaller that a deployable installer writes, packed as a
+// payload item is, its check (PAYLOAD_CHECK_TYPE) under the same id.
 #define IDR_UNINSTALLER 303
 // RCDATA: present in the uninstaller alone, which shares the installer's code.
 #define IDR_UNINSTALLER_ROLE 304

@@ -78,9 +78,12 @@ grep -q "BrackenfoldSetup.exe: signed, the signature verifies" <<<"$out" || { ec
 out=$(release "$maker/release.cmake" -DTARNWICK_COMMAND_LINE=ON \
     -DTARNWICK_DOWNLOAD_URL=https://dl.brackenfold.example/BrackenfoldSetup.exe 2>&1) ||
     { echo "$out"; fail "the deployable release did not build"; }
-uninstaller=$work/release/win32/TarnwickSetup-uninstall.exe
+uninstaller=$work/release/win32/uninstallers/TarnwickSetup-uninstall.exe
 osslsigncode verify -in "$uninstaller" -CAfile "$maker/keys/ca.pem" >/dev/null 2>&1 || fail "the uninstaller is not signed"
-python3 -c 'import sys; sys.exit(open(sys.argv[1], "rb").read() not in open(sys.argv[2], "rb").read())' \
+# It is carried packed, as the build packs it.
+python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); from pack_resources import pack, PAYLOAD_DICTIONARY
+packed = pack(open(sys.argv[2], "rb").read(), PAYLOAD_DICTIONARY)
+sys.exit(packed not in open(sys.argv[3], "rb").read())' "$source_dir/tools" \
     "$uninstaller" "$work/release/win32/BrackenfoldSetup.exe" || fail "the installer does not carry the signed uninstaller"
 manifest=$(grep -rl InstallerSha256 "$work/release/winget") || { echo "$out"; fail "no winget manifest"; }
 sha=$(sha256sum "$work/release/win32/BrackenfoldSetup.exe" | cut -d' ' -f1)

@@ -110,25 +110,26 @@ struct BoxSearch {
     DWORD process;
     HWND found;
 };
+BOOL CALLBACK findBox(HWND window, LPARAM param)
+{
+    BoxSearch &s = *(BoxSearch *)param;
+    DWORD owner = 0;
+    char name[16] = "";
+    GetWindowThreadProcessId(window, &owner);
+    GetClassNameA(window, name, sizeof name);
+    if (owner == s.process && IsWindowVisible(window) && !strcmp(name, "#32770")) {
+        s.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND waitForBox(DWORD process, DWORD milliseconds)
 {
     BoxSearch search = {process, nullptr};
     waitUntil(
         [&] {
-            EnumWindows(
-                [](HWND window, LPARAM param) -> BOOL {
-                    BoxSearch &s = *(BoxSearch *)param;
-                    DWORD owner = 0;
-                    char name[16] = "";
-                    GetWindowThreadProcessId(window, &owner);
-                    GetClassNameA(window, name, sizeof name);
-                    if (owner == s.process && IsWindowVisible(window) && !strcmp(name, "#32770")) {
-                        s.found = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                (LPARAM)&search);
+            EnumWindows(findBox, (LPARAM)&search);
             return search.found != nullptr;
         },
         milliseconds);
@@ -151,6 +152,33 @@ struct WindowPoll {
     DWORD process;
     std::vector<SeenWindow> *seen;
 };
+BOOL CALLBACK noteWindow(HWND window, LPARAM param)
+{
+    WindowPoll &p = *(WindowPoll *)param;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != p.process || !IsWindowVisible(window))
+        return TRUE;
+    SeenWindow w;
+    char name[64] = "";
+    wchar_t text[400] = L"";
+    GetClassNameA(window, name, sizeof name);
+    w.className = name;
+    GetWindowTextW(window, text, 400);
+    w.title = utf8Of(text);
+    text[0] = 0;
+    if (HWND child = GetWindow(window, GW_CHILD))
+        GetWindowTextW(child, text, 400);
+    w.text = utf8Of(text);
+    for (SeenWindow &known : *p.seen)
+        if (known.className == w.className) {
+            known = w;
+            return TRUE;
+        }
+    p.seen->push_back(w);
+    return TRUE;
+}
+
 DWORD runWatchingWindows(const std::string &exe, const std::string &arguments, std::vector<SeenWindow> &seen)
 {
     StartedProgram program;
@@ -159,33 +187,7 @@ DWORD runWatchingWindows(const std::string &exe, const std::string &arguments, s
     WindowPoll poll = {program.info.dwProcessId, &seen};
     waitUntil(
         [&] {
-            EnumWindows(
-                [](HWND window, LPARAM param) -> BOOL {
-                    WindowPoll &p = *(WindowPoll *)param;
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(window, &owner);
-                    if (owner != p.process || !IsWindowVisible(window))
-                        return TRUE;
-                    SeenWindow w;
-                    char name[64] = "";
-                    wchar_t text[400] = L"";
-                    GetClassNameA(window, name, sizeof name);
-                    w.className = name;
-                    GetWindowTextW(window, text, 400);
-                    w.title = utf8Of(text);
-                    text[0] = 0;
-                    if (HWND child = GetWindow(window, GW_CHILD))
-                        GetWindowTextW(child, text, 400);
-                    w.text = utf8Of(text);
-                    for (SeenWindow &known : *p.seen)
-                        if (known.className == w.className) {
-                            known = w;
-                            return TRUE;
-                        }
-                    p.seen->push_back(w);
-                    return TRUE;
-                },
-                (LPARAM)&poll);
+            EnumWindows(noteWindow, (LPARAM)&poll);
             return WaitForSingleObject(program.info.hProcess, 0) == WAIT_OBJECT_0;
         },
         180000);
