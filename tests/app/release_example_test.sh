@@ -87,7 +87,7 @@ sys.exit(packed not in open(sys.argv[3], "rb").read())' "$source_dir/tools" \
     "$uninstaller" "$work/release/win32/BrackenfoldSetup.exe" || fail "the installer does not carry the signed uninstaller"
 manifest=$(grep -rl InstallerSha256 "$work/release/winget") || { echo "$out"; fail "no winget manifest"; }
 sha=$(sha256sum "$work/release/win32/BrackenfoldSetup.exe" | cut -d' ' -f1)
-grep -qi "InstallerSha256: $sha" "$manifest" || fail "the manifest does not name the signed installer's SHA-256"
+grep -qiE "InstallerSha256: \"?$sha\"?$" "$manifest" || fail "the manifest does not name the signed installer's SHA-256"
 
 # A setting on the command line overrides the file's; the earlier installer
 # goes with its name.
