@@ -2,6 +2,8 @@
 #include "account_folders.h"
 #include "deployment.h"
 #include "install_log.h"
+#include "installer_texts.h"
+#include "notice_window.h"
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
 #include "payload/payload_widths.h"
@@ -60,12 +62,17 @@ static void logDropped(void *context, const char *folder)
     ((InstallLog *)context)->line("not offered, it belongs to the SYSTEM account's profile: ", folder);
 }
 
-void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, InstallLog *log)
+void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, InstallLog *log, bool quiet)
 {
     InstallLog none;
     InstallLog &out = log ? *log : none;
     payloadWidths.load(module);
+    // The window does not show yet: a long search would show nothing.
+    DelayedNotice notice;
+    if (!quiet)
+        notice.start(installerTexts().title, installerTexts().words[textSearching]);
     discoverPluginFolders(candidateList, scratch, capacity, payloadWidths.widths());
+    notice.stop();
     if (deployment.active && runsAsLocalSystem()) {
         out.line("running as the SYSTEM account: the folders of its profile, AppData and Documents are left out");
         AccountFolders account;

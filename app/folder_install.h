@@ -37,5 +37,7 @@ struct InstallLog;
 // of the image's widths. A deployable installer that runs as the SYSTEM
 // account (as deployment tools run it) leaves out the folders of that
 // account's profile, AppData and Documents: they belong to no user. Each
-// folder found, and each one left out, goes into the log.
-void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, InstallLog *log);
+// folder found, and each one left out, goes into the log. A search that
+// takes longer than a second shows a small window that says so, unless
+// `quiet` (/VERYSILENT shows nothing at all).
+void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, InstallLog *log, bool quiet = false);

@@ -48,6 +48,7 @@ const char *const textKeyNames[textKeyCount] = {
     "uninstall.done",
     "uninstall.changed",
     "uninstall.held",
+    "notice.searching",
 };
 
 TextKey findTextKey(const char *name, size_t length)

@@ -56,6 +56,7 @@ enum TextKey {
     textUninstallDone,
     textUninstallChanged,
     textUninstallHeld,
+    textSearching,
     textKeyCount
 };
 

@@ -7,6 +7,7 @@
 #include "install_progress.h"
 #include "installer_state.h"
 #include "installer_texts.h"
+#include "notice_window.h"
 #include "base/image_width.h"
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
@@ -51,51 +52,28 @@ bool componentExclusions(const ComponentText *components, int count, const char 
     return true;
 }
 
-// The small window of /SILENT: the title in its frame, how far the install
-// is in a line of text; it asks nothing and takes no input.
+// The small window of /SILENT: the title and how far the install is.
 struct ProgressWindow {
-    HWND window = nullptr;
-    HWND line = nullptr;
+    NoticeWindow notice;
     DWORD lastPump = 0;
     int shownPercent = -1;
 
     void open()
     {
-        static const wchar_t className[] = L"InstallProgressWindow";
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-        windowClass.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_WAIT);
-        windowClass.lpszClassName = className;
-        RegisterClassW(&windowClass);
-        RECT work;
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        int width = 420, height = 110;
-        window = CreateWindowExW(WS_EX_TOPMOST, className, installerTexts().title, WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                                 (work.left + work.right - width) / 2, (work.top + work.bottom - height) / 2, width,
-                                 height, nullptr, nullptr, windowClass.hInstance, nullptr);
-        if (!window)
-            return;
-        RECT client;
-        GetClientRect(window, &client);
-        line = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0,
-                               client.right, client.bottom, window, nullptr, windowClass.hInstance, nullptr);
-        SendMessageW(line, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
-        show(0);
-        UpdateWindow(window);
+        if (notice.open(installerTexts().title, L""))
+            show(0);
     }
     void show(int percent)
     {
         wchar_t text[200];
         progressText(text, sizeof text / sizeof *text, installerTexts().words[textInstallProgress], percent);
-        SetWindowTextW(line, text);
+        notice.setText(text);
         shownPercent = percent;
     }
     static void onReport(void *context, unsigned long long done, unsigned long long total)
     {
         ProgressWindow &w = *(ProgressWindow *)context;
-        if (!w.window)
+        if (!w.notice.window)
             return;
         DWORD now = GetTickCount();
         if (now - w.lastPump < InstallProgress::pumpInterval && done < total)
@@ -112,12 +90,7 @@ struct ProgressWindow {
         if (percent != w.shownPercent)
             w.show(percent);
     }
-    void close()
-    {
-        if (window)
-            DestroyWindow(window);
-        window = line = nullptr;
-    }
+    void close() { notice.close(); }
 };
 
 static void logItem(void *context, const char *name, bool preset, unsigned long, unsigned long long,
@@ -167,7 +140,7 @@ static unsigned installInto(HINSTANCE instance, const Target &target, const Excl
 unsigned runSilentInstall(HINSTANCE instance, const CommandLine &line, InstallLog &log)
 {
     log.line(line.quiet == CommandLine::silent ? "silent install (/SILENT)" : "silent install (/VERYSILENT)");
-    discoverInstallFolders(instance, workPath, pathCapacity(), &log);
+    discoverInstallFolders(instance, workPath, pathCapacity(), &log, line.quiet == CommandLine::verySilent);
 
     ComponentText components[32];
     int count = loadImageComponents(instance, components, 32);
