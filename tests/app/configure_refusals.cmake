@@ -140,6 +140,12 @@ set(cases
         "TARNWICK_MAKER: 'Łódź Filters.' begins or ends with a space or dot, which Windows drops from a folder's name"
     "maker named as a device" "-DTARNWICK_MAKER=Aux"
         "TARNWICK_MAKER: 'Aux' is the name of a device"
+    "product name with a colon" "-DTARNWICK_PRODUCT=Photo: Filters Pro"
+        "TARNWICK_PRODUCT: 'Photo: Filters Pro' names the uninstaller's folder"
+    "product id without a dot" "-DTARNWICK_PRODUCT_ID=ProgramFilesPhoto"
+        "TARNWICK_PRODUCT_ID: 'ProgramFilesPhoto' has 1 part"
+    "product id part too long" "-DTARNWICK_PRODUCT_ID=Saltmere.ФотофильтрыПрограммаСтудияПро2027Года"
+        "TARNWICK_PRODUCT_ID: the part 'ФотофильтрыПрограммаСтудияПро2027Года' of .* has 37 characters, more than the 32 that fit"
     "maker name too long" "-DTARNWICK_MAKER=Ørsted Grafik und Söhne, Bildfilter für alle"
         "TARNWICK_MAKER: 'Ørsted Grafik und Söhne, Bildfilter für alle' has 44 characters, more than the 39 that fit: the maker's name is 1 to 39 characters in any script"
     "icon without 16 x 16" "-DTARNWICK_ICON=${files}/big_only.ico"
@@ -229,7 +235,8 @@ set(warnings
 # Every case starts from the defaults.
 set(reset -UTARNWICK_OUTPUT_NAME -UTARNWICK_LINK_STATUS -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_ARTWORK_SCALES -UTARNWICK_PAYLOAD -UTARNWICK_MAKER
     -UTARNWICK_ICON -UTARNWICK_INSTALL_PAGE -UTARNWICK_WEBSITE_TEXT -UTARNWICK_FINISHED -UTARNWICK_TITLE
-    -UTARNWICK_PROMPT -UTARNWICK_EXIT_BUTTON_NAME -UTARNWICK_LANGUAGES -UTARNWICK_LANGUAGES_DIR)
+    -UTARNWICK_PROMPT -UTARNWICK_EXIT_BUTTON_NAME -UTARNWICK_LANGUAGES -UTARNWICK_LANGUAGES_DIR -UTARNWICK_PRODUCT
+    -UTARNWICK_PRODUCT_ID)
 function(configure out_rc out_text setting)
     string(REPLACE "@@" ";" setting "${setting}")
     string(REPLACE "@<" "[" setting "${setting}")
