@@ -82,9 +82,12 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
     if (editorWidth != noWidth && pluginWidths && !(pluginWidths & widthSetOf(editorWidth)))
         return;
     // Only a path from a drive's root names the same folder whatever the
-    // current folder is; "." and ".." are resolved before the duplicate
-    // test, and a path that resolves to the drive's root is no candidate.
-    if (folderCapacity < 3 || !isAbsoluteDrivePath(folder) ||
+    // current folder is. A segment that names no folder ("...") is refused
+    // before the existence test could cut it back to one that does. The
+    // text is then brought into the form Windows reads it in ("." and "..",
+    // trailing dots and spaces of every segment) before the duplicate test;
+    // a path that resolves to the drive's root is no candidate.
+    if (folderCapacity < 3 || !isAbsoluteDrivePath(folder) || hasSegmentNamingNoFolder(folder, folderCapacity) ||
         !(missing ? !lostInConversion(folder, folderCapacity) : probeExistingFolder(folder, folderCapacity)) ||
         !resolvePathSegments(folder, folderCapacity) || textLength(folder, folderCapacity) <= 3)
         return;

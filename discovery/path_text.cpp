@@ -200,6 +200,34 @@ static bool isSeparator(char c)
     return c == '\\' || c == '/';
 }
 
+// Windows drops the trailing dots and spaces of a path component: "Bar.",
+// "Bar. ." and "Bar " name the folder "Bar".
+static size_t withoutTrailingDotsAndSpaces(const char *segment, size_t size)
+{
+    while (size && (segment[size - 1] == '.' || segment[size - 1] == ' '))
+        size--;
+    return size;
+}
+
+static bool isDotSegment(const char *segment, size_t size)
+{
+    return (size == 1 && segment[0] == '.') || (size == 2 && segment[0] == '.' && segment[1] == '.');
+}
+
+bool hasSegmentNamingNoFolder(const char *text, size_t capacity)
+{
+    size_t length = textLength(text, capacity);
+    for (size_t in = 0, end; in < length; in = end + 1) {
+        end = in;
+        while (end < length && !isSeparator(text[end]))
+            end++;
+        size_t size = end - in;
+        if (size && !isDotSegment(text + in, size) && withoutTrailingDotsAndSpaces(text + in, size) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool resolvePathSegments(char *text, size_t capacity)
 {
     size_t length = endedLength(text, capacity);
@@ -228,6 +256,10 @@ bool resolvePathSegments(char *text, size_t capacity)
             while (out > 3 && text[out - 1] != '\\')
                 out--;
         } else {
+            size = withoutTrailingDotsAndSpaces(text + in, size);
+            // Only dots and spaces ("...", ". ."): no folder has that name.
+            if (size == 0)
+                return false;
             for (size_t i = 0; i < size; i++)
                 text[out++] = text[in + i];
             if (trailing)

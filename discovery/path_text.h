@@ -64,12 +64,19 @@ bool probeExistingFolder(char *text, size_t capacity, TextCoding coding = ansiTe
 // and relative paths are none either.
 bool isAbsoluteDrivePath(const char *text);
 
-// Brings an absolute drive path into one form: '/' becomes '\', doubled
-// backslashes become one, "." segments go and ".." segments take the one
-// before them away; a trailing backslash stays. The result is never longer.
-// False when a ".." would climb above the drive's root (the text is then
-// left half done and must not be used).
+// Brings an absolute drive path into one form, as Windows reads it: '/'
+// becomes '\', doubled backslashes become one, "." segments go and ".."
+// segments take the one before them away, and every other segment loses its
+// trailing dots and spaces ("Bar. ." is "Bar"); a trailing backslash stays.
+// The result is never longer. False when a ".." would climb above the
+// drive's root, or a segment is only dots and spaces ("...", ". ."), which
+// names no folder (the text is then left half done and must not be used).
 bool resolvePathSegments(char *text, size_t capacity);
+
+// Whether a segment of the text is only dots and spaces, other than "." and
+// "..": such a segment ("...", ". .") names no folder, wherever it stands,
+// and no text that holds one does either.
+bool hasSegmentNamingNoFolder(const char *text, size_t capacity);
 
 template <size_t N> inline char *stripLeadingNonLetters(char (&text)[N]) { return stripLeadingNonLetters(text, N); }
 template <size_t N> inline bool joinPath(char (&text)[N], const char *tail, const char *base)

@@ -19,11 +19,22 @@ RegistryView otherRegistryView()
     return {0, noWidth};
 }
 
-// Bytes of a name, its NUL included.
+// Bytes of a name, its NUL included: room for the longest name in any code
+// page, the limit being counted in characters afterwards.
 static DWORD nameRoom(size_t capacity)
 {
-    size_t room = ansiTextCoding() == TextCoding::utf8 ? registryNameCapacity : singleByteNameCapacity;
-    return capacity < room ? (DWORD)capacity : (DWORD)room;
+    return capacity < registryNameCapacity ? (DWORD)capacity : (DWORD)registryNameCapacity;
+}
+
+// A name read whole is still too long when it has more than 255 UTF-16
+// units: 300 ASCII characters fit the room of 255 three-byte ones. A name
+// of at most 255 bytes has at most 255 units and is not counted.
+static LONG fitsNameLimit(LONG status, const char *name, DWORD bytes)
+{
+    if (status != ERROR_SUCCESS || bytes <= registryNameLimit)
+        return status;
+    size_t units = wideLength(name);
+    return units > registryNameLimit ? ERROR_MORE_DATA : status;
 }
 
 // Bytes of data, leaving the field room for the NUL that ends them.
@@ -101,10 +112,10 @@ LONG readRegistryString(HKEY hive, const char *keyPath, const char *valueName, c
     if (status == ERROR_SUCCESS) {
         endStringData(text, type, size);
         if (ansiTextCoding() != TextCoding::utf8) {
-            WCHAR wideName[singleByteNameCapacity];
+            WCHAR wideName[registryNameLimit + 1];
             WCHAR wide[registryDataCapacity + 1];
             DWORD wideType = REG_NONE, wideBytes = sizeof wide;
-            LONG wideStatus = MultiByteToWideChar(CP_ACP, 0, valueName, -1, wideName, singleByteNameCapacity)
+            LONG wideStatus = MultiByteToWideChar(CP_ACP, 0, valueName, -1, wideName, registryNameLimit + 1)
                                   ? RegQueryValueExW(key, wideName, nullptr, &wideType, (BYTE *)wide, &wideBytes)
                                   : ERROR_INVALID_NAME;
             dropLookAlike(text, type, wideStatus, wideType, wide, wideBytes);
@@ -127,6 +138,7 @@ LONG readSubkeyAt(HKEY key, char *name, size_t capacity, int index)
         return ERROR_INSUFFICIENT_BUFFER;
     DWORD length = nameRoom(capacity);
     LONG status = RegEnumKeyExA(key, (DWORD)index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    status = fitsNameLimit(status, name, length);
     if (status != ERROR_SUCCESS)
         name[0] = 0;
     return status;
@@ -153,13 +165,14 @@ LONG ValueReader::readValueAt(HKEY key, char *name, size_t nameCapacity, char *d
         DWORD nameLength = nameRoom(nameCapacity);
         DWORD size = dataRoom(dataCapacity);
         status = RegEnumValueA(key, (DWORD)valueIndex, name, &nameLength, nullptr, &type, (BYTE *)data, &size);
+        status = fitsNameLimit(status, name, nameLength);
         status = fitsDataRoom(status, type, data, size);
         if (status == ERROR_SUCCESS) {
             endStringData(data, type, size);
             if (ansiTextCoding() != TextCoding::utf8) {
-                WCHAR wideName[singleByteNameCapacity];
+                WCHAR wideName[registryNameLimit + 1];
                 WCHAR wide[registryDataCapacity + 1];
-                DWORD wideNameLength = singleByteNameCapacity, wideType = REG_NONE, wideBytes = sizeof wide;
+                DWORD wideNameLength = registryNameLimit + 1, wideType = REG_NONE, wideBytes = sizeof wide;
                 LONG wideStatus = RegEnumValueW(key, (DWORD)valueIndex, wideName, &wideNameLength, nullptr,
                                                 &wideType, (BYTE *)wide, &wideBytes);
                 dropLookAlike(data, type, wideStatus, wideType, wide, wideBytes);
@@ -167,6 +180,12 @@ LONG ValueReader::readValueAt(HKEY key, char *name, size_t nameCapacity, char *d
         } else {
             name[0] = data[0] = 0;
         }
+    }
+    // A value too long to read is no end of the key's values: the next
+    // read is of the value after it.
+    if (status == ERROR_MORE_DATA) {
+        valueIndex++;
+        return status;
     }
     if (status != ERROR_SUCCESS) {
         valueIndex = 0;

@@ -8,15 +8,18 @@
 #include <stddef.h>
 
 // What a read may take from the registry: a name of 255 characters with its
-// NUL (256 bytes under a single-byte code page, up to 766 under UTF-8, where
-// a character takes up to three), and data of 256 characters (as many bytes
-// under a single-byte code page; under UTF-8 up to 768 and the NUL the
-// system adds, its own NUL not counted). The data fields
-// given are larger (pathCapacity()), so data that fills its room without a
-// NUL is still ended inside the field. Longer data reads as ERROR_MORE_DATA.
+// NUL, in room for three bytes a character (under UTF-8 a character of a
+// name takes up to three; under a double-byte code page up to two), and
+// data of 256 characters (as many bytes under a single-byte code page; under
+// UTF-8 up to 768 and the NUL the system adds, its own NUL not counted).
+// Names and data are measured in characters (UTF-16 units), as Windows
+// measures them: a name of more than 255 reads as ERROR_MORE_DATA however
+// few bytes it takes, and so does longer data. The data fields given are
+// larger (pathCapacity()), so data that fills its room without a NUL is
+// still ended inside the field.
 enum {
-    registryNameCapacity = 766,
-    singleByteNameCapacity = 256,
+    registryNameLimit = 255,
+    registryNameCapacity = 3 * registryNameLimit + 1,
     registryDataCapacity = 256,
     utf8DataCapacity = 3 * registryDataCapacity + 1,
 };
@@ -49,14 +52,17 @@ bool carriedByCodePage(const char *text, const WCHAR *wide, size_t wideChars);
 // REG_LINK, so a link back up the tree cannot make a walk go round.
 LONG openKeyNotFollowingLinks(HKEY parent, const char *subkey, HKEY *key, REGSAM view = 0);
 
-// The name of the subkey at `index`; 0 on success.
+// The name of the subkey at `index`; 0 on success, ERROR_MORE_DATA for a
+// name too long to read (the next index may still hold one).
 LONG readSubkeyAt(HKEY hive, const char *keyPath, char *name, size_t capacity, int index, REGSAM view = 0);
 LONG readSubkeyAt(HKEY key, char *name, size_t capacity, int index);
 
 // Reads a key's values one after the other: each successful read moves on
-// to the next value, a failed one (no more values, no key, a name or data
-// too long) starts over at the first. String data that the code page does
-// not carry unchanged reads as "?".
+// to the next value, and so does one of a value too long to read (its name
+// or its data), which says ERROR_MORE_DATA: that value is passed over, not
+// the end of the key's values. Any other failure (no more values, no key)
+// starts over at the first. String data that the code page does not carry
+// unchanged reads as "?".
 struct ValueReader {
     int valueIndex;
 

@@ -11,8 +11,16 @@ bool KeyPathStack::push(char *keyPath, size_t capacity, const char *subkeyName, 
     if (deepestLevel >= deepestUsable)
         return false;
     size_t length = textLength(keyPath, capacity);
-    if (length + 1 + strlen(subkeyName) >= capacity)
+    size_t bytes = length + 1 + strlen(subkeyName);
+    if (bytes >= capacity)
         return false;
+    // A text has no more UTF-16 units than bytes: only a longer one is
+    // counted.
+    if (bytes > keyPathLimit) {
+        size_t units = wideLength(keyPath), nameUnits = wideLength(subkeyName);
+        if (units == (size_t)-1 || nameUnits == (size_t)-1 || units + 1 + nameUnits > keyPathLimit)
+            return false;
+    }
     deepestLevel++;
     savedIndex[deepestLevel] = subkeyIndex;
     savedLength[deepestLevel] = (int)length;
@@ -48,7 +56,7 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
     stripLeadingNonLetters(data, dataCapacity);
     if (!isAbsoluteDrivePath(data))
         return;
-    char loweredPath[400];
+    char loweredPath[pathFieldSize];
     textCopy(loweredPath, keyPath);
     lowerAscii(loweredPath);
     if (!strstr(loweredPath, pattern))
@@ -61,7 +69,7 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
 // does not, no value can be a plug-in folder, so its values are not read.
 static bool keyPathHolds(const char *keyPath, const char *pattern)
 {
-    char loweredPath[400];
+    char loweredPath[pathFieldSize];
     textCopy(loweredPath, keyPath);
     return strstr(lowerAscii(loweredPath), pattern) != nullptr;
 }
@@ -89,11 +97,15 @@ static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, siz
     int subkeyIndex = 0;
     for (;;) {
         HKEY key = openKeys[stack.deepestLevel + 1];
-        // Ends at the last value, and also at a value too long to read.
+        // Ends at the last value; a value too long to read is passed over.
         bool readValues = key && keyPathHolds(keyPath, pattern);
-        while (readValues && valueReader.readValueAt(key, valueName, sizeof valueName, valueData,
-                                                     pathCapacity()) == ERROR_SUCCESS)
-            examineValue(keyPath, valueName, valueData, pathCapacity(), pattern, editorWidth, target);
+        while (readValues) {
+            LONG read = valueReader.readValueAt(key, valueName, sizeof valueName, valueData, pathCapacity());
+            if (read == ERROR_SUCCESS)
+                examineValue(keyPath, valueName, valueData, pathCapacity(), pattern, editorWidth, target);
+            else if (read != ERROR_MORE_DATA)
+                break;
+        }
 
         for (;;) {
             LONG read = key ? readSubkeyAt(key, subkeyName, sizeof subkeyName, subkeyIndex) : ERROR_NO_MORE_ITEMS;
@@ -142,7 +154,7 @@ static const ScanPass scanPasses[3] = {
 static void scanPass(const ScanPass &pass, const char *root, const char *vendor, const char *pattern,
                      const RegistryView &view, CandidateList &target)
 {
-    char keyPath[400];
+    char keyPath[pathFieldSize];
     if (textCopy(keyPath, pass.prefix) && textAppend(keyPath, root) && textAppendChar(keyPath, '\\') &&
         textAppend(keyPath, vendor))
         scanHive(pass.hive, pass.machine ? view.flag : 0, pass.machine ? view.width : noWidth, keyPath,

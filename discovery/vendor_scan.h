@@ -8,8 +8,11 @@ struct CandidateList;
 // remembers, for the key entered from the n-th level, which subkey of its
 // parent it was and how long the key path was before.
 struct KeyPathStack {
-    // The walk goes at most 19 levels below the vendor key.
-    enum { levelCount = 20, deepestUsable = 18 };
+    // The walk goes at most 19 levels below the vendor key. A key path holds
+    // at most 399 characters, counted in UTF-16 units as the system counts
+    // them (what a 400-byte field held under a single-byte code page); its
+    // field takes up to three bytes a character (pathFieldSize).
+    enum { levelCount = 20, deepestUsable = 18, keyPathLimit = 399 };
 
     int deepestLevel = -1;  // -1: empty
     int savedIndex[levelCount];
@@ -18,7 +21,8 @@ struct KeyPathStack {
     // Descends into the subkey: saves the index and the key path's length,
     // appends "\" and the name, and starts the subkey index at 0. Refused,
     // changing nothing, when the subkey would lie deeper than the walk goes
-    // or its key path would not fit: the key path is never cut.
+    // or its key path would be longer than keyPathLimit or not fit the
+    // field: the key path is never cut.
     bool push(char *keyPath, size_t capacity, const char *subkeyName, int &subkeyIndex);
     // Back to the parent: the saved subkey index, or -1 on an empty stack.
     int pop(char *keyPath, size_t capacity);

@@ -182,6 +182,58 @@ TEST_F(Admission, DotSegmentsAreResolvedBeforeTheDuplicateTest)
     EXPECT_EQ(std::vector<std::string>{canonical("Good\\Plug-ins")}, listedFolders(list));
 }
 
+// Windows drops the trailing dots and spaces of every path component, so
+// these name one folder, listed once in its own spelling.
+TEST_F(Admission, TrailingDotsAndSpacesNameTheSameFolder)
+{
+    ASSERT_TRUE(makeFolders(base.sub("Hosts\\Bar")));
+    for (const char *spelling : {"Hosts\\Bar", "Hosts\\Bar.", "Hosts\\Bar. .", "Hosts\\Bar ", "Hosts\\Bar. .\\",
+                                 "Hosts\\Bar..\\", "Hosts\\bar  ", "Hosts\\Bar\\Tarnwick. "})
+        propose(base.sub(spelling));
+    EXPECT_EQ(std::vector<std::string>{canonical("Hosts\\Bar")}, listedFolders(list));
+}
+
+// A host's default folder that does not exist yet is listed without the
+// existence test: it is made in its Windows form, and is the same folder as
+// the one found on disk.
+TEST_F(Admission, HostsFoldersTakeTheFormWindowsGivesThem)
+{
+    ASSERT_TRUE(makeFolders(base.sub("Hosts\\Bar")));
+    propose(base.sub("Hosts\\Bar"));
+    const struct {
+        const char *relative;
+        bool missing;
+    } proposals[] = {{"Hosts\\Bar. .", false}, {"Hosts\\Bar. ", true}, {"Hosts\\New. \\", true}, {"Hosts\\New", true}};
+    for (auto &p : proposals) {
+        char field[400];
+        ASSERT_TRUE(textCopy(field, base.sub(p.relative).c_str()));
+        HostProposal host = {"Host", p.missing};
+        list.add(field, sizeof field, noWidth, &host);
+    }
+    EXPECT_EQ((std::vector<std::string>{canonical("Hosts\\Bar"), canonical("Hosts\\New")}), listedFolders(list));
+    EXPECT_STREQ("Host", list.entries[0].hostLabel);
+    EXPECT_FALSE(list.entries[0].createdOnInstall);
+    EXPECT_TRUE(list.entries[1].createdOnInstall);
+}
+
+// A component of only dots (or dots and spaces) other than "." and ".."
+// names no folder on Windows, though the folder before it exists: the text
+// is never offered, neither as it is nor cut back to a folder that exists.
+TEST_F(Admission, ComponentOfOnlyDotsNamesNoFolder)
+{
+    ASSERT_TRUE(makeFolders(base.sub("Filters\\A\\Plug-ins")));
+    for (const char *relative : {"Filters\\A\\...\\", "Filters\\A\\...", "Filters\\A\\...\\Plug-ins",
+                                 "Filters\\....\\A", "Filters\\A\\. .", "Filters\\A\\.. \\", "Filters\\A\\ \\Plug-ins"})
+        propose(base.sub(relative));
+    for (bool missing : {false, true}) {
+        char field[400];
+        ASSERT_TRUE(textCopy(field, base.sub("Filters\\A\\...\\").c_str()));
+        HostProposal host = {"Host", missing};
+        list.add(field, sizeof field, noWidth, &host);
+    }
+    EXPECT_EQ(0, list.count()) << list.entries[0].folderPath;
+}
+
 TEST_F(Admission, PathsToOrAboveTheDrivesRootAreDropped)
 {
     std::string drive = base.path().substr(0, 3);

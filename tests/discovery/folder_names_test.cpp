@@ -8,6 +8,7 @@
 #include "discovery/folder_discovery.h"
 #include "discovery/path_text.h"
 #include "discovery/registry_reader.h"
+#include "discovery/vendor_scan.h"
 #include "support/registry_fixture.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
@@ -18,6 +19,39 @@ TEST(FolderNames, ProgramRunsUnderTheUtf8CodePage)
 {
     EXPECT_EQ((UINT)CP_UTF8, GetACP());
     EXPECT_EQ(TextCoding::utf8, ansiTextCoding());
+}
+
+// A key path is limited to 399 characters (UTF-16 units), not bytes: one of
+// 399 CJK characters (1,197 bytes) fits its field, one of 400 does not,
+// though its bytes would. A character outside the BMP counts two.
+TEST(FolderNames, KeyPathIsLimitedByCharacters)
+{
+    auto repeated = [](const std::string &character, size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; i++)
+            text += character;
+        return text;
+    };
+    const std::string ga = "画", emoji = "\xF0\x9F\x98\x80";
+    struct Case { std::string start; std::string name; bool fits; } cases[] = {
+        {repeated(ga, 390), repeated(ga, 8), true},
+        {repeated(ga, 390), repeated(ga, 9), false},
+        {"software\\adobe", repeated(ga, 255), true},
+        {repeated(ga, 143), repeated(ga, 255), true},
+        {repeated(ga, 144), repeated(ga, 255), false},
+        {repeated(emoji, 195), "abcdefgh", true},
+        {repeated(emoji, 195), "abcdefghi", false},
+    };
+    for (const Case &c : cases) {
+        char keyPath[pathFieldSize];
+        ASSERT_TRUE(textCopy(keyPath, c.start.c_str()));
+        KeyPathStack stack;
+        int subkeyIndex = 4;
+        EXPECT_EQ(c.fits, stack.push(keyPath, sizeof keyPath, c.name.c_str(), subkeyIndex))
+            << wideLength(c.start.c_str()) << " + " << wideLength(c.name.c_str());
+        EXPECT_EQ(c.fits ? c.start + "\\" + c.name : c.start, std::string(keyPath));
+        EXPECT_EQ(c.fits ? 0 : 4, subkeyIndex);
+    }
 }
 
 class ScriptFolders : public ::testing::Test {
@@ -130,6 +164,95 @@ TEST_F(ScriptFolders, RegistryDataCountsCharacters)
             expected += "画";
         EXPECT_EQ(expected, std::string(text)) << c.characters;
     }
+}
+
+// A vendor key of the test's own, written through the ANSI calls (UTF-8
+// here) and walked as discovery walks it. Keys are made one level at a
+// time: a whole path of long names is longer than RegOpenKeyExA takes here.
+class ScriptVendorKeys : public ScriptFolders {
+protected:
+    std::string root = "software\\" + uniqueKeyName("fnScan");
+    std::string vendor = root + "\\adobe";
+
+    void setBelow(const std::string &parent, const std::string &subkey, const std::string &name,
+                  const std::string &text)
+    {
+        ASSERT_TRUE(registry.createKey(HKEY_CURRENT_USER, parent));
+        HKEY key, child;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, parent.c_str(), 0, KEY_ALL_ACCESS, &key));
+        LONG created = RegCreateKeyExA(key, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr);
+        RegCloseKey(key);
+        ASSERT_EQ(ERROR_SUCCESS, created) << wideLength(subkey.c_str());
+        LONG set = RegSetValueExA(child, name.c_str(), 0, REG_SZ, (const BYTE *)text.c_str(), (DWORD)text.size() + 1);
+        RegCloseKey(child);
+        ASSERT_EQ(ERROR_SUCCESS, set) << wideLength(name.c_str());
+    }
+    std::vector<std::string> scan()
+    {
+        CandidateList list;
+        scanVendorKey(root.c_str(), "adobe", "photoshop", list);
+        EXPECT_EQ(0, valueReader.valueIndex);
+        return listedFolders(list);
+    }
+    static std::string repeated(const std::string &character, size_t count)
+    {
+        std::string text;
+        for (size_t i = 0; i < count; i++)
+            text += character;
+        return text;
+    }
+};
+
+// Subkeys of 200 and 255 CJK characters (600 and 765 bytes) under a vendor
+// key are entered and their folders found. A key name of 256 ASCII
+// characters (Wine makes one) fits the room for 255 of three bytes, but is
+// over the limit: passed over, and the walk goes on to its siblings.
+TEST_F(ScriptVendorKeys, SubkeysOfLongCjkNamesAreEntered)
+{
+    folder("Key200");
+    folder("画像255");
+    folder("Key256");
+    folder("After");
+    const std::string parent = vendor + "\\photoshop";
+    setBelow(parent, std::string(256, 'k'), "Plugins", base.sub("Key256"));
+    setBelow(parent, "zz", "Plugins", base.sub("After"));
+    setBelow(parent, repeated("画", 200), "Plugins", base.sub("Key200"));
+    setBelow(parent, repeated("画", 255), "Plugins", base.sub("画像255"));
+    EXPECT_EQ((std::vector<std::string>{listed("After\\"), listed("Key200\\"), listed("画像255\\")}), scan());
+}
+
+// Value names are limited to 255 characters too: names of 300 and 805
+// ASCII characters before a PluginPath are passed over and the PluginPath
+// read; a name of 255 characters (757 bytes here) is read, one of 256 (760
+// bytes, which the room holds) is not.
+TEST_F(ScriptVendorKeys, LongValueNamesBeforeAPluginPath)
+{
+    folder("Name300");
+    folder("Name805");
+    folder("PluginPath");
+    folder("Name255");
+    folder("Name256");
+    const std::string key = vendor + "\\photoshop";
+    setBelow(key, "7.0", "a plug-in folder" + std::string(284, 'a'), base.sub("Name300"));
+    setBelow(key, "7.0", "b plug-in folder" + std::string(789, 'b'), base.sub("Name805"));
+    setBelow(key, "7.0", "PluginPath", base.sub("PluginPath"));
+    setBelow(key, "7.0", "plug" + repeated("画", 251), base.sub("Name255"));
+    setBelow(key, "7.0", "plug" + repeated("画", 252), base.sub("Name256"));
+    EXPECT_EQ((std::vector<std::string>{listed("Pluginpath\\"), listed("Name255\\")}), scan());
+}
+
+// The spellings Windows reads as one folder (trailing dots and spaces of a
+// component dropped) are listed once, in any script; a component of only
+// dots names no folder.
+TEST_F(ScriptVendorKeys, FolderSpelledFourWaysIsListedOnce)
+{
+    std::string muller = folder("Müller"), gazo = folder("画像");
+    const std::string spellings[] = {muller, muller + ".", muller + ". .", muller + " ",
+                                     gazo + " ", gazo + ". .", gazo, gazo + ".",
+                                     base.sub("画像\\...\\")};
+    for (size_t i = 0; i < sizeof spellings / sizeof spellings[0]; i++)
+        setBelow(vendor, "photoshop", "Plugins " + std::to_string(i), spellings[i]);
+    EXPECT_EQ((std::vector<std::string>{listed("Müller\\"), listed("画像\\")}), scan());
 }
 
 // The finders at work on registrations of each kind, HKCU and HKLM alike.

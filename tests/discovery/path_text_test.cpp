@@ -317,7 +317,7 @@ TEST(PathText, OnlyPathsFromADrivesRootAreAbsolute)
         EXPECT_EQ(c.absolute, isAbsoluteDrivePath(c.text)) << c.text;
 }
 
-TEST(PathText, DotSegmentsAreResolved)
+TEST(PathText, SegmentsAreResolvedAsWindowsReadsThem)
 {
     struct Case { const char *text; bool resolved; const char *expected; } cases[] = {
         {"C:\\Good\\Plug-ins", true, "C:\\Good\\Plug-ins"},
@@ -327,10 +327,33 @@ TEST(PathText, DotSegmentsAreResolved)
         {"C:\\a\\b\\..", true, "C:\\a\\"},
         {"C:\\a\\.", true, "C:\\a\\"},
         {"C:\\a\\\\b//c\\", true, "C:\\a\\b\\c\\"},
-        {"C:\\a..\\...\\.b\\", true, "C:\\a..\\...\\.b\\"},
         {"C:\\a\\..", true, "C:\\"},
         {"C:\\..\\Windows", false, nullptr},
         {"C:\\a\\..\\..\\b", false, nullptr},
+        // Windows drops the trailing dots and spaces of every segment; the
+        // other characters stay as they are.
+        {"C:\\Hosts\\Bar", true, "C:\\Hosts\\Bar"},
+        {"C:\\Hosts\\Bar.", true, "C:\\Hosts\\Bar"},
+        {"C:\\Hosts\\Bar. .", true, "C:\\Hosts\\Bar"},
+        {"C:\\Hosts\\Bar ", true, "C:\\Hosts\\Bar"},
+        {"C:\\Hosts\\Bar. .\\", true, "C:\\Hosts\\Bar\\"},
+        {"C:\\Hosts. \\Bar..\\Plug-ins \\", true, "C:\\Hosts\\Bar\\Plug-ins\\"},
+        {"C:\\a..\\.b\\ c.d\\", true, "C:\\a\\.b\\ c.d\\"},
+        {"C:\\a b . c\\", true, "C:\\a b . c\\"},
+        {"C:\\Bar.\\..\\x", true, "C:\\x"},
+        // UTF-8 and code page texts alike: no byte of a longer character is
+        // a dot or a space.
+        {"C:\\M\xC3\xBCller. \\\xE7\x94\xBB\xE5\x83\x8F.", true, "C:\\M\xC3\xBCller\\\xE7\x94\xBB\xE5\x83\x8F"},
+        {"C:\\Caf\xE9 .\\", true, "C:\\Caf\xE9\\"},
+        // A segment of only dots and spaces other than "." and ".." names
+        // no folder, wherever it stands.
+        {"C:\\Filters\\A\\...\\", false, nullptr},
+        {"C:\\Filters\\A\\...", false, nullptr},
+        {"C:\\Filters\\....\\A", false, nullptr},
+        {"C:\\a\\. .\\b", false, nullptr},
+        {"C:\\a\\.. \\b", false, nullptr},
+        {"C:\\a\\ \\b", false, nullptr},
+        {"C:\\a\\. ", false, nullptr},
     };
     for (const Case &c : cases) {
         GuardedText t(c.text);
@@ -339,4 +362,27 @@ TEST(PathText, DotSegmentsAreResolved)
             EXPECT_STREQ(c.expected, t.field) << c.text;
         EXPECT_TRUE(t.guardIntact());
     }
+}
+
+// Checked before the existence test, which could cut "..." back to "..".
+TEST(PathText, SegmentOfOnlyDotsAndSpacesNamesNoFolder)
+{
+    struct Case { const char *text; bool namesNone; } cases[] = {
+        {"C:\\Filters\\A\\...\\", true},
+        {"C:\\Filters\\A\\...", true},
+        {"C:\\Filters\\....\\A", true},
+        {"C:\\a\\. .\\b", true},
+        {"C:\\a\\.. ", true},
+        {"C:\\a/ /b", true},
+        {"C:\\ ", true},
+        {"C:\\a\\..\\.\\b\\", false},
+        {"C:\\a\\\\b", false},
+        {"C:\\a...\\.b\\ c\\Bar. .", false},
+        {"C:\\", false},
+        {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.namesNone, hasSegmentNamingNoFolder(c.text, strlen(c.text) + 1)) << c.text;
+    // Only the field's own bytes count: the "..." lies beyond it.
+    EXPECT_FALSE(hasSegmentNamingNoFolder("C:\\a\\...", 5));
 }

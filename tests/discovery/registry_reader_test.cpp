@@ -120,11 +120,17 @@ TEST_F(RegistryReads, ValuesOneAfterTheOtherThenBackToTheFirst)
     }
 }
 
-TEST_F(RegistryReads, ValueTooLongOrMissingKeyStartsOver)
+// A name is limited to 255 characters (UTF-16 units), as Windows limits a
+// key's, whatever room its bytes would find; data to 256. A value too long
+// to read is passed over: the reader moves on to the next one.
+TEST_F(RegistryReads, ValueTooLongIsPassedOverAndMissingKeyStartsOver)
 {
     struct Case { std::string name; std::string bytes; LONG status; } cases[] = {
         {std::string(255, 'n'), std::string("C:\\x", 5), ERROR_SUCCESS},
         {std::string(256, 'n'), std::string("C:\\x", 5), ERROR_MORE_DATA},
+        {std::string(300, 'n'), std::string("C:\\x", 5), ERROR_MORE_DATA},
+        {std::string(765, 'n'), std::string("C:\\x", 5), ERROR_MORE_DATA},
+        {std::string(805, 'n'), std::string("C:\\x", 5), ERROR_MORE_DATA},
         {"v", std::string(256, 'd'), ERROR_SUCCESS},
         {"v", std::string(256, 'd') + '\0', ERROR_MORE_DATA},
     };
@@ -139,15 +145,43 @@ TEST_F(RegistryReads, ValueTooLongOrMissingKeyStartsOver)
         if (c.status == ERROR_SUCCESS) {
             EXPECT_EQ(c.name, std::string(name.text));
             EXPECT_EQ(std::string(c.bytes.c_str(), strnlen(c.bytes.c_str(), c.bytes.size())), std::string(data.text));
-            EXPECT_EQ(1, reader.valueIndex);
         } else {
-            EXPECT_EQ(0, reader.valueIndex);
+            EXPECT_STREQ("", name.text);
+            EXPECT_STREQ("", data.text);
         }
+        EXPECT_EQ(1, reader.valueIndex) << c.name.size() << " " << c.bytes.size();
+        EXPECT_EQ(ERROR_NO_MORE_ITEMS, reader.readValueAt(HKEY_CURRENT_USER, key.c_str(), name.text,
+                                                          sizeof name.text, data.text, sizeof data.text));
+        EXPECT_EQ(0, reader.valueIndex);
     }
     ValueReader reader = {5};
     ReadField name, data;
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, reader.readValueAt(HKEY_CURRENT_USER, (key + "\\absent").c_str(), name.text,
                                                        sizeof name.text, data.text, sizeof data.text));
+    EXPECT_EQ(0, reader.valueIndex);
+}
+
+// Names of 300 and 805 characters before a PluginPath in one key (in name
+// order, as the registry here gives them, and written in that order): each
+// is passed over, and the PluginPath after them is read.
+TEST_F(RegistryReads, LongNamesArePassedOverOnTheWayToTheNext)
+{
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key, std::string(300, 'a'), "C:\\a"));
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key, std::string(805, 'b'), "C:\\b"));
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, key, "PluginPath", "C:\\Plug-ins"));
+    ValueReader reader = {0};
+    char name[registryNameCapacity];
+    ReadField data;
+    const LONG expected[] = {ERROR_MORE_DATA, ERROR_MORE_DATA, ERROR_SUCCESS, ERROR_NO_MORE_ITEMS};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(expected[i], reader.readValueAt(HKEY_CURRENT_USER, key.c_str(), name, sizeof name, data.text,
+                                                  sizeof data.text))
+            << i;
+        if (expected[i] == ERROR_SUCCESS) {
+            EXPECT_STREQ("PluginPath", name);
+            EXPECT_STREQ("C:\\Plug-ins", data.text);
+        }
+    }
     EXPECT_EQ(0, reader.valueIndex);
 }
 
@@ -165,6 +199,43 @@ TEST_F(RegistryReads, SubkeysByIndexInNameOrder)
     EXPECT_EQ(ERROR_NO_MORE_ITEMS, readSubkeyAt(HKEY_CURRENT_USER, key.c_str(), name.text, sizeof name.text, 3));
     EXPECT_EQ(ERROR_FILE_NOT_FOUND,
               readSubkeyAt(HKEY_CURRENT_USER, (key + "\\absent").c_str(), name.text, sizeof name.text, 0));
+}
+
+// A key name of more than 255 characters (Wine makes one of 256) is passed
+// over like one that does not fit the field given; the next index holds the
+// next name.
+TEST_F(RegistryReads, SubkeyNameTooLongIsPassedOver)
+{
+    // Made below the key held open: a whole path of such names is longer
+    // than RegOpenKeyExA takes here.
+    ASSERT_TRUE(registry.createKey(HKEY_CURRENT_USER, key));
+    HKEY parent;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &parent));
+    for (const std::string &sub : {std::string(255, 'a'), std::string(256, 'b'), std::string("c")}) {
+        HKEY child;
+        LONG created = RegCreateKeyExA(parent, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr);
+        EXPECT_EQ(ERROR_SUCCESS, created) << sub.size();
+        if (created == ERROR_SUCCESS)
+            RegCloseKey(child);
+    }
+    RegCloseKey(parent);
+    char name[registryNameCapacity];
+    const struct {
+        LONG status;
+        std::string name;
+    } reads[] = {
+        {ERROR_SUCCESS, std::string(255, 'a')},
+        {ERROR_MORE_DATA, ""},
+        {ERROR_SUCCESS, "c"},
+        {ERROR_NO_MORE_ITEMS, ""},
+    };
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(reads[i].status, readSubkeyAt(HKEY_CURRENT_USER, key.c_str(), name, sizeof name, i)) << i;
+        EXPECT_EQ(reads[i].name, std::string(name)) << i;
+    }
+    // 255 characters in a field of 255 bytes: no room for the NUL.
+    EXPECT_EQ(ERROR_MORE_DATA, readSubkeyAt(HKEY_CURRENT_USER, key.c_str(), name, 255, 0));
+    EXPECT_STREQ("", name);
 }
 
 // The readers on a key held open give what the readers by path give, and a

@@ -1,5 +1,6 @@
 #include "discovery/registry_reader.h"
 #include "discovery/vendor_scan.h"
+#include "base/text_field.h"
 #include "discovery_test_paths.h"
 #include "support/registry_fixture.h"
 #include "support/test_support.h"
@@ -60,6 +61,34 @@ TEST(KeyPathStack, SubkeyWhosePathWouldNotFitIsRefused)
         std::string name(c.nameLength, 'n');
         EXPECT_EQ(c.fits, stack.push(keyPath, sizeof keyPath, name.c_str(), subkeyIndex)) << c.nameLength;
         EXPECT_EQ(c.fits ? start + "\\" + name : start, std::string(keyPath));
+        EXPECT_EQ(c.fits ? 0 : 4, subkeyIndex);
+    }
+}
+
+// The limit counts characters (UTF-16 units), not the field's bytes: a
+// field of pathFieldSize bytes takes a key path of 399 characters and no
+// more. This program's code page (1252) has one byte a character.
+TEST(KeyPathStack, KeyPathIsLimitedByCharacters)
+{
+    ASSERT_NE((UINT)CP_UTF8, GetACP());
+    struct Case { std::string start; size_t nameLength; bool fits; } cases[] = {
+        {std::string(390, 'p'), 8, true},
+        {std::string(390, 'p'), 9, false},
+        {std::string(390, '\xE9'), 8, true},
+        {std::string(390, '\xE9'), 9, false},
+        {std::string(3, 'p'), 255, true},
+        {std::string(143, 'p'), 255, true},
+        {std::string(144, 'p'), 255, false},
+    };
+    for (const Case &c : cases) {
+        char keyPath[pathFieldSize];
+        ASSERT_TRUE(textCopy(keyPath, c.start.c_str()));
+        KeyPathStack stack;
+        int subkeyIndex = 4;
+        std::string name(c.nameLength, '\xE9');
+        EXPECT_EQ(c.fits, stack.push(keyPath, sizeof keyPath, name.c_str(), subkeyIndex))
+            << c.start.size() << " + " << c.nameLength;
+        EXPECT_EQ(c.fits ? c.start + "\\" + name : c.start, std::string(keyPath));
         EXPECT_EQ(c.fits ? 0 : 4, subkeyIndex);
     }
 }
@@ -195,7 +224,9 @@ TEST_F(VendorWalk, PatternIsSearchedInTheWholeKeyPath)
     EXPECT_EQ(expect({f[0], f[1], f[2]}), scan("adobe", "adobe\\plug"));
 }
 
-TEST_F(VendorWalk, ValueThatDoesNotFitEndsTheKeysValues)
+// A value too long to read (its data or its name) is passed over: the
+// key's later values are still read.
+TEST_F(VendorWalk, ValueThatDoesNotFitIsPassedOver)
 {
     std::string f[6];
     for (int i = 0; i < 6; i++)
@@ -207,7 +238,31 @@ TEST_F(VendorWalk, ValueThatDoesNotFitEndsTheKeysValues)
     set(HKEY_CURRENT_USER, "photoshop\\plug-ins2", "a", f[3]);
     set(HKEY_CURRENT_USER, "photoshop\\plug-ins2", std::string(256, 'n'), f[4]);
     set(HKEY_CURRENT_USER, "photoshop\\plug-ins2", "z", f[5]);
-    EXPECT_EQ(expect({f[0], f[2], f[3]}), scan());
+    EXPECT_EQ(expect({f[0], f[1], f[2], f[3], f[5]}), scan());
+}
+
+// Value names of 300 and 805 characters before a PluginPath in one key
+// (in name order, as the registry here gives them): their folders are not
+// listed, and the PluginPath after them is.
+TEST_F(VendorWalk, LongValueNamesBeforeAPluginPath)
+{
+    std::string f300 = folder("Name300"), f805 = folder("Name805"), fPlugin = folder("PluginPath");
+    set(HKEY_CURRENT_USER, "photoshop\\7.0", "a plug-in folder" + std::string(284, 'a'), f300);
+    set(HKEY_CURRENT_USER, "photoshop\\7.0", "b plug-in folder" + std::string(789, 'b'), f805);
+    set(HKEY_CURRENT_USER, "photoshop\\7.0", "PluginPath", fPlugin);
+    EXPECT_EQ(expect({fPlugin}), scan());
+}
+
+// The spellings Windows reads as one folder are listed once.
+TEST_F(VendorWalk, FolderSpelledFourWaysIsListedOnce)
+{
+    std::string bar = folder("Bar");
+    const char *names[] = {"Plugins 1", "Plugins 2", "Plugins 3", "Plugins 4"};
+    const std::string spellings[] = {bar, bar + ".", bar + ". .", bar + " "};
+    for (int i = 0; i < 4; i++)
+        set(HKEY_CURRENT_USER, "photoshop\\plug-ins", names[i], spellings[i]);
+    set(HKEY_CURRENT_USER, "photoshop\\plug-ins", "Plugins 5", base.sub("Bar\\...\\"));
+    EXPECT_EQ(expect({bar}), scan());
 }
 
 TEST_F(VendorWalk, DataFillingTheReadWithoutNul)
@@ -268,6 +323,39 @@ TEST_F(VendorWalk, SubkeyWithTooLongAPathIsPassedOver)
     set(HKEY_CURRENT_USER, "photoshop\\" + longName + "\\zz", "Plugins", fSibling);
     set(HKEY_CURRENT_USER, "photoshop\\z", "Plugins", fAfter);
     EXPECT_EQ(expect({fSibling, fAfter}), scan());
+}
+
+// Subkeys of 200 and 255 characters under a vendor key are entered; one of
+// 256 (which Wine makes) is passed over and its sibling still read. They
+// are made level by level: the whole path is longer than RegOpenKeyExA
+// takes here.
+TEST_F(VendorWalk, SubkeysWithLongNamesAreEntered)
+{
+    std::string f200 = folder("Key200"), f255 = folder("Key255"), f256 = folder("Key256"), fAfter = folder("After");
+    const struct {
+        std::string name;
+        std::string folder;
+    } subkeys[] = {
+        {std::string(200, '\xE9'), f200},
+        {std::string(255, '\xEA'), f255},
+        {std::string(256, '\xEB'), f256},
+        {"\xFF", fAfter},
+    };
+    std::string parent = vendorKey(HKEY_CURRENT_USER, "adobe", "photoshop");
+    ASSERT_TRUE(registry.createKey(HKEY_CURRENT_USER, parent));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, parent.c_str(), 0, KEY_ALL_ACCESS, &key));
+    for (auto &sub : subkeys) {
+        HKEY child;
+        LONG created = RegCreateKeyExA(key, sub.name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr);
+        EXPECT_EQ(ERROR_SUCCESS, created) << sub.name.size();
+        if (created == ERROR_SUCCESS) {
+            RegSetValueExA(child, "Plugins", 0, REG_SZ, (const BYTE *)sub.folder.c_str(), (DWORD)sub.folder.size() + 1);
+            RegCloseKey(child);
+        }
+    }
+    RegCloseKey(key);
+    EXPECT_EQ(expect({f200, f255, fAfter}), scan());
 }
 
 TEST_F(VendorWalk, AbsentVendorKeyAddsNothing)
