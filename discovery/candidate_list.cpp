@@ -1,4 +1,5 @@
 #include "candidate_list.h"
+#include "base/wide_text.h"
 #include "path_text.h"
 #include "base/image_width.h"
 #include "base/text_field.h"
@@ -28,8 +29,9 @@ int CandidateList::count() const
 
 // The default maker's installers have always cut at the first stem of its
 // name ("tarn") that follows a backslash. Another maker's name is matched
-// as a whole folder name only: a maker called "Program" or "Photo" must not
-// cut "Program Files" or "Photoshop" away.
+// as a whole folder name only, its letters of any script in any case (as
+// Windows compares names): a maker called "Program" or "Photo" must not cut
+// "Program Files" or "Photoshop" away, and "Ørsted" cuts at "ørsted".
 void cutMakerFolder(char *text, const char *maker, const char *stem)
 {
     if (stem[0]) {
@@ -44,7 +46,7 @@ void cutMakerFolder(char *text, const char *maker, const char *stem)
     for (char *part = strchr(text, '\\'); part; part = strchr(part, '\\')) {
         part++;
         size_t partLength = strcspn(part, "\\");
-        if (partLength == makerLength && _strnicmp(part, maker, makerLength) == 0)
+        if (sameNameIgnoringCase(part, partLength, maker, makerLength))
             cut = part;
     }
     if (cut)
@@ -60,7 +62,7 @@ void cutTrailingMakerFolder(char *text, const char *maker)
     while (start > 0 && text[start - 1] != '\\')
         start--;
     size_t makerLength = strlen(maker);
-    if (start > 3 && end - start == makerLength && _strnicmp(text + start, maker, makerLength) == 0)
+    if (start > 3 && sameNameIgnoringCase(text + start, end - start, maker, makerLength))
         text[start] = 0;
 }
 

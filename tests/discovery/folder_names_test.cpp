@@ -24,6 +24,33 @@ TEST(FolderNames, ProgramRunsUnderTheUtf8CodePage)
 // A key path is limited to 399 characters (UTF-16 units), not bytes: one of
 // 399 CJK characters (1,197 bytes) fits its field, one of 400 does not,
 // though its bytes would. A character outside the BMP counts two.
+// A maker's name in another script is its folder in any case, as Windows
+// compares names: every letter, not ASCII's alone.
+TEST(FolderNames, MakersFolderInAnyCaseOfAnyScript)
+{
+    struct {
+        const char *maker, *text, *cut;
+        bool host;  // a host's folder: only its last name is the maker's
+    } cases[] = {
+        {"Ørsted", "c:\\m1\\ørsted", "c:\\m1\\", false},
+        {"Ørsted", "c:\\m1\\ØRSTED\\old", "c:\\m1\\", false},
+        {"Łódź Filters", "c:\\ps\\plug-ins\\łÓDŹ filters", "c:\\ps\\plug-ins\\", false},
+        {"Ørsted", "c:\\m1\\ørstedt", "c:\\m1\\ørstedt", false},
+        {"Ørsted", "c:\\ørsted\\plug-ins", "c:\\ørsted\\plug-ins", true},
+        {"Ørsted", "c:\\hosts\\plug-ins\\ørsted\\", "c:\\hosts\\plug-ins\\", true},
+        {"Фото", "c:\\hosts\\фото", "c:\\hosts\\", true},
+    };
+    for (auto &c : cases) {
+        char text[200];
+        ASSERT_TRUE(textCopy(text, c.text));
+        if (c.host)
+            cutTrailingMakerFolder(text, c.maker);
+        else
+            cutMakerFolder(text, c.maker, "");
+        EXPECT_STREQ(c.cut, text) << c.maker << " " << c.text;
+    }
+}
+
 TEST(FolderNames, KeyPathIsLimitedByCharacters)
 {
     auto repeated = [](const std::string &character, size_t count) {
