@@ -21,6 +21,7 @@ bool Deployment::begin(HMODULE module)
 struct Planned {
     InstallRecord *record;
     const char *folder;
+    bool bothViews;
     bool full;
 };
 
@@ -48,6 +49,10 @@ static void planItem(void *context, const char *name, bool preset, unsigned long
         if (!plan.record->addValue(RecordHive::user, Deployment::registryView(), key, value) ||
             !plan.record->addValue(RecordHive::machine, Deployment::registryView(), key, value))
             plan.full = true;
+        // The other view too, where the job writes both.
+        int other = Deployment::registryView() == 64 ? 32 : 64;
+        if (plan.bothViews && !plan.record->addValue(RecordHive::machine, other, key, value))
+            plan.full = true;
     }
 }
 
@@ -70,7 +75,7 @@ unsigned long Deployment::prepare(PayloadJob &job, const char *const *made, int 
     for (int i = 0; i < madeCount; i++)
         if (made[i] && !record.addFolder(made[i]))
             return ERROR_NOT_ENOUGH_MEMORY;
-    Planned plan = {&record, job.folder, false};
+    Planned plan = {&record, job.folder, machineViewsForJob(job), false};
     PayloadItems items = {planItem, &plan};
     const PayloadItems *reports = job.items;
     job.items = &items;

@@ -92,6 +92,14 @@ static bool installedSize(LPCSTR type, const BYTE *bytes, DWORD size, unsigned l
     return true;
 }
 
+// A payload of plug-ins writes machine-wide presets in both registry views:
+// the maker's other products of either width read them. Another payload
+// keeps to the installer's own view.
+bool machineViewsForJob(const PayloadJob &job)
+{
+    return job.widths && job.widths->widths() != 0;
+}
+
 static void tellProgress(PayloadJob &job)
 {
     if (job.progress)
@@ -184,7 +192,7 @@ BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LO
             recordDamage(job, fileName, true, ERROR_INVALID_DATA);
         else if (crc32Continue(0, bytes, size) != check.crc)
             recordDamage(job, fileName, true, ERROR_CRC);
-        else if (LONG status = installPresetBlock(*findPresetKind(fileName), bytes, size))
+        else if (LONG status = installPresetBlock(*findPresetKind(fileName), bytes, size, machineViewsForJob(job)))
             recordFailure(job, fileName, true, (unsigned long)status, false, status == ERROR_INVALID_DATA);
     } else {
         // Never cut a target path into another path: refuse it instead. The

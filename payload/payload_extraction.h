@@ -58,6 +58,9 @@ struct PayloadJob {
 // whatever became of the one before, and only bytes that match the item's
 // recorded check are installed.
 bool extractPayload(PayloadJob &job);
+// Whether the job writes machine-wide preset values in both registry views
+// (a payload of plug-in images), not only in the process's own.
+bool machineViewsForJob(const PayloadJob &job);
 // Tells the job's items of every item the job would install, with its
 // recorded check, and writes nothing.
 void listPayloadItems(PayloadJob &job);

@@ -18,5 +18,9 @@ const PresetKind *findPresetKind(const char *normalizedName);
 // The kind's key: the maker's root, then the product ("Software\Tarnwick\Pallidor").
 bool presetKeyPath(char *field, size_t capacity, const char *makerRoot, const PresetKind &kind);
 bool presetValueName(char *field, size_t capacity, const PresetKind &kind, int record);
-LONG writeValueBothHives(const char *valueName, const char *subkey, const BYTE *data, DWORD size);
-LONG installPresetBlock(const PresetKind &kind, const BYTE *bytes, DWORD size);
+// `bothViews`: HKLM in the 32- and the 64-bit registry view (on a 64-bit
+// Windows), so that the maker's other products find the values whatever
+// their width; else in this process's view alone.
+LONG writeValueBothHives(const char *valueName, const char *subkey, const BYTE *data, DWORD size,
+                         bool bothViews = false);
+LONG installPresetBlock(const PresetKind &kind, const BYTE *bytes, DWORD size, bool bothViews = false);

@@ -96,10 +96,10 @@ DWORD runQuietUninstall(const std::string &extra = "")
     return run(command.substr(1, end - 1), command.substr(end + 1) + extra);
 }
 
-bool presetKeyExists(HKEY hive, const std::string &path)
+bool presetKeyExists(HKEY hive, const std::string &path, REGSAM view = 0)
 {
     HKEY key;
-    if (RegOpenKeyExW(hive, wideOf(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(hive, wideOf(path).c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -366,7 +366,9 @@ TEST_F(Deployment, UninstallRemovesWhatTwoInstallsWroteAndKeepsAChangedFile)
     ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT"));
     ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT /DIR=\"" + paintNet() + "\""));
     EXPECT_TRUE(presetKeyExists(HKEY_CURRENT_USER, user));
-    EXPECT_TRUE(presetKeyExists(HKEY_LOCAL_MACHINE, user));
+    // An installer of plug-ins writes the machine's values in both views.
+    EXPECT_TRUE(presetKeyExists(HKEY_LOCAL_MACHINE, user, KEY_WOW64_32KEY));
+    EXPECT_TRUE(presetKeyExists(HKEY_LOCAL_MACHINE, user, KEY_WOW64_64KEY));
     // The user replaced one texture after the install.
     std::string changed = paintNet() + "\\SketchesTextures.8tx";
     ASSERT_TRUE(writeWholeFile(changed, "the user's own texture"));
@@ -381,7 +383,8 @@ TEST_F(Deployment, UninstallRemovesWhatTwoInstallsWroteAndKeepsAChangedFile)
     EXPECT_NE(std::string::npos, logText().find("kept, changed since it was installed")) << logText();
     EXPECT_TRUE(folderExists(paintNet()));
     EXPECT_FALSE(presetKeyExists(HKEY_CURRENT_USER, std::string("Software\\") + makerName));
-    EXPECT_FALSE(presetKeyExists(HKEY_LOCAL_MACHINE, std::string("Software\\") + makerName));
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
+        EXPECT_FALSE(presetKeyExists(HKEY_LOCAL_MACHINE, std::string("Software\\") + makerName, view)) << view;
     EXPECT_FALSE(entryExists());
     // The uninstaller and its folders go once it has ended.
     EXPECT_TRUE(waitUntil([] { return !folderExists(productFolder()); }, 30000));

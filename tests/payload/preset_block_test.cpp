@@ -26,11 +26,11 @@ std::string readBinary(HKEY hive, const char *subkey, const char *name, DWORD *t
     return status == ERROR_SUCCESS ? std::string(data, size) : "<no value>";
 }
 
-DWORD valueCount(HKEY hive, const char *subkey)
+DWORD valueCount(HKEY hive, const char *subkey, REGSAM view = 0)
 {
     HKEY key;
     DWORD count = 0;
-    if (RegOpenKeyExA(hive, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(hive, subkey, 0, KEY_READ | view, &key) != ERROR_SUCCESS)
         return 0;
     RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr,
                      nullptr, nullptr);
@@ -106,6 +106,36 @@ TEST_F(Presets, SketchesBecomeTwelveValuesInBothHivesAndNoFile)
     EXPECT_TRUE(install("PRESETS__SKETCHES:BIN"));
     expectRecords(pallidor, "Portrait", 12, 64);
     EXPECT_FALSE(fileExists(folder.sub("PresetsSketchesbin")));
+}
+
+// A payload of plug-ins: the machine's values in both registry views, for
+// the maker's other products of either width; any other payload keeps to
+// the installer's own view.
+TEST_F(Presets, PluginPayloadWritesTheMachinesValuesInBothViews)
+{
+    const BYTE record[64] = {'Q'};
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        HKEY hive;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS | view, &hive) == ERROR_SUCCESS) {
+            RegDeleteKeyA(hive, "Tarnwick\\Pallidor");
+            RegDeleteKeyA(hive, "Tarnwick");
+            RegCloseKey(hive);
+        }
+    }
+    ASSERT_EQ(ERROR_SUCCESS, writeValueBothHives("Portrait01", pallidor, record, sizeof record, false));
+    REGSAM own = sizeof(void *) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+    REGSAM other = sizeof(void *) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    EXPECT_EQ(1u, valueCount(HKEY_LOCAL_MACHINE, pallidor, own));
+    EXPECT_EQ(0u, valueCount(HKEY_LOCAL_MACHINE, pallidor, other));
+    ASSERT_EQ(ERROR_SUCCESS, writeValueBothHives("Portrait02", pallidor, record, sizeof record, true));
+    EXPECT_EQ(2u, valueCount(HKEY_LOCAL_MACHINE, pallidor, own));
+    EXPECT_EQ(1u, valueCount(HKEY_LOCAL_MACHINE, pallidor, other));
+    EXPECT_EQ(2u, valueCount(HKEY_CURRENT_USER, pallidor));
+    HKEY hive;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS | other, &hive));
+    RegDeleteKeyA(hive, "Tarnwick\\Pallidor");
+    RegDeleteKeyA(hive, "Tarnwick");
+    RegCloseKey(hive);
 }
 
 TEST_F(Presets, LongerBlockWritesOnlyItsRecordsAndKindsShareLorvane)
