@@ -122,8 +122,21 @@ void FolderChooser::fill(HWND dialog, const CandidateList &list, char *scratch, 
     sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)browseEntryText);
     candidateCount = added;
     customFolderListed = 0;
-    sendChooser(dialog, CB_SETCURSEL, 0, 0);  // notifies nothing: no browser
+    sendChooser(dialog, CB_SETCURSEL, preselectedEntry(dialog, list), 0);  // notifies nothing: no browser
     moveFocusAway(dialog);
+}
+
+// The first entry, as it always was; an installer of plug-ins chooses the
+// newest host's, wherever it stands in the list.
+int FolderChooser::preselectedEntry(HWND dialog, const CandidateList &list) const
+{
+    if (!list.pluginWidths)
+        return 0;
+    int newest = newestHostCandidate(list);
+    for (int entry = 0; entry < candidateCount; entry++)
+        if (sendChooser(dialog, CB_GETITEMDATA, (WPARAM)entry, 0) == newest)
+            return entry;
+    return 0;
 }
 
 const FolderCandidate *FolderChooser::entryCandidate(HWND dialog, int index) const

@@ -21,6 +21,8 @@ struct FolderChooser {
     // Lists a folder as one picked in the browser, and chooses it.
     void listFolder(HWND dialog, const char *folder);
     int browseEntryIndex() const { return candidateCount + customFolderListed; }
+    // The entry chosen when the list is filled.
+    int preselectedEntry(HWND dialog, const CandidateList &list) const;
     // The candidate whose entry it is; null for a browsed folder and the
     // browse entry.
     const FolderCandidate *entryCandidate(HWND dialog, int index) const;

@@ -167,17 +167,16 @@ unsigned runSilentInstall(HINSTANCE instance, const CommandLine &line, InstallLo
         }
         targetCount++;
     } else {
-        for (const FolderCandidate &candidate : candidateList.entries) {
-            if (!candidate.folderPath[0] || targetCount == CandidateList::capacity)
-                break;
+        // Every folder, or the one the screen preselects.
+        int preselected = candidateList.pluginWidths ? newestHostCandidate(candidateList) : 0;
+        for (int i = 0; i < candidateList.count() && targetCount < CandidateList::capacity; i++) {
+            const FolderCandidate &candidate = candidateList.entries[i];
             Target &t = targets[targetCount];
-            if (!chooserEntryText(t.folder, sizeof t.folder, candidate))
+            if ((!line.allFolders && i != preselected) || !chooserEntryText(t.folder, sizeof t.folder, candidate))
                 continue;
             t.hostFolderToMake = candidate.createdOnInstall ? candidate.folderPath : nullptr;
             t.editorWidth = candidate.editorWidth;
             targetCount++;
-            if (!line.allFolders)
-                break;  // the entry the screen preselects
         }
     }
     if (!targetCount) {

@@ -130,3 +130,50 @@ void addCandidateFolder(char *folder, size_t capacity)
 {
     candidateList.add(folder, capacity);
 }
+
+double labelAge(const char *label)
+{
+    double age = -1;
+    for (const char *p = label; *p;) {
+        if (*p < '0' || *p > '9') {
+            p++;
+            continue;
+        }
+        // A number, with one decimal part at most ("7.0", "2.10").
+        double whole = 0;
+        int digits = 0;
+        while (*p >= '0' && *p <= '9' && digits < 9) {
+            whole = whole * 10 + (*p++ - '0');
+            digits++;
+        }
+        while (*p >= '0' && *p <= '9')
+            p++;  // longer than any year or version: not one
+        if (digits >= 9)
+            continue;
+        double fraction = 0, scale = 1;
+        if (*p == '.' && p[1] >= '0' && p[1] <= '9') {
+            p++;
+            for (int n = 0; *p >= '0' && *p <= '9'; p++, n++)
+                if (n < 4)
+                    fraction += (*p - '0') * (scale /= 10);
+        }
+        if (digits == 4 && whole >= 1990 && whole <= 2100)
+            return whole;  // a year: the host's own word for its age
+        age = whole + fraction;
+    }
+    return age;
+}
+
+int newestHostCandidate(const CandidateList &list)
+{
+    int best = list.count() ? 0 : -1;
+    double bestAge = -1;
+    for (int i = 0; i < list.count(); i++) {
+        double age = list.entries[i].hostLabel[0] ? labelAge(list.entries[i].hostLabel) : -1;
+        if (age > bestAge) {
+            bestAge = age;
+            best = i;
+        }
+    }
+    return best;
+}

@@ -49,6 +49,16 @@ struct CandidateList {
 
 extern CandidateList candidateList;
 
+// The number a host's label tells its age by: the year it names (1990 to
+// 2100), else the last version number in it ("Affinity Photo 2" is 2); -1
+// for a label without a number, or none.
+double labelAge(const char *label);
+// The candidate an installer of plug-ins preselects: that of the newest
+// labelled host, by its label's year or version, whatever the registry
+// view it was read from (the first of equals); the first candidate where
+// none has a number in its label, and -1 for an empty list.
+int newestHostCandidate(const CandidateList &list);
+
 // A path that names the maker's subfolder is cut to the folder above it: at
 // the first stem after a backslash when there is a stem (the default
 // maker's "tarn"), else at the last folder named as the maker (any case).

@@ -450,6 +450,33 @@ TEST_F(Deployment, SilentShowsProgressVerySilentShowsNothing)
     EXPECT_TRUE(waitUntil([&] { return !fileExists(slowUninstaller); }, 30000));
 }
 
+// With Photoshop 7 (32-bit, its folder a bare path) beside Photoshop 2025,
+// the newest host is preselected, on the screen and by a silent install,
+// wherever its registry view puts it in the list.
+TEST_F(Deployment, NewestHostIsPreselected)
+{
+    ScratchRegistry machine32{KEY_WOW64_32KEY};
+    std::string old = base.sub("Photoshop 7.0\\Plug-ins");
+    ASSERT_TRUE(makeFolders(old));
+    ASSERT_TRUE(machine32.setString(HKEY_LOCAL_MACHINE, "Software\\Adobe\\Photoshop\\7.0\\Plug-ins", "Path", old));
+    {
+        InstallerDriver screen;
+        ASSERT_TRUE(screen.start(saltmere(), "Programme Saltmere Plugins : Installation"));
+        std::vector<std::string> entries = screen.chooserEntries();
+        ASSERT_GE(entries.size(), 3u);
+        int selected = screen.selectedEntry();
+        ASSERT_GE(selected, 0);
+        EXPECT_EQ(0u, entries[selected].find("Photoshop 2025: ")) << entries[selected];
+        // The 32-bit installer lists its own view's Photoshop 7 first.
+        if (sizeof(void *) == 4)
+            EXPECT_EQ(std::string::npos, entries[0].find("Photoshop 2025")) << entries[0];
+        EXPECT_EQ(1602u, screen.closeAndWait());
+    }
+    ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT"));
+    EXPECT_TRUE(fileExists(inMakerFolder(photoshop()) + "SketchesTextures.8tx"));
+    EXPECT_FALSE(folderExists(inMakerFolder(old)));
+}
+
 // Interactively: /? shows the switches, a bad switch is named in a box, and
 // the uninstaller asks once, in the user's language, then says what it did.
 TEST_F(Deployment, BoxesOfAnInteractiveRun)

@@ -296,3 +296,35 @@ TEST(MakerFolderCut, FollowsTheMakersName)
         EXPECT_STREQ(c.cut, text) << c.maker << " " << c.text;
     }
 }
+
+TEST(HostAge, LabelsYearOrVersion)
+{
+    struct {
+        const char *label;
+        double age;
+    } cases[] = {
+        {"Photoshop 2025", 2025},     {"Photoshop 2026", 2026},       {"PaintShop Pro 2023", 2023},
+        {"Affinity Photo 2", 2},      {"Photoshop 7.0", 7.0},         {"Photoshop Elements 2.10", 2.1},
+        {"Paint.NET", -1},            {"Photoshop, all versions", -1}, {"", -1},
+        {"Photoshop 102005", 102005}, {"Photoshop 1234567890", -1},   {"GIMP 2.10 with 2099", 2099},
+    };
+    for (auto &c : cases)
+        EXPECT_DOUBLE_EQ(c.age, labelAge(c.label)) << c.label;
+}
+
+TEST(HostAge, NewestLabelledHostIsPreferred)
+{
+    CandidateList list;
+    const char *labels[] = {"", "Photoshop 2020", "Paint.NET", "Photoshop 2025", "Photoshop 2025", "Affinity Photo 2"};
+    for (int i = 0; i < 6; i++) {
+        strcpy(list.entries[i].folderPath, ("C:\\F" + std::to_string(i) + "\\").c_str());
+        strcpy(list.entries[i].hostLabel, labels[i]);
+    }
+    EXPECT_EQ(3, newestHostCandidate(list));  // the first of equals
+    CandidateList unlabelled;
+    strcpy(unlabelled.entries[0].folderPath, "C:\\A\\");
+    strcpy(unlabelled.entries[1].folderPath, "C:\\B\\");
+    strcpy(unlabelled.entries[1].hostLabel, "Paint.NET");
+    EXPECT_EQ(0, newestHostCandidate(unlabelled));
+    EXPECT_EQ(-1, newestHostCandidate(CandidateList{}));
+}
