@@ -8,6 +8,7 @@
 #include "base/text_field.h"
 #include <windows.h>
 #include <shlobj.h>
+#include <string.h>
 #include <wchar.h>
 
 // A "*" key is walked through at most this many subkeys: a version key
@@ -99,6 +100,23 @@ static void offerValue(KeyWalk &walk, HKEY key, const char *versionKey)
         offerFolder(walk.list, walk.row, folder, sizeof folder, label);
 }
 
+// A key below `parent`, opened without following a link. A link opened so
+// is the link key itself, holding nothing but its target's name; it is
+// taken for no key at all, so a link in a row's path leads nowhere, neither
+// into the other registry view nor into another hive.
+static bool openKeyNotLink(HKEY parent, const WCHAR *name, REGSAM access, HKEY &key)
+{
+    if (RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, access, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD type = REG_NONE;
+    if (RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+        type == REG_LINK) {
+        RegCloseKey(key);
+        return false;
+    }
+    return true;
+}
+
 // Below the open key, the rest of the row's key path: its first part is
 // entered (each subkey for "*"), and the value read at the end. The first
 // "*" subkey's name is the version the label is made from.
@@ -118,7 +136,7 @@ static void walkKeys(KeyWalk &walk, HKEY key, const WCHAR *rest, const char *ver
 
     if (wcscmp(part, L"*") != 0) {
         HKEY child;
-        if (RegOpenKeyExW(key, part, 0, access, &child) != ERROR_SUCCESS)
+        if (!openKeyNotLink(key, part, access, child))
             return;
         walkKeys(walk, child, next, versionKey);
         RegCloseKey(child);
@@ -131,7 +149,7 @@ static void walkKeys(KeyWalk &walk, HKEY key, const WCHAR *rest, const char *ver
         if (read == ERROR_NO_MORE_ITEMS)
             break;
         HKEY child;
-        if (read != ERROR_SUCCESS || RegOpenKeyExW(key, name, 0, access, &child) != ERROR_SUCCESS)
+        if (read != ERROR_SUCCESS || !openKeyNotLink(key, name, access, child))
             continue;
         // A version key is a short number; a longer name names no year.
         char version[16] = "";
@@ -157,11 +175,18 @@ static void readRegistryRow(CandidateList &list, const HostFootprint &row)
 struct ListedFolders {
     CandidateList &list;
     const HostFootprint &row;
+    int items;  // taken from the list so far
 };
 
 static void takeListedFolder(void *context, const char *text, size_t length)
 {
     ListedFolders &listed = *(ListedFolders *)context;
+    if (listed.items == hostListItemsTaken)
+        return;
+    listed.items++;
+    // A NUL would cut the folder's text short: the item is none.
+    if (memchr(text, 0, length))
+        return;
     WCHAR wide[MAX_PATH];
     int units = length < 4 * MAX_PATH ? MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, (int)length, wide,
                                                              MAX_PATH - 1)
@@ -178,7 +203,7 @@ static void readSettingsRow(CandidateList &list, const HostFootprint &row, const
 {
     char *text = new char[settingsFileLimit];
     long length = loadSettingsFile(file, text);
-    ListedFolders listed = {list, row};
+    ListedFolders listed = {list, row, 0};
     if (length > 0)
         readSettingsText(row.format, text, (size_t)length, row.item, {takeListedFolder, &listed});
     delete[] text;

@@ -1,12 +1,10 @@
 #include "painter_settings.h"
 #include "candidate_list.h"
 #include "path_text.h"
+#include "settings_list.h"
 #include <windows.h>
-#include <stdio.h>
 
 static const int recordMarker = 0x80;
-// The path text and its NUL; a longer text is no record.
-static const int pathBytesLimit = 250;
 
 // The last five bytes read, oldest first.
 struct ByteWindow {
@@ -24,21 +22,31 @@ struct ByteWindow {
     }
 };
 
-// Collects the path text after a recognised start into `path` (which holds
-// the drive, ':' and '\' already). Returns the bytes stored, or -1 at the
-// end of the file.
-static int collectPath(FILE *file, char *path)
+bool painterRecordIn(const char *bytes, size_t length, char *path)
 {
-    int stored = 3;
-    do {
-        int c = getc(file);
-        if (c == EOF)
-            return -1;
-        path[stored++] = (char)c;
-        if (c == 0)
-            return stored;
-    } while (stored < pathBytesLimit);
-    return stored;
+    ByteWindow window;
+    size_t at = 0;
+    while (at < length) {
+        window.shiftIn((unsigned char)bytes[at++]);
+        if (!window.holdsRecordStart())
+            continue;
+        path[0] = (char)window.bytes[2];
+        path[1] = ':';
+        path[2] = '\\';
+        // The text up to its NUL; a longer one than a record holds is none.
+        int stored = 3;
+        do {
+            if (at == length)
+                return false;
+            path[stored++] = bytes[at++];
+        } while (path[stored - 1] != 0 && stored < painterPathRoom);
+        if (path[stored - 1] == 0 && stored - 1 == window.bytes[1])
+            return true;
+        // A rejected record: the search goes on from the bytes after it,
+        // with the last byte collected where the backslash stood.
+        window.bytes[4] = (unsigned char)path[stored - 1];
+    }
+    return false;
 }
 
 // The code page Painter writes its settings in: the system's, which is not
@@ -54,31 +62,13 @@ static unsigned systemCodePage()
 
 void readPainterSettings(const char *filePath, CandidateList &target)
 {
-    FILE *file = fopen(filePath, "rb");
-    if (!file)
+    size_t length = 0;
+    char *bytes = loadBoundedFile(filePath, painterSettingsLimit, length);
+    if (!bytes)
         return;
-    ByteWindow window;
+    // Room for the text once in UTF-8, as the admission takes it.
     char path[400];
-    int c;
-    while ((c = getc(file)) != EOF) {
-        window.shiftIn((unsigned char)c);
-        if (!window.holdsRecordStart())
-            continue;
-        path[0] = (char)window.bytes[2];
-        path[1] = ':';
-        path[2] = '\\';
-        int stored = collectPath(file, path);
-        if (stored < 0)
-            break;
-        bool ended = path[stored - 1] == 0;
-        if (ended && stored - 1 == window.bytes[1]) {
-            if (textFromCodePage(path, sizeof path, systemCodePage()))
-                target.add(path);
-            break;
-        }
-        // A rejected record: the search goes on from the bytes after it,
-        // with the last byte collected where the backslash stood.
-        window.bytes[4] = (unsigned char)path[stored - 1];
-    }
-    fclose(file);
+    if (painterRecordIn(bytes, length, path) && textFromCodePage(path, sizeof path, systemCodePage()))
+        target.add(path);
+    delete[] bytes;
 }

@@ -69,7 +69,7 @@ static bool appendUtf8(char *out, size_t &used, unsigned codePoint)
 }
 
 // A character reference's code point ("#65", "#x41"); 0 when it is none a
-// folder name can hold.
+// folder name can hold, "&#0;" among them (XML refers to no NUL).
 static unsigned characterReference(const char *at, const char *end)
 {
     bool hex = at < end && (*at == 'x' || *at == 'X');
@@ -90,7 +90,7 @@ static unsigned characterReference(const char *at, const char *end)
 }
 
 // The element's text with its entities decoded; false for an entity not
-// known or a text too long to be a folder.
+// known, a NUL or a text too long to be a folder.
 static bool decodeXmlText(const char *text, size_t length, char *out, size_t &used)
 {
     static const struct {
@@ -101,7 +101,9 @@ static bool decodeXmlText(const char *text, size_t length, char *out, size_t &us
     const char *end = text + length;
     for (const char *at = text; at < end;) {
         if (*at != '&') {
-            if (used == itemRoom)
+            // XML holds no NUL; one in an item would cut the folder's
+            // text short where it is used (`C:\Windows` NUL `\..`).
+            if (used == itemRoom || *at == 0)
                 return false;
             out[used++] = *at++;
             continue;
@@ -331,20 +333,66 @@ void readSettingsText(SettingsFormat format, const char *text, size_t length, co
 
 // --- files -------------------------------------------------------------------
 
-long loadSettingsFile(const char *path, char *buffer)
+// A regular file opened for reading, when it holds at most `limit` bytes;
+// its size in `size`.
+static HANDLE openBoundedFile(const char *path, size_t limit, size_t &size)
 {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return -1;
-    LARGE_INTEGER size;
-    DWORD got = 0;
-    bool read = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart <= settingsFileLimit &&
-                ReadFile(file, buffer, (DWORD)size.QuadPart, &got, nullptr) && got == (DWORD)size.QuadPart;
+        return file;
+    // Only a file on a disk has a size to go by: a device or a pipe reports
+    // none and may never end.
+    LARGE_INTEGER bytes;
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &bytes) && bytes.QuadPart >= 0 &&
+        (unsigned long long)bytes.QuadPart <= limit) {
+        size = (size_t)bytes.QuadPart;
+        return file;
+    }
     CloseHandle(file);
-    if (!read)
+    return INVALID_HANDLE_VALUE;
+}
+
+// Exactly `size` bytes from the start of the file, which is closed.
+static bool readAndClose(HANDLE file, char *buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        DWORD chunk = size - done < (1u << 20) ? (DWORD)(size - done) : 1u << 20, got = 0;
+        if (!ReadFile(file, buffer + done, chunk, &got, nullptr) || got == 0)
+            break;
+        done += got;
+    }
+    CloseHandle(file);
+    return done == size;
+}
+
+char *loadBoundedFile(const char *path, size_t limit, size_t &length)
+{
+    size_t size = 0;
+    HANDLE file = openBoundedFile(path, limit, size);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    char *bytes = new char[size ? size : 1];
+    if (!bytes) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    if (!readAndClose(file, bytes, size)) {
+        delete[] bytes;
+        return nullptr;
+    }
+    length = size;
+    return bytes;
+}
+
+long loadSettingsFile(const char *path, char *buffer)
+{
+    size_t size = 0;
+    HANDLE file = openBoundedFile(path, settingsFileLimit, size);
+    if (file == INVALID_HANDLE_VALUE || !readAndClose(file, buffer, size))
         return -1;
-    long length = (long)got;
+    long length = (long)size;
     const unsigned char *bytes = (const unsigned char *)buffer;
     if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
         memmove(buffer, buffer + 3, (size_t)(length - 3));

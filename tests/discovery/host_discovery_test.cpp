@@ -2,6 +2,7 @@
 // known folders and settings files recreated in the prefix, and the folders
 // the real table finds in them, with the host's name and width.
 #include "discovery_test_paths.h"
+#include "hostile_files.h"
 #include "base/image_width.h"
 #include "discovery/candidate_list.h"
 #include "discovery/host_discovery.h"
@@ -9,8 +10,10 @@
 #include "support/registry_fixture.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <shlobj.h>
 #include <string.h>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -226,6 +229,187 @@ TEST_F(HostDiscovery, NoDefaultFolderWithoutTheHostAndNoFolderFromABadFile)
         EXPECT_NE("GIMP", std::get<1>(entry));
     }
     EXPECT_EQ(6u, discover(widthSet64).size());
+}
+
+bool offers(const std::vector<Found> &found, const std::string &folder)
+{
+    for (const Found &entry : found)
+        if (std::get<0>(entry) == canonicalFolder(folder))
+            return true;
+    return false;
+}
+
+// A list compact enough to hold thousands of items within the size limit.
+std::string compactXmlList(const char *root, const char *element, const std::vector<std::string> &folders)
+{
+    std::string text = std::string("<") + root + "><" + element + ">";
+    for (const std::string &folder : folders)
+        text += "<s>" + folder + "</s>";
+    return text + "</" + element + "></" + root + ">";
+}
+
+// Only the first items of a host's list are looked at, however many it
+// names: the item at the last place taken is offered, the one after it not.
+// The time of each hostile list's discovery is printed beside the clean
+// footprints'.
+TEST_F(HostDiscovery, AListGivesItsFirstItemsOnly)
+{
+    timedCall("clean footprints", [&] { discover(widthSet64); });
+    // Missing names in a large folder, the slowest to look up: Wine reads
+    // the whole folder for each.
+    char system[MAX_PATH] = "";
+    ASSERT_TRUE(GetSystemDirectoryA(system, MAX_PATH));
+    const std::string missing = std::string(system) + "\\g";
+    std::vector<std::string> taken;
+    for (int i = 0; i < hostListItemsTaken - 1; i++)
+        taken.push_back(missing + std::to_string(i));
+    struct ListCase {
+        const char *what;
+        const char *host;  // of the settings-file row
+        std::string file;
+        int missingAfter;  // missing items after the one not taken
+    } cases[] = {
+        {"Paint.NET's SearchDirectories, 7000 missing after", "Paint.NET",
+         documents + "\\paint.net User Files\\PSFilterPdn.xml", 7000},
+        {"Affinity's Directories, 7000 missing after", "Affinity",
+         profile + "\\.affinity\\Affinity\\3.0\\Settings\\PhotoshopPluginsPreferences.xml", 7000},
+        // Its search path is one quoted string, read only when within 4 KB.
+        {"GIMP's pspi-path, 100 missing after", "GIMP", appData + "\\GIMP\\2.10\\gimprc", 100},
+    };
+    for (const ListCase &c : cases) {
+        const HostFootprint &row = rowOf(c.host, HostPlace::settingsFile);
+        std::string last = base.sub(std::string(c.host) + " Last Taken");
+        std::string after = base.sub(std::string(c.host) + " Not Taken");
+        ASSERT_TRUE(makeFolders(last));
+        ASSERT_TRUE(makeFolders(after));
+        std::vector<std::string> items = taken;
+        items.push_back(last);
+        items.push_back(after);
+        for (int i = 0; i < c.missingAfter; i++)
+            items.push_back(missing + "m" + std::to_string(i));
+        std::string text;
+        if (row.format == SettingsFormat::gimprcSearchPath) {
+            text = std::string("(") + row.item + " \"";
+            for (const std::string &item : items)
+                text += escaped(item) + ";";
+            text += "\")\n";
+        } else {
+            text = compactXmlList("Settings", row.item, items);
+        }
+        ASSERT_LE(text.size(), (size_t)settingsFileLimit) << c.what;
+        std::string clean;
+        ASSERT_TRUE(readWholeFile(c.file, clean)) << c.what;
+        ASSERT_TRUE(writeWholeFile(c.file, text)) << c.what;
+        std::vector<Found> listed;
+        timedCall(c.what, [&] { listed = discover(widthSet64); });
+        EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), found(last, c.host, row.width))) << c.what;
+        EXPECT_FALSE(offers(listed, after)) << c.what;
+        ASSERT_TRUE(writeWholeFile(c.file, clean)) << c.what;
+    }
+}
+
+// XML holds no NUL: a listed item with one, which would stand for the
+// folder before it, gives no folder; the items after it still do.
+TEST_F(HostDiscovery, AListedItemWithANulIsNoFolder)
+{
+    const std::string nul(1, '\0');
+    std::string kept = base.sub("Kept After Nul");
+    ASSERT_TRUE(makeFolders(kept));
+    char windows[MAX_PATH] = "";
+    ASSERT_TRUE(GetWindowsDirectoryA(windows, MAX_PATH));
+    std::string listedFolder = base.sub("Filter Host List");
+    MadeFolders more;
+    ASSERT_TRUE(more.file(documents + "\\paint.net User Files\\PSFilterPdn.xml",
+                          xmlList("PSFilterPdnSettings", "SearchDirectories",
+                                  {std::string(windows) + nul + "\\..\\..", std::string(windows) + "&#0;\\..",
+                                   std::string(windows) + "&#x0;\\..", listedFolder + nul + "\\Gone", kept})));
+    std::vector<Found> listed = discover(widthSet64);
+    EXPECT_FALSE(offers(listed, windows));
+    EXPECT_FALSE(offers(listed, listedFolder));
+    EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), found(kept, "Paint.NET", width64)));
+}
+
+// A registry link where a host row's key would be: the row opens the link
+// itself, which leads nowhere, so the folder named at the link's target
+// (in the other view, or in another hive) is not offered. The same value
+// at the row's own key is.
+TEST(HostRegistryLinks, ALinkInARowsPathOffersNothing)
+{
+    TempFolder base("hl");
+    const std::string folder = base.sub("Linked Plug-ins");
+    ASSERT_TRUE(makeFolders(folder + "\\Effects"));
+    const std::string away = "Software\\" + uniqueKeyName("hostlink");
+    const HKEY machine = HKEY_LOCAL_MACHINE, user = HKEY_CURRENT_USER;
+    const REGSAM view64 = KEY_WOW64_64KEY, view32 = KEY_WOW64_32KEY;
+    const std::string paintNet = "SOFTWARE\\Paint.NET", photoshop = "SOFTWARE\\Adobe\\Photoshop\\190.0",
+                      paintShop = "Software\\Corel\\PaintShop Pro\\25\\FileLocations\\PlugIns\\0",
+                      photoLine = "Software\\Computerinsel\\PhotoLine\\Settings";
+    struct LinkCase {
+        const char *what;
+        const char *label;    // of the folder the row's own key gives
+        HKEY hive;            // where the row reads,
+        REGSAM view;          // in this view,
+        std::string key;      // the key holding the value, "*" parts named
+        std::string link;     // the part of `key` that is made a link
+        const char *value;
+        std::string offered;  // the folder the row's own key gives
+        HKEY targetHive;      // the link's target,
+        REGSAM targetView;    // written through this view,
+        std::string target;   // at this key,
+        std::string targetName;  // named so from its hive in the link
+    } cases[] = {
+        {"Paint.NET to the 32-bit view", "Paint.NET", machine, view64, paintNet, paintNet, "TARGETDIR",
+         folder + "\\Effects", machine, view32, paintNet, "Software\\Wow6432Node\\Paint.NET"},
+        {"Paint.NET to the user's hive", "Paint.NET", machine, view64, paintNet, paintNet, "TARGETDIR",
+         folder + "\\Effects", user, 0, away + "\\Paint.NET", away + "\\Paint.NET"},
+        {"Photoshop's 190.0 to the 32-bit view", "Photoshop 2025", machine, view64, photoshop, photoshop,
+         "PluginPath", folder, machine, view32, photoshop, "Software\\Wow6432Node\\Adobe\\Photoshop\\190.0"},
+        {"Photoshop's 190.0 to the user's hive", "Photoshop 2025", machine, view64, photoshop, photoshop,
+         "PluginPath", folder, user, 0, away + "\\190.0", away + "\\190.0"},
+        {"PaintShop Pro's vendor", "PaintShop Pro 2023", user, 0, paintShop, "Software\\Corel", "Dir", folder, user,
+         0, away + "\\Corel", away + "\\Corel"},
+        {"PaintShop Pro's version", "PaintShop Pro 2023", user, 0, paintShop, "Software\\Corel\\PaintShop Pro\\25",
+         "Dir", folder, user, 0, away + "\\25", away + "\\25"},
+        {"PaintShop Pro's leaf", "PaintShop Pro 2023", user, 0, paintShop, paintShop, "Dir", folder, user, 0,
+         away + "\\0", away + "\\0"},
+        {"PhotoLine's Settings", "PhotoLine", user, 0, photoLine, photoLine, "PlugInPathNew1", folder, user, 0,
+         away + "\\Settings", away + "\\Settings"},
+    };
+    auto discover = [] {
+        CandidateList list;
+        list.pluginWidths = widthSet32 | widthSet64;
+        discoverHostFolders(list, hostFootprints, hostFootprintCount);
+        return foundIn(list);
+    };
+    for (const LinkCase &c : cases) {
+        const int width = c.hive == machine ? width64 : noWidth;
+        {
+            ScratchRegistry own(c.view);
+            ASSERT_TRUE(own.setString(c.hive, c.key, c.value, folder)) << c.what;
+            std::vector<Found> listed = discover();
+            EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(),
+                                              Found(canonicalFolder(c.offered), c.label, width, false)))
+                << c.what;
+        }
+        ScratchRegistry target(c.targetView), links(c.view);
+        ASSERT_TRUE(target.setString(c.targetHive, c.target + c.key.substr(c.link.size()), c.value, folder))
+            << c.what;
+        HKEY key;
+        ASSERT_NE(ERROR_SUCCESS, RegOpenKeyExA(c.hive, c.link.c_str(), REG_OPTION_OPEN_LINK, KEY_READ | c.view, &key))
+            << c.what << ": the key is there already";
+        ASSERT_TRUE(links.createLink(c.hive, c.link, c.targetName, c.targetHive)) << c.what;
+        // The link is real: opened the ordinary way, it leads to the value.
+        char data[MAX_PATH] = "";
+        DWORD size = sizeof data - 1;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(c.hive, c.key.c_str(), 0, KEY_READ | c.view, &key)) << c.what;
+        EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, c.value, nullptr, nullptr, (BYTE *)data, &size)) << c.what;
+        RegCloseKey(key);
+        EXPECT_EQ(folder, data) << c.what;
+
+        std::vector<Found> listed = discover();
+        EXPECT_FALSE(offers(listed, c.offered)) << c.what;
+        EXPECT_FALSE(offers(listed, folder)) << c.what;
+    }
 }
 
 } // namespace

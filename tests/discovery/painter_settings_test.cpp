@@ -1,5 +1,6 @@
 #include "discovery/painter_settings.h"
 #include "discovery_test_paths.h"
+#include "hostile_files.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
 #include <random>
@@ -119,4 +120,66 @@ TEST_F(PainterSettings, HugeFileIsReadToItsEnd)
     bytes += std::string(12 << 20, '\0');
     EXPECT_EQ(expect(second), readSettings(bytes + record(second)));
     EXPECT_EQ(none, readSettings(bytes));
+}
+
+// The search itself, on bytes that end anywhere: nothing past them is read.
+TEST(PainterRecord, FoundInTheBytesGivenAndNoFurther)
+{
+    const std::string path = "C:\\Corel\\Painter";
+    const std::string whole = std::string("\x80", 1) + (char)path.size() + path + '\0';
+    struct Case {
+        const char *what;
+        size_t length;  // of `whole` given
+        bool found;
+    } cases[] = {
+        {"the record ends the bytes", whole.size(), true},
+        {"its NUL left out", whole.size() - 1, false},
+        {"cut after the backslash", 5, false},
+        {"cut before the backslash", 4, false},
+        {"no bytes", 0, false},
+    };
+    // The bytes after the given ones would complete the record.
+    for (const Case &c : cases) {
+        char found[painterPathRoom] = "";
+        EXPECT_EQ(c.found, painterRecordIn(whole.data(), c.length, found)) << c.what;
+        if (c.found)
+            EXPECT_STREQ(path.c_str(), found) << c.what;
+    }
+}
+
+// What is not a regular file is not read, nor a file over the limit: the
+// call returns with no folder. Each call's time is printed beside the time
+// of a clean file's.
+TEST_F(PainterSettings, DevicesPipesAndOversizedFilesAreNotRead)
+{
+    const std::string zero = unreadableFile("zero-link"), fifo = unreadableFile("fifo");
+    ASSERT_TRUE(opensAsNoDiskFile(zero)) << zero;
+    ASSERT_TRUE(opensAsNoDiskFile(fifo)) << fifo;
+    const std::string clean = base.sub("clean.set");
+    ASSERT_TRUE(writeWholeFile(clean, record(first)));
+    // Sparse files: the record at the start of one over the limit, at the
+    // very end of one of exactly the limit.
+    const std::string rec = record(first);
+    const std::string gigabyte = base.sub("gigabyte.set"), overLimit = base.sub("over.set"),
+                      atLimit = base.sub("limit.set");
+    ASSERT_TRUE(writeSparseFile(gigabyte, 1LL << 30, 0, rec));
+    ASSERT_TRUE(writeSparseFile(overLimit, painterSettingsLimit + 1LL, 0, rec));
+    ASSERT_TRUE(writeSparseFile(atLimit, painterSettingsLimit, painterSettingsLimit - (long long)rec.size(), rec));
+    struct Case {
+        const char *what;
+        std::string file;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"a clean file", clean, expect(first)},
+        {"a link to /dev/zero", zero, none},
+        {"a FIFO", fifo, none},
+        {"1 GB, sparse", gigabyte, none},
+        {"one byte over the limit", overLimit, none},
+        {"exactly the limit, the record last", atLimit, expect(first)},
+    };
+    for (const Case &c : cases) {
+        CandidateList list;
+        timedCall(c.what, [&] { readPainterSettings(c.file.c_str(), list); });
+        EXPECT_EQ(c.found, listedFolders(list)) << c.what;
+    }
 }

@@ -1,6 +1,7 @@
 // The readers of editors' settings files: the folders each format lists,
 // and nothing but well-formed items from a damaged or hostile file.
 #include "discovery/settings_list.h"
+#include "hostile_files.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -144,6 +145,97 @@ TEST(SettingsList, FilesAreReadAsUtf8UpToTheLimit)
     }
     EXPECT_EQ(-1, loadSettingsFile(folder.sub("missing.xml").c_str(), buffer.data()));
     EXPECT_EQ(-1, loadSettingsFile(folder.path().c_str(), buffer.data()));  // a folder
+}
+
+// XML holds no NUL: an item with one, raw or referred to, is malformed and
+// no folder, wherever the NUL stands; the items beside it are kept.
+TEST(SettingsList, XmlItemWithANulIsNone)
+{
+    const std::string nul(1, '\0');
+    struct NulCase {
+        const char *what;
+        std::string item;
+    } cases[] = {
+        {"a raw NUL", "C:\\Windows" + nul + "\\..\\.."},
+        {"a raw NUL first", nul + "C:\\Windows"},
+        {"a raw NUL last", "C:\\Windows" + nul},
+        {"&#0;", "C:\\Windows&#0;\\..\\.."},
+        {"&#x0;", "C:\\Windows&#x0;\\..\\.."},
+        {"&#x0000;", "C:\\Windows&#x0000;"},
+        {"&#00;", "C:\\Windows&#00;"},
+    };
+    for (const NulCase &c : cases) {
+        std::string list = "<Directories><x>C:\\Before</x><x>" + c.item + "</x><x>C:\\After</x></Directories>";
+        EXPECT_EQ((Folders{"C:\\Before", "C:\\After"}), read(SettingsFormat::xmlItems, list, "Directories"))
+            << c.what;
+        // The element's own text, when it is the only item.
+        EXPECT_EQ(Folders{}, read(SettingsFormat::xmlItems, "<Directories>" + c.item + "</Directories>", "Directories"))
+            << c.what;
+    }
+    // The same list in UTF-16, a NUL unit in the item, read from a file.
+    TempFolder folder("sn");
+    std::string text = "<Directories><x>C:\\Windows" + nul + "\\..</x><x>C:\\Kept</x></Directories>";
+    std::string wide = "\xFF\xFE";
+    for (char c : text)
+        wide += std::string(1, c) + nul;
+    ASSERT_TRUE(writeWholeFile(folder.sub("wide.xml"), wide));
+    std::vector<char> buffer(settingsFileLimit);
+    long length = loadSettingsFile(folder.sub("wide.xml").c_str(), buffer.data());
+    ASSERT_EQ((long)text.size(), length);
+    EXPECT_EQ(Folders{"C:\\Kept"}, read(SettingsFormat::xmlItems, std::string(buffer.data(), (size_t)length),
+                                         "Directories"));
+}
+
+// The one loader of every settings file: a file of at most the limit, read
+// whole; nothing from what is no regular file or is larger. The time of
+// each refusal is printed beside a clean file's.
+TEST(SettingsList, BoundedLoaderReadsOnlyRegularFilesUpToTheLimit)
+{
+    TempFolder folder("sb");
+    const std::string zero = unreadableFile("zero-link"), fifo = unreadableFile("fifo");
+    ASSERT_TRUE(opensAsNoDiskFile(zero)) << zero;
+    ASSERT_TRUE(opensAsNoDiskFile(fifo)) << fifo;
+    const std::string clean = folder.sub("clean.xml"), empty = folder.sub("empty.xml"),
+                      atLimit = folder.sub("limit.xml"), overLimit = folder.sub("over.xml"),
+                      gigabyte = folder.sub("gigabyte.xml");
+    const size_t limit = 4096;
+    ASSERT_TRUE(writeWholeFile(clean, "<x>C:\\A</x>"));
+    ASSERT_TRUE(writeWholeFile(empty, ""));
+    ASSERT_TRUE(writeSparseFile(atLimit, limit, limit - 1, "z"));
+    ASSERT_TRUE(writeSparseFile(overLimit, limit + 1, 0, "<"));
+    ASSERT_TRUE(writeSparseFile(gigabyte, 1LL << 30, 0, "<x>C:\\A</x>"));
+    struct LoadCase {
+        const char *what;
+        std::string path;
+        bool loaded;
+        size_t length;
+    } cases[] = {
+        {"a clean file", clean, true, 11},
+        {"an empty file", empty, true, 0},
+        {"exactly the limit", atLimit, true, limit},
+        {"one byte over the limit", overLimit, false, 0},
+        {"1 GB, sparse", gigabyte, false, 0},
+        {"a link to /dev/zero", zero, false, 0},
+        {"a FIFO", fifo, false, 0},
+        {"a folder", folder.path(), false, 0},
+        {"a missing file", folder.sub("missing.xml"), false, 0},
+    };
+    for (const LoadCase &c : cases) {
+        size_t length = 12345;
+        char *bytes = nullptr;
+        timedCall(c.what, [&] { bytes = loadBoundedFile(c.path.c_str(), limit, length); });
+        EXPECT_EQ(c.loaded, bytes != nullptr) << c.what;
+        if (bytes) {
+            EXPECT_EQ(c.length, length) << c.what;
+            if (c.length == limit)
+                EXPECT_EQ('z', bytes[limit - 1]) << c.what;
+        }
+        delete[] bytes;
+    }
+    // The settings readers' own limit, through the same loader.
+    std::vector<char> buffer(settingsFileLimit);
+    for (const std::string &path : {zero, fifo, gigabyte})
+        EXPECT_EQ(-1, loadSettingsFile(path.c_str(), buffer.data())) << path;
 }
 
 } // namespace

@@ -157,9 +157,9 @@ static std::string hiveObjectName(HKEY hive)
     return name;
 }
 
-bool ScratchRegistry::createLink(HKEY hive, const std::string &keyPath, const std::string &target)
+bool ScratchRegistry::createLink(HKEY hive, const std::string &keyPath, const std::string &target, HKEY targetHive)
 {
-    std::string hiveName = hiveObjectName(hive);
+    std::string hiveName = hiveObjectName(targetHive ? targetHive : hive);
     size_t slash = keyPath.rfind('\\');
     if (hiveName.empty() || slash == std::string::npos || !createKey(hive, keyPath.substr(0, slash)))
         return false;

@@ -32,10 +32,11 @@ public:
     bool denyReading(HKEY hive, const std::string &keyPath);
 
     // A symbolic link at keyPath (its missing parents created) that leads to
-    // `target`, a key of the same hive named by its path from the hive (the
-    // 32-bit view's HKLM\Software is Software\Wow6432Node there).
-    // Removed without following it, before anything else is removed.
-    bool createLink(HKEY hive, const std::string &keyPath, const std::string &target);
+    // `target`, a key of the same hive (or of `targetHive`) named by its
+    // path from the hive (the 32-bit view's HKLM\Software is
+    // Software\Wow6432Node there). Removed without following it, before
+    // anything else is removed.
+    bool createLink(HKEY hive, const std::string &keyPath, const std::string &target, HKEY targetHive = nullptr);
 
     void removeAll();
 
