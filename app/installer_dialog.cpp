@@ -37,7 +37,11 @@ static void onInitDialog(HWND dialog)
 {
     installFinished = 0;
     installExitCode = exitUserLeft;
-    initInstallerScreen(dialog);
+    if (!initInstallerScreen(dialog)) {
+        installExitCode = exitFailed;
+        EndDialog(dialog, installerDialogDamaged);
+        return;
+    }
     folderChooser.fillBrowseInfo(dialog, workPath);
     discoverInstallFolders(appInstance, workPath, pathCapacity(), installLog);
     folderChooser.fill(dialog, candidateList, workPath, pathCapacity());

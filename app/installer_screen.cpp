@@ -110,6 +110,44 @@ static int screenPercent(HINSTANCE instance, int dpi)
     return layoutPercent(percentOfDpi(dpi), carried, count);
 }
 
+// The screen's pictures, the background first: a way to draw is taken when
+// each of them can be had.
+static const unsigned screenPictures[] = {IDB_BACKGROUND, IDB_EXIT_BUTTON, IDB_INSTALL_BUTTON,
+                                          IDB_FINISH_BUTTON, IDB_LOGO, IDB_SELECTOR_STRIP};
+
+// Held: the first way to draw at the scale whose pictures can all be had;
+// else the first whose background can (a picture missing beside it is drawn
+// as none, as it always was); else `current`, the way the screen is drawn
+// now, when there is one. False when no background can be had at all: the
+// installer is damaged.
+static bool holdScreenPictures(PictureSetHold &hold, int percent, const PictureChoice *current,
+                               PictureChoice &chosen)
+{
+    HINSTANCE instance = skinSurface.instance;
+    int carried[knownScaleCount];
+    int count = carriedPictureSets(instance, carried);
+    PictureChoice choices[knownScaleCount + 1];
+    int choiceCount = pictureChoices(percent, carried, count, choices, knownScaleCount);
+    if (current)
+        choices[choiceCount++] = *current;
+    const int pictureCount = (int)(sizeof screenPictures / sizeof *screenPictures);
+    int backgroundOnly = -1;
+    for (int i = 0; i < choiceCount; i++) {
+        if (hold.take(instance, skinSurface.windowDC, screenPictures, pictureCount, choices[i])) {
+            chosen = choices[i];
+            return true;
+        }
+        if (backgroundOnly < 0 && hold.has(0))
+            backgroundOnly = i;
+    }
+    hold.release();
+    if (backgroundOnly < 0)
+        return false;
+    chosen = choices[backgroundOnly];
+    hold.take(instance, skinSurface.windowDC, screenPictures, pictureCount, chosen);
+    return true;
+}
+
 // A caption stands 20 pixels (at 1x) right of its check box, level with it.
 static DWORD captionOffset(const ScreenLayout &l)
 {
@@ -154,12 +192,21 @@ static void chooseScreenFont(HINSTANCE instance)
     screenScriptFont = chooseScriptFont(w.language, drawn, drawnCount);
 }
 
-void initInstallerScreen(HWND dialog)
+bool initInstallerScreen(HWND dialog)
 {
     // Bitmaps made from here on are compatible with the window's DC.
     skinSurface.windowDC = GetDC(dialog);
     screen.startDpi = windowDpi(dialog);
-    skinSurface.percent = screenPercent(skinSurface.instance, screen.startDpi);
+    // Held until the background and the controls share them.
+    PictureSetHold pictures;
+    PictureChoice choice;
+    if (!holdScreenPictures(pictures, screenPercent(skinSurface.instance, screen.startDpi), nullptr, choice)) {
+        ReleaseDC(dialog, skinSurface.windowDC);
+        skinSurface.windowDC = nullptr;
+        return false;
+    }
+    skinSurface.percent = choice.percent;
+    skinSurface.pictureSet = choice.set;
     RECT provisional = {0, 0, 100, 20};
     const LanguageTexts &words = installerTexts().words;
     chooseScreenFont(skinSurface.instance ? skinSurface.instance : GetModuleHandleW(nullptr));
@@ -225,6 +272,7 @@ void initInstallerScreen(HWND dialog)
         if (own.status[0])
             wideCopyInto(selector->statusText, own.status);
     }
+    return true;
 }
 
 void returnScreenDC()
@@ -308,7 +356,12 @@ void rescaleInstallerScreen(HWND dialog, int dpi, const RECT *suggested)
     rescaleChooserFont(dialog, screen.startDpi, dpi);
 
     skinSurface.windowDC = GetDC(dialog);
-    screen.skin->rescale(dialog, screenPercent(skinSurface.instance, dpi), IDB_BACKGROUND, IDCUR_HAND);
+    // A set that cannot be had at the new scale gives way to the next; at
+    // worst the screen stays as it is drawn now, never without a background.
+    PictureSetHold pictures;
+    PictureChoice current = {skinSurface.pictureSet, skinSurface.percent}, choice = current;
+    holdScreenPictures(pictures, screenPercent(skinSurface.instance, dpi), &current, choice);
+    screen.skin->rescale(dialog, choice, IDB_BACKGROUND, IDCUR_HAND);
     int width = skinSurface.background ? skinSurface.background->width : 0;
     int height = skinSurface.background ? skinSurface.background->height : 0;
     screen.layout = computeScreenLayout(width, height, skinSurface.percent);

@@ -9,7 +9,10 @@ struct ScreenLayout;
 void createInstallerSkin(HINSTANCE instance);
 void releaseInstallerSkin();
 
-void initInstallerScreen(HWND dialog);  // attach the skin, lay out, build the controls
+// Attaches the skin, lays out, builds the controls; false, with nothing
+// built, when no background of any carried set can be had (the installer is
+// damaged).
+bool initInstallerScreen(HWND dialog);
 void returnScreenDC();                  // after the chooser is filled
 void placeInstallerScreen(HWND dialog); // chooser in place, window sized to the background
 void paintInstallerScreen();

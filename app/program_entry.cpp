@@ -25,6 +25,22 @@ static bool makerNameFitsCodePage()
     return GetACP() == CP_UTF8 || isAscii(makerName);
 }
 
+// The dialog's run. False when the installer's pictures are damaged: then
+// no window came, and the damage box says so unless no boxes are wanted.
+static bool runInstallerDialog(HINSTANCE instance, bool boxes)
+{
+    createInstallerSkin(instance);
+    INT_PTR result = DialogBoxParamA(instance, "main", nullptr, installerDialogProc, 0);
+    if (result == installerDialogDamaged) {
+        if (boxes)
+            showInstallerMessage(nullptr, installerTexts().words[textAdviceDamaged], MB_OK | MB_ICONERROR);
+    } else if (result) {
+        MessageBoxA(nullptr, "E", nullptr, MB_OK);
+    }
+    releaseInstallerSkin();
+    return result != installerDialogDamaged;
+}
+
 // The installer as it always was: no command line, exit code 0.
 static int runPlainInstaller(HINSTANCE instance)
 {
@@ -38,10 +54,7 @@ static int runPlainInstaller(HINSTANCE instance)
     if (!makerNameFitsCodePage()) {
         showInstallerMessage(nullptr, installerTexts().words[textWindowsTooOld], MB_OK | MB_ICONERROR);
     } else {
-        createInstallerSkin(instance);
-        if (DialogBoxParamA(instance, "main", nullptr, installerDialogProc, 0))
-            MessageBoxA(nullptr, "E", nullptr, MB_OK);
-        releaseInstallerSkin();
+        runInstallerDialog(instance, true);
     }
 
     if (mutex) {
@@ -142,10 +155,8 @@ static unsigned runDeployable(HINSTANCE instance, bool uninstaller)
         deployment.log = &log;
         installLog = &log;
         presetFolder = line.folderGiven ? line.folder : nullptr;
-        createInstallerSkin(instance);
-        if (DialogBoxParamA(instance, "main", nullptr, installerDialogProc, 0))
-            MessageBoxA(nullptr, "E", nullptr, MB_OK);
-        releaseInstallerSkin();
+        if (!runInstallerDialog(instance, !asksNoBoxes(line)))
+            log.line("the installer's pictures are damaged: it has no screen to show");
         code = installExitCode;
     }
     log.number("exit code ", code);

@@ -7,7 +7,8 @@
 
 static SkinBitmap *buttonImage(SkinSurface *surface, unsigned id)
 {
-    return id ? new (std::nothrow) SkinBitmap(surface->instance, surface->windowDC, id, &bitmapCache, surface->percent)
+    return id ? new (std::nothrow) SkinBitmap(surface->instance, surface->windowDC, id, &bitmapCache, surface->percent,
+                                              surface->pictureSet)
               : nullptr;
 }
 

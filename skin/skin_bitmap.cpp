@@ -3,6 +3,7 @@
 #include "skin_scale.h"
 #include "base/lzma_stream.h"
 #include "resources/resource_ids.h"
+#include <new>
 #include <string.h>
 
 BitmapCache bitmapCache;
@@ -17,10 +18,10 @@ void BitmapCache::reset()
 
 // Only live slots: a freed slot keeps its old DC and size, and a cleared id
 // of 0 must not hand out a deleted DC.
-int BitmapCache::findId(unsigned id) const
+int BitmapCache::findId(unsigned id, int set) const
 {
     for (int i = 0; i < capacity; i++)
-        if (counts[i] != 0 && resourceIds[i] == id)
+        if (counts[i] != 0 && resourceIds[i] == id && sets[i] == set)
             return i;
     return -1;
 }
@@ -41,9 +42,9 @@ int BitmapCache::freeSlot() const
     return -1;
 }
 
-SkinBitmap::SkinBitmap(HINSTANCE instance, HDC dc, unsigned id, BitmapCache *cache, int percent)
+SkinBitmap::SkinBitmap(HINSTANCE instance, HDC dc, unsigned id, BitmapCache *cache, int percent, int set)
     : width(0), height(0), memoryDC(nullptr), loaded(0), bitmap(nullptr), imageRect(), cache(cache),
-      percent(percent)
+      percent(percent), set(set), substitute(false)
 {
     loaded = acquire(instance, dc, id);
 }
@@ -123,6 +124,56 @@ HBITMAP loadSkinPicture(HINSTANCE instance, unsigned resourceId)
     HGLOBAL loaded = size ? LoadResource(instance, found) : nullptr;
     const BYTE *stream = loaded ? (const BYTE *)LockResource(loaded) : nullptr;
     return stream ? unpackPicture(stream, size) : nullptr;
+}
+
+namespace {
+// The first bytes a decoding gives, up to a bitmap's header.
+struct HeaderBytes {
+    BITMAPINFOHEADER header;
+    size_t have;
+};
+}
+
+// Enough once the header is in: stopping here spares decoding the pixels.
+static unsigned long takeHeader(void *context, const void *bytes, size_t size)
+{
+    HeaderBytes &read = *(HeaderBytes *)context;
+    size_t room = sizeof read.header - read.have;
+    size_t taken = size < room ? size : room;
+    memcpy((BYTE *)&read.header + read.have, bytes, taken);
+    read.have += taken;
+    return read.have == sizeof read.header ? ERROR_CANCELLED : 0;
+}
+
+bool pictureOneSize(HINSTANCE instance, unsigned resourceId, PictureSize &size)
+{
+    HeaderBytes read = {};
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(PICTURE_PACKED_TYPE));
+    bool packed = found != nullptr;
+    if (!found)
+        found = FindResourceA(instance, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(2));  // RT_BITMAP
+    DWORD bytes = found ? SizeofResource(instance, found) : 0;
+    HGLOBAL loaded = bytes ? LoadResource(instance, found) : nullptr;
+    const BYTE *data = loaded ? (const BYTE *)LockResource(loaded) : nullptr;
+    if (!data)
+        return false;
+    if (packed) {
+        // The stream's first kilobyte alone: the header lies in its first
+        // bytes, and damage further on does not hide it.
+        const DWORD prefixSize = lzmaHeaderSize + 1024;
+        BYTE prefix[prefixSize];
+        DWORD taken = bytes < prefixSize ? bytes : prefixSize;
+        memcpy(prefix, data, taken);
+        lzmaDecode(prefix, taken, takeHeader, &read);
+    } else if (bytes >= sizeof read.header) {
+        memcpy(&read.header, data, sizeof read.header);
+        read.have = sizeof read.header;
+    }
+    if (read.have < sizeof read.header || read.header.biSize < sizeof read.header)
+        return false;
+    size.width = read.header.biWidth;
+    size.height = read.header.biHeight < 0 ? -read.header.biHeight : read.header.biHeight;
+    return size.width > 0 && size.height > 0;
 }
 
 static bool pictureCarried(HINSTANCE instance, unsigned resourceId)
@@ -208,6 +259,43 @@ static HBITMAP scaledDown(HBITMAP larger, SIZE target, int frames, bool keyed)
     return picture;
 }
 
+HBITMAP loadPictureOfSet(HINSTANCE instance, unsigned resourceId, int set, int percent)
+{
+    if (set < percent)
+        return nullptr;
+    if (set == 100)
+        return loadSkinPicture(instance, resourceId);
+    // Every set's pictures are the 1x pictures' sizes at the set's scale.
+    PictureSize one = {};
+    bool known = pictureOneSize(instance, resourceId, one);
+    int frames = resourceId == IDB_SELECTOR_STRIP && known ? one.width / one.height : 1;
+    HBITMAP picture = loadSkinPicture(instance, SCALED_PICTURE_ID(resourceId, set));
+    if (!picture)
+        return nullptr;
+    // Without a 1x size to hold it to, a set's picture is taken as it is at
+    // its own scale, and cannot be made smaller.
+    if (!known) {
+        if (set == percent)
+            return picture;
+        DeleteObject(picture);
+        return nullptr;
+    }
+    SIZE has = pictureSize(picture);
+    PictureSize own = scaledPictureSize(one, frames, set);
+    if (has.cx != own.width || has.cy != own.height) {
+        DeleteObject(picture);
+        return nullptr;
+    }
+    if (set == percent)
+        return picture;
+    PictureSize wanted = scaledPictureSize(one, frames, percent);
+    SIZE target = {wanted.width, wanted.height};
+    bool keyed = resourceId != IDB_BACKGROUND && resourceId != IDB_SELECTOR_STRIP;
+    HBITMAP smaller = scaledDown(picture, target, frames > 1 ? frames : 1, keyed);
+    DeleteObject(picture);
+    return smaller;
+}
+
 HBITMAP loadPictureAtScale(HINSTANCE instance, unsigned resourceId, int percent)
 {
     if (percent == 100)
@@ -215,44 +303,30 @@ HBITMAP loadPictureAtScale(HINSTANCE instance, unsigned resourceId, int percent)
     int carried[knownScaleCount];
     int count = carriedPictureSets(instance, carried);
     int set = pictureSetFor(percent, carried, count);
-    if (set == percent)
-        return loadSkinPicture(instance, SCALED_PICTURE_ID(resourceId, set));
     // Never enlarged: below its own scale a set is only made smaller.
     if (set < percent)
         return loadSkinPicture(instance, SCALED_PICTURE_ID(resourceId, set));
-    HBITMAP one = loadSkinPicture(instance, resourceId);
-    if (!one)
-        return nullptr;
-    SIZE oneSize = pictureSize(one);
-    DeleteObject(one);
-    int frames = resourceId == IDB_SELECTOR_STRIP && oneSize.cy > 0 ? oneSize.cx / oneSize.cy : 1;
-    SIZE target;
-    target.cy = scaleLength(oneSize.cy, percent);
-    target.cx = frames > 1 ? frames * target.cy : scaleLength(oneSize.cx, percent);
-    HBITMAP larger = loadSkinPicture(instance, SCALED_PICTURE_ID(resourceId, set));
-    if (!larger)
-        return nullptr;
-    bool keyed = resourceId != IDB_BACKGROUND && resourceId != IDB_SELECTOR_STRIP;
-    HBITMAP picture = scaledDown(larger, target, frames > 1 ? frames : 1, keyed);
-    DeleteObject(larger);
-    return picture;
+    return loadPictureOfSet(instance, resourceId, set, percent);
 }
 
 int SkinBitmap::acquire(HINSTANCE instance, HDC dc, unsigned id)
 {
     // Each scale of a picture is a picture of its own in the cache.
     unsigned key = percent == 100 ? id : (SCALED_PICTURE_ID(id & 0xFFFF, percent) | (id & 0xFFFF0000));
-    int shared = cache ? cache->findId(key) : -1;
+    int shared = cache ? cache->findId(key, set) : -1;
     if (shared >= 0) {
         memoryDC = cache->memoryDCs[shared];
         bitmap = cache->bitmaps[shared];
         width = cache->widths[shared];
         height = cache->heights[shared];
+        substitute = cache->substitutes[shared];
         cache->counts[shared]++;
         return 0;
     }
 
-    bitmap = loadPictureAtScale(instance, id & 0xFFFF, percent);
+    bitmap = set ? loadPictureOfSet(instance, id & 0xFFFF, set, percent)
+                 : loadPictureAtScale(instance, id & 0xFFFF, percent);
+    substitute = bitmap == nullptr;
     memoryDC = CreateCompatibleDC(dc);
     if (bitmap) {
         SelectObject(memoryDC, bitmap);
@@ -276,6 +350,8 @@ int SkinBitmap::acquire(HINSTANCE instance, HDC dc, unsigned id)
     int slot = cache ? cache->freeSlot() : -1;
     if (slot >= 0) {
         cache->resourceIds[slot] = key;
+        cache->sets[slot] = set;
+        cache->substitutes[slot] = substitute;
         cache->counts[slot] = 1;
         cache->memoryDCs[slot] = memoryDC;
         cache->bitmaps[slot] = bitmap;
@@ -309,6 +385,35 @@ void SkinBitmap::release()
     }
     memoryDC = nullptr;
     bitmap = nullptr;
+}
+
+bool PictureSetHold::take(HINSTANCE instance, HDC dc, const unsigned *ids, int idCount, PictureChoice choice)
+{
+    release();
+    for (int i = 0; i < idCount && i < capacity; i++) {
+        SkinBitmap *picture = new (std::nothrow) SkinBitmap(instance, dc, ids[i], &bitmapCache, choice.percent,
+                                                            choice.set);
+        if (!picture)
+            return false;
+        pictures[count++] = picture;
+        if (picture->substitute)
+            return false;
+    }
+    return count == idCount;
+}
+
+bool PictureSetHold::has(int index) const
+{
+    return index >= 0 && index < count && !pictures[index]->substitute;
+}
+
+void PictureSetHold::release()
+{
+    for (int i = 0; i < count; i++) {
+        delete pictures[i];
+        pictures[i] = nullptr;
+    }
+    count = 0;
 }
 
 // One cell of the tiling grid along one axis: cell `index` of `size` pixels,

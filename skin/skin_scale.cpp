@@ -32,6 +32,45 @@ int pictureSetFor(int percent, const int *carried, int count)
     return best ? best : 100;
 }
 
+int pictureChoices(int percent, const int *carried, int count, PictureChoice *choices, int capacity)
+{
+    // Selection by the next larger (then the next smaller) set each time
+    // keeps the order whatever the order of `carried`.
+    int made = 0, last = 0;
+    for (;;) {
+        int next = 0;
+        for (int i = 0; i < count; i++)
+            if (carried[i] >= percent && carried[i] > last && (!next || carried[i] < next))
+                next = carried[i];
+        if (!next)
+            break;
+        if (made < capacity)
+            choices[made++] = {next, percent};
+        last = next;
+    }
+    last = percent;
+    for (;;) {
+        int next = 0;
+        for (int i = 0; i < count; i++)
+            if (carried[i] < last && carried[i] > next)
+                next = carried[i];
+        if (!next)
+            break;
+        if (made < capacity)
+            choices[made++] = {next, next};
+        last = next;
+    }
+    return made;
+}
+
+PictureSize scaledPictureSize(PictureSize one, int frames, int percent)
+{
+    PictureSize size;
+    size.height = scaleLength(one.height, percent);
+    size.width = frames > 1 ? frames * size.height : scaleLength(one.width, percent);
+    return size;
+}
+
 // How much of source cell j (of `sourceLength` cells) lies in target cell i
 // (of `targetLength`), both measured in units of 1 / (source * target).
 static int64_t overlap(int i, int j, int sourceLength, int targetLength)

@@ -22,6 +22,29 @@ int layoutPercent(int percent, const int *carried, int count);
 // nearest larger one (to be scaled down). 100 when none is larger.
 int pictureSetFor(int percent, const int *carried, int count);
 
+// One way to draw the screen: the carried set its pictures come from, and
+// the scale they are drawn at (the set's own, or a smaller one they are made
+// smaller to).
+struct PictureChoice {
+    int set;
+    int percent;
+};
+
+// The ways to draw at the scale (as layoutPercent gives it), best first, for
+// when a set's pictures cannot be had: the set pictureSetFor gives, then each
+// larger carried set made smaller to the scale, nearest first; then each
+// smaller set at its own scale (a set is never enlarged), largest first, down
+// to the 1x set. Room for `capacity` choices; returns how many there are.
+int pictureChoices(int percent, const int *carried, int count, PictureChoice *choices, int capacity);
+
+// A picture's size at the scale, from its 1x size: each length at the scale;
+// a strip of `frames` square frames (frames > 1) is that many frames of its
+// 1x height at the scale.
+struct PictureSize {
+    int width, height;
+};
+PictureSize scaledPictureSize(PictureSize one, int frames, int percent);
+
 // Pixels are 0x00RRGGBB, rows of `stride` pixels.
 struct PixelArea {
     uint32_t *pixels;

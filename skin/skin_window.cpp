@@ -103,14 +103,16 @@ void SkinWindow::attach(HWND window, unsigned backgroundId, unsigned cursorId, c
 
     HDC dc = surface->windowDC ? surface->windowDC : GetDC(window);
     surface->background =
-        new (std::nothrow) SkinBitmap(surface->instance, dc, backgroundId, &bitmapCache, surface->percent);
+        new (std::nothrow) SkinBitmap(surface->instance, dc, backgroundId, &bitmapCache, surface->percent,
+                                      surface->pictureSet);
     if (dc != surface->windowDC)
         ReleaseDC(window, dc);
 }
 
-void SkinWindow::rescale(HWND window, int percent, unsigned backgroundId, unsigned cursorId)
+void SkinWindow::rescale(HWND window, PictureChoice choice, unsigned backgroundId, unsigned cursorId)
 {
-    surface->percent = percent;
+    surface->percent = choice.percent;
+    surface->pictureSet = choice.set;
     // The back buffer holds the old font: it goes first.
     releaseDrawing();
     if (normalFont)

@@ -2,6 +2,7 @@
 // the window object that owns the surface's resources and drives it.
 #pragma once
 #include <windows.h>
+#include "skin_scale.h"
 
 struct SkinBitmap;
 struct SkinControl;
@@ -20,6 +21,7 @@ struct SkinSurface {
     SkinControl *controls[controlCapacity] = {};  // owned, in creation order
     RECT statusLineRect = {};
     int percent = 100;  // the scale of the pictures, fonts and lengths
+    int pictureSet = 0; // the carried set the pictures come from (0: the one the scale draws from)
 
 
     // False when the table is full: the control is then not the surface's.
@@ -42,9 +44,10 @@ struct SkinWindow {
     SkinWindow &operator=(const SkinWindow &) = delete;
 
     void attach(HWND window, unsigned backgroundId, unsigned cursorId, const RECT *statusLineRect);
-    // At another scale: the fonts and the hand made again for it, then
-    // attached afresh (a new background and back buffer).
-    void rescale(HWND window, int percent, unsigned backgroundId, unsigned cursorId);
+    // At another scale, its pictures from the choice's set: the fonts and
+    // the hand made again for it, then attached afresh (a new background and
+    // back buffer).
+    void rescale(HWND window, PictureChoice choice, unsigned backgroundId, unsigned cursorId);
     void createBackBuffer(HWND window);
     void remakeBackBuffer(HWND window);  // after the window changed its size
     static HFONT createSkinFont(const wchar_t *faceName, int height, BYTE underline);

@@ -27,8 +27,8 @@ ValueSelector::ValueSelector(SkinSurface *surface, const RECT *rect, unsigned st
 void ValueSelector::place(int left, int top, DWORD captionOffset)
 {
     delete stripImage;
-    stripImage =
-        new (std::nothrow) SkinBitmap(surface->instance, surface->windowDC, stripId, &bitmapCache, surface->percent);
+    stripImage = new (std::nothrow)
+        SkinBitmap(surface->instance, surface->windowDC, stripId, &bitmapCache, surface->percent, surface->pictureSet);
     // The frame is a square of the strip's height.
     int h = stripImage ? stripImage->height : 0;
     SetRect(&frameRect, left, top, left + h, top + h);

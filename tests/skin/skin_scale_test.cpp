@@ -47,6 +47,66 @@ TEST(SkinScale, SetChosenAtOrAboveTheScale)
     }
 }
 
+// The ways to draw when sets cannot be had: the scale's own set (or the next
+// larger), each larger one made smaller, nearest first, then each smaller
+// one at its own scale, largest first, down to 1x; whatever the order the
+// sets are listed in.
+TEST(SkinScale, ChoicesFallBackToLargerSetsThenSmallerOnes)
+{
+    const int all[] = {100, 125, 150, 200, 250}, shuffled[] = {200, 100, 250, 125, 150}, twoSets[] = {100, 200},
+              firstAlone[] = {100};
+    const struct {
+        const int *carried;
+        int count;
+        int percent;
+        std::vector<PictureChoice> choices;
+    } cases[] = {
+        {all, 5, 200, {{200, 200}, {250, 200}, {150, 150}, {125, 125}, {100, 100}}},
+        {shuffled, 5, 200, {{200, 200}, {250, 200}, {150, 150}, {125, 125}, {100, 100}}},
+        {all, 5, 100, {{100, 100}, {125, 100}, {150, 100}, {200, 100}, {250, 100}}},
+        {all, 5, 175, {{200, 175}, {250, 175}, {150, 150}, {125, 125}, {100, 100}}},
+        {all, 5, 250, {{250, 250}, {200, 200}, {150, 150}, {125, 125}, {100, 100}}},
+        {twoSets, 2, 200, {{200, 200}, {100, 100}}},
+        {twoSets, 2, 125, {{200, 125}, {100, 100}}},
+        {twoSets, 2, 100, {{100, 100}, {200, 100}}},
+        {firstAlone, 1, 100, {{100, 100}}},
+    };
+    for (auto &c : cases) {
+        PictureChoice made[8];
+        int count = pictureChoices(c.percent, c.carried, c.count, made, 8);
+        ASSERT_EQ((int)c.choices.size(), count) << c.percent << " of " << c.count << " sets";
+        for (int i = 0; i < count; i++) {
+            EXPECT_EQ(c.choices[i].set, made[i].set) << "choice " << i << " at " << c.percent;
+            EXPECT_EQ(c.choices[i].percent, made[i].percent) << "choice " << i << " at " << c.percent;
+        }
+    }
+    // No more than there is room for, the best first.
+    PictureChoice two[2];
+    EXPECT_EQ(2, pictureChoices(200, all, 5, two, 2));
+    EXPECT_EQ(250, two[1].set);
+}
+
+// What each scale's picture must measure, from its 1x size: the check the
+// installer holds a set's pictures to.
+TEST(SkinScale, PictureSizeAtTheScale)
+{
+    const struct {
+        PictureSize one;
+        int frames, percent;
+        PictureSize scaled;
+    } cases[] = {
+        {{500, 292}, 1, 100, {500, 292}},  {{500, 292}, 1, 125, {625, 365}}, {{500, 292}, 1, 200, {1000, 584}},
+        {{560, 320}, 1, 200, {1120, 640}}, {{58, 19}, 1, 125, {73, 24}},     {{58, 19}, 1, 250, {145, 48}},
+        // Four frames of round(13 x 1.25) = 16, not round(52 x 1.25) = 65.
+        {{52, 13}, 4, 125, {64, 16}},      {{52, 13}, 4, 250, {132, 33}},
+    };
+    for (auto &c : cases) {
+        PictureSize scaled = scaledPictureSize(c.one, c.frames, c.percent);
+        EXPECT_EQ(c.scaled.width, scaled.width) << c.one.width << " x " << c.one.height << " at " << c.percent;
+        EXPECT_EQ(c.scaled.height, scaled.height) << c.one.width << " x " << c.one.height << " at " << c.percent;
+    }
+}
+
 std::vector<uint32_t> downscaled(std::vector<uint32_t> source, int sw, int sh, int tw, int th, bool keyed)
 {
     std::vector<uint32_t> target((size_t)tw * th, 0x123456);
