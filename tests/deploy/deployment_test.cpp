@@ -170,8 +170,11 @@ BOOL CALLBACK noteWindow(HWND window, LPARAM param)
     if (HWND child = GetWindow(window, GW_CHILD))
         GetWindowTextW(child, text, 400);
     w.text = utf8Of(text);
+    // Each window once, by its class and what it says: a notice that
+    // changes its line is seen with each line's words before the digits.
+    std::string words = w.text.substr(0, w.text.find_first_of("0123456789"));
     for (SeenWindow &known : *p.seen)
-        if (known.className == w.className) {
+        if (known.className == w.className && known.text.substr(0, known.text.find_first_of("0123456789")) == words) {
             known = w;
             return TRUE;
         }
@@ -199,7 +202,16 @@ class Deployment : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(entryExists()) << "an earlier test left the entry";
+        // What a test killed half-way left: its uninstaller, else the key.
+        if (entryExists() && runQuietUninstall() != 0) {
+            HKEY uninstall;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, entryKey, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &uninstall) ==
+                ERROR_SUCCESS) {
+                RegDeleteKeyW(uninstall, wideOf(productId).c_str());
+                RegCloseKey(uninstall);
+            }
+        }
+        ASSERT_FALSE(entryExists());
         ASSERT_TRUE(makeFolders(photoshop()));
         ASSERT_TRUE(makeFolders(base.sub("paint.net\\Effects")));
         ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\190.0", "PluginPath",
@@ -475,6 +487,47 @@ TEST_F(Deployment, NewestHostIsPreselected)
     ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT"));
     EXPECT_TRUE(fileExists(inMakerFolder(photoshop()) + "SketchesTextures.8tx"));
     EXPECT_FALSE(folderExists(inMakerFolder(old)));
+}
+
+// A search that takes long (thousands of PaintShop Pro version keys for
+// the vendor scan to read) shows a notice that says so: before the screen,
+// and in /SILENT before the progress; /VERYSILENT shows nothing.
+TEST_F(Deployment, LongSearchShowsItsNotice)
+{
+    ScratchRegistry user;
+    for (int n = 0; n < 2000; n++)
+        ASSERT_TRUE(user.setString(HKEY_CURRENT_USER,
+                                   "Software\\Corel\\PaintShop Pro\\" + std::to_string(100000 + n) +
+                                       "\\FileLocations\\PlugIns\\0",
+                                   "Dir", "C:\\Nowhere\\" + std::to_string(n)));
+    std::vector<SeenWindow> seen;
+    DWORD began = GetTickCount();
+    ASSERT_EQ(0u, runWatchingWindows(saltmere(), "/VERYSILENT", seen));
+    // No assertion on time: the figure tells what the notice is for.
+    printf("discovery of 2,000 version keys, a /VERYSILENT run: %lu ms\n", GetTickCount() - began);
+    EXPECT_TRUE(seen.empty()) << seen.front().text;
+
+    seen.clear();
+    ASSERT_EQ(0u, runWatchingWindows(saltmere(), "/SILENT /DIR=\"" + paintNet() + "\"", seen));
+    std::vector<std::string> texts;
+    for (const SeenWindow &w : seen)
+        if (!w.text.empty())  // not when seen before its line was made
+            texts.push_back(w.text.substr(0, w.text.find_first_of("0123456789")));
+    EXPECT_EQ((std::vector<std::string>{"Looking for image editors...", "Installing... "}), texts);
+
+    // On the screen: the notice first, then the screen with its list.
+    StartedProgram screen;
+    ASSERT_TRUE(startProgram(screen, saltmere()));
+    HWND notice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (notice = FindWindowW(L"InstallNoticeWindow", nullptr)) != nullptr; }, 60000));
+    // The screen is a dialog; the notice, of the same title, is not.
+    HWND window = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (window = FindWindowW(L"#32770", L"Programme Saltmere Plugins : Installation")) != nullptr; },
+        120000));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(notice); }, 10000));
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(1602u, screen.waitExit(30000));
 }
 
 // Interactively: /? shows the switches, a bad switch is named in a box, and
