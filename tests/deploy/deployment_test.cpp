@@ -170,6 +170,9 @@ BOOL CALLBACK noteWindow(HWND window, LPARAM param)
     if (HWND child = GetWindow(window, GW_CHILD))
         GetWindowTextW(child, text, 400);
     w.text = utf8Of(text);
+    // A notice seen the moment it is made, before its line is.
+    if (w.className == "InstallNoticeWindow" && w.text.empty())
+        return TRUE;
     // Each window once, by its class and what it says: a notice that
     // changes its line is seen with each line's words before the digits.
     std::string words = w.text.substr(0, w.text.find_first_of("0123456789"));
@@ -511,8 +514,7 @@ TEST_F(Deployment, LongSearchShowsItsNotice)
     ASSERT_EQ(0u, runWatchingWindows(saltmere(), "/SILENT /DIR=\"" + paintNet() + "\"", seen));
     std::vector<std::string> texts;
     for (const SeenWindow &w : seen)
-        if (!w.text.empty())  // not when seen before its line was made
-            texts.push_back(w.text.substr(0, w.text.find_first_of("0123456789")));
+        texts.push_back(w.text.substr(0, w.text.find_first_of("0123456789")));
     EXPECT_EQ((std::vector<std::string>{"Looking for image editors...", "Installing... "}), texts);
 
     // On the screen: the notice first, then the screen with its list.
