@@ -35,7 +35,7 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     $wine build/win64/TarnwickSetup.exe &
     for i in $(seq 1 300); do
         sleep 0.2
-        id=$(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null | head -n 1)
+        id=$(for w in $(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null); do [ "$(xdotool getwindowgeometry "$w" | sed -n "s/.*Geometry: \\([0-9]*\\)x.*/\\1/p")" -ge 500 ] 2>/dev/null && echo "$w"; done | head -n 1)
         [ -n "$id" ] && break
     done
     [ -n "$id" ] || { echo "The installer window did not appear" >&2; exit 1; }
@@ -66,7 +66,7 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
         /usr/lib/wine/wine64 build/win64/TarnwickSetup.exe &
         for i in $(seq 1 300); do
             sleep 0.2
-            id=$(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null | head -n 1)
+            id=$(for w in $(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null); do [ "$(xdotool getwindowgeometry "$w" | sed -n "s/.*Geometry: \\([0-9]*\\)x.*/\\1/p")" -ge 500 ] 2>/dev/null && echo "$w"; done | head -n 1)
             [ -n "$id" ] && break
         done
         [ -n "$id" ] || { echo "The installer window did not appear" >&2; exit 1; }

@@ -206,6 +206,10 @@ static BOOL CALLBACK matchWindow(HWND window, LPARAM param)
         GetWindowThreadProcessId(window, &pid);
         if (pid != search.processId || !GetWindowTextA(window, text, sizeof text) || strcmp(text, search.title))
             return TRUE;
+        // The notice of a long search bears the installer's title too: it
+        // is not the window a test waits for.
+        if (GetClassNameA(window, text, sizeof text) && !strcmp(text, "InstallNoticeWindow"))
+            return TRUE;
     } else {
         if (GetWindow(window, GW_OWNER) != search.owner || !GetClassNameA(window, text, sizeof text) ||
             strcmp(text, search.className))

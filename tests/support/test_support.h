@@ -81,7 +81,7 @@ bool startProgram(StartedProgram &program, const std::string &exe, const std::st
 
 // A top-level window of the given process with that title, polled until the
 // time is up.
-HWND waitForWindow(DWORD processId, const char *title, DWORD milliseconds);
+HWND waitForWindow(DWORD processId, const char *title, DWORD milliseconds);  // never the installer's notice
 // A top-level window of the given class owned by `owner`, polled likewise.
 HWND waitForOwnedWindow(HWND owner, const char *className, DWORD milliseconds);
 
