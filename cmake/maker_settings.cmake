@@ -106,7 +106,7 @@ function(tarnwick_run_settings_check out_var)
     # Its output goes through files: a Wine service the check wakes would
     # hold a pipe open, and CMake wait for it, a second and more.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY
-            ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh ${TARNWICK_CHECK_WINEPREFIX} ${exe} ${ARGN}
+            ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh --again-if-silent ${TARNWICK_CHECK_WINEPREFIX} ${exe} ${ARGN}
         RESULT_VARIABLE rc OUTPUT_FILE ${dir}/check.out ERROR_FILE ${dir}/check.err)
     file(READ ${dir}/check.out out)
     file(READ ${dir}/check.err err)

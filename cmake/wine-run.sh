@@ -2,17 +2,26 @@
 # Runs one Windows program under Wine in the build tree's own prefix: under
 # the system's wine64, or with --32 under the private 32-bit Wine
 # (tools/wine32.sh), for the i686 build.
-# Usage: wine-run.sh [--32] PREFIX PROGRAM [ARGS...]
+# Usage: wine-run.sh [--32] [--again-if-silent] PREFIX PROGRAM [ARGS...]
 # CTest uses it as the cross-compiling emulator, so each test executable goes
 # through here. Wine's background processes must not hold CTest's output pipe,
 # or every test waits seconds for them: they are started here with their
 # standard streams on /dev/null and the lock's descriptor closed.
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
-width=
-if [ "$1" = --32 ]; then
-    width=--32
+# --again-if-silent, for programs that always print (the tests, the settings
+# check): now and then a Wine process ends at start, before it prints a
+# line, with a failing status and not a word on either stream; such a run
+# is made once more and written down in silent-starts.txt beside the prefix
+# (tools/test.sh lists them). Any other failure stands.
+width= again=
+while :; do
+    case $1 in
+        --32) width=--32 ;;
+        --again-if-silent) again=1 ;;
+        *) break ;;
+    esac
     shift
-fi
+done
 prefix=$1
 shift
 export WINEPREFIX=$prefix
@@ -42,4 +51,17 @@ mkdir -p "$(dirname "$prefix")"
     echo "$wine"
 ); } 9>"$prefix.lock"
 [ -n "$wine" ] || { echo "wine-run.sh: could not make the Wine prefix $prefix" >&2; exit 1; }
-exec "$wine" "$@"
+[ -n "$again" ] || exec "$wine" "$@"
+# Standard output still reaches the caller as it is written; standard error
+# is given at the end.
+trace=$(mktemp "$(dirname "$prefix")/wine-run.XXXXXX")
+trap 'rm -f "$trace" "$trace.err"' EXIT
+for run in 1 2; do
+    "$wine" "$@" 2>"$trace.err" | tee "$trace"
+    rc=${PIPESTATUS[0]}
+    cat "$trace.err" >&2
+    if [ "$rc" = 0 ] || [ -s "$trace" ] || [ -s "$trace.err" ] || [ $run = 2 ]; then
+        exit "$rc"
+    fi
+    echo "$(date -u +%FT%TZ) status $rc, nothing printed, run again: $*" >>"$(dirname "$prefix")/silent-starts.txt"
+done

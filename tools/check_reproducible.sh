@@ -28,6 +28,9 @@ for tree in "${trees[@]}"; do
     done
 done
 
+# The settings checks that cmake/wine-run.sh ran again.
+find "$scratch" -name silent-starts.txt -exec cat {} + | sed 's/^/run again: /'
+
 status=0
 for target in i686 x86_64; do
     name=$(cat "${trees[0]}/build/$target/installer-name.txt")

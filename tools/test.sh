@@ -5,27 +5,27 @@
 # private 32-bit Wine of tools/wine32.sh. Fails when either suite fails.
 set -e
 cd "$(dirname "$0")/.."
+# Runs made again (below) are counted from this run's build on.
+find build -name silent-starts.txt -delete 2>/dev/null || true
 bash tools/build.sh
 bash tools/wine32.sh
-suite() {  # BUILD_DIR [CTEST_OPTIONS...]
+suite() {  # BUILD_DIR
     local began=$(date +%s) rc=0 dir=$1
-    shift
     echo "== Tests of $dir"
     WINEPREFIX=$PWD/$dir/wineprefix xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-        dir=$1
-        shift
-        ctest --test-dir "$dir" -j2 --output-on-failure "$@"
+        ctest --test-dir "$1" -j2 --output-on-failure
         rc=$?
         /usr/lib/wine/wineserver64 -k 2>/dev/null
-        exit $rc' _ "$dir" "$@" || rc=$?
+        exit $rc' _ "$dir" || rc=$?
     echo "== $dir: $(( $(date +%s) - began )) s, $([ $rc = 0 ] && echo passed || echo FAILED)"
+    # The runs cmake/wine-run.sh made once more, because the first ended at
+    # start without a word.
+    local again=$(find "$dir" -name silent-starts.txt -exec cat {} +)
+    echo "== $dir: $(printf '%s' "$again" | grep -c .) Wine processes ended silently at start and were run again"
+    [ -z "$again" ] || printf '%s\n' "$again" | sed 's/^/   /'
     return $rc
 }
 rc=0
-# A Wine test process now and then ends at start, before it prints a line:
-# under qemu (seen once in about 800 test runs), and once under wine64 on a
-# heavily loaded machine. A test that fails gets one more run; a real fault
-# fails both.
-suite build/win64 --repeat until-pass:2 || rc=1
-suite build/win32 --repeat until-pass:2 || rc=1
+suite build/win64 || rc=1
+suite build/win32 || rc=1
 exit $rc
