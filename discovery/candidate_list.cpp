@@ -94,7 +94,7 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
         !resolvePathSegments(folder, folderCapacity) || textLength(folder, folderCapacity) <= 3)
         return;
     lowerAscii(folder);
-    if (host)
+    if (host && host->fromFootprint)
         cutTrailingMakerFolder(folder, makerName);
     else
         cutMakerFolder(folder, makerName, makerFolderStem);

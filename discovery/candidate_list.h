@@ -19,12 +19,17 @@ struct FolderCandidate {
     bool createdOnInstall;  // a host's default folder that does not exist yet
 };
 
-// A folder proposed from a host's footprint: whose it is, and whether it is
-// the host's default folder that does not exist yet, which is admitted
-// without the existence test and made on install.
+// A folder proposed with its host's name: from a host's footprint, whether
+// it is the host's default folder that does not exist yet, which is
+// admitted without the existence test and made on install; or from a
+// vendor key that names the product and version.
 struct HostProposal {
     const char *label;
     bool missing;
+    // A footprint's folder is the host's own path or lies in the user's
+    // profile: cut only at a last folder named as the maker. A vendor key's
+    // folder is cut as the vendor keys' always are.
+    bool fromFootprint = true;
 };
 
 // The folders discovery found, in the order found, without duplicates.

@@ -33,9 +33,6 @@ static bool baseFolder(HostBase base, char *folder, size_t capacity)
     case HostBase::documents:
         found = SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, wide) == S_OK;
         break;
-    case HostBase::profile:
-        found = SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, wide) == S_OK;
-        break;
     case HostBase::commonFiles64: {
         // A 32-bit process is shown the 32-bit Common Files under the usual
         // names; the 64-bit one is given by this variable alone, which
