@@ -535,11 +535,13 @@ TEST_F(Deployment, NewestHostIsPreselected)
     EXPECT_FALSE(folderExists(inMakerFolder(photoshop())));
     EXPECT_FALSE(folderExists(inMakerFolder(old)));
     EXPECT_FALSE(folderExists(affinity + "\\Plugins"));
-    // The machine's preset values, read back in each view.
+    // The machine's preset values, read back in each view: the block's
+    // first and last records, 64 times 'A' and 64 times 'L'.
     const std::string presets = std::string("Software\\") + makerName + "\\Pallidor";
-    std::string view32 = machinePresetValue(presets, "Portrait12", KEY_WOW64_32KEY);
-    EXPECT_EQ(64u, view32.size()) << view32;
-    EXPECT_EQ(view32, machinePresetValue(presets, "Portrait12", KEY_WOW64_64KEY));
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        EXPECT_EQ(std::string(64, 'A'), machinePresetValue(presets, "Portrait01", view)) << view;
+        EXPECT_EQ(std::string(64, 'L'), machinePresetValue(presets, "Portrait12", view)) << view;
+    }
 }
 
 // A search that takes long (thousands of PaintShop Pro version keys for

@@ -340,7 +340,8 @@ TEST_F(HostDiscovery, AffinityFromItsRoamingSettingsOnly)
     // Once the folder is there, it is offered as it stands.
     ASSERT_TRUE(more.folder(affinity + "\\Plugins"));
     std::vector<Found> listed = discover(widthSet64);
-    EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), found(affinity + "\\Plugins", "Affinity", width64)));
+    EXPECT_NE(listed.end(),
+              std::find(listed.begin(), listed.end(), found(affinity + "\\Plugins", "Affinity", width64)));
 }
 
 // A list compact enough to hold thousands of items within the size limit.
