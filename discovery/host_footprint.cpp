@@ -5,7 +5,7 @@
 #include <string.h>
 
 static const HKEY noHive = nullptr;
-static const VersionYears noYears = {0, 0, 0};
+static const VersionYears noYears = {0, 0, 0, 0};
 static const SettingsFormat xml = SettingsFormat::xmlItems;
 
 // The 64-bit hosts' machine-wide records are in the 64-bit view, which the
@@ -13,12 +13,12 @@ static const SettingsFormat xml = SettingsFormat::xmlItems;
 // for both views.
 const HostFootprint hostFootprints[] = {
     // Photoshop 2020 (key 140.0) and later, one key of ten a year: 200.0 is
-    // 2026, 210.0 2027.
+    // 2026, 210.0 2027; and so back to CS6 (60.0, 2012).
     {"Photoshop", width64, HostBase::registry, HostPlace::value, HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY,
-     "SOFTWARE\\Adobe\\Photoshop\\*", "PluginPath", "", xml, false, {140, 10, 2020}},
+     "SOFTWARE\\Adobe\\Photoshop\\*", "PluginPath", "", xml, false, {140, 10, 2020, 60}},
     // Photoshop Elements 2018 (key 16.0) and later.
     {"Photoshop Elements", width64, HostBase::registry, HostPlace::value, HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY,
-     "SOFTWARE\\Adobe\\Photoshop Elements\\*", "PluginPath", "", xml, false, {16, 1, 2018}},
+     "SOFTWARE\\Adobe\\Photoshop Elements\\*", "PluginPath", "", xml, false, {16, 1, 2018, 16}},
     // Adobe's folder for the plug-ins of every Photoshop version.
     {"Photoshop, all versions", width64, HostBase::commonFiles64, HostPlace::folder, noHive, 0,
      "Adobe\\Plug-Ins\\CC", "", "", xml, false, noYears},
@@ -46,7 +46,7 @@ const HostFootprint hostFootprints[] = {
     // PaintShop Pro 2020 (key 22) and later; the folders may be stored to
     // be expanded. Its 32- and 64-bit editions share the user's keys.
     {"PaintShop Pro", noWidth, HostBase::registry, HostPlace::value, HKEY_CURRENT_USER, 0,
-     "Software\\Corel\\PaintShop Pro\\*\\FileLocations\\PlugIns\\*", "Dir", "", xml, false, {22, 1, 2020}},
+     "Software\\Corel\\PaintShop Pro\\*\\FileLocations\\PlugIns\\*", "Dir", "", xml, false, {22, 1, 2020, 22}},
     // GIMP 2.10's bridge to filter plug-ins keeps its search path in gimprc.
     {"GIMP", noWidth, HostBase::appData, HostPlace::settingsFile, noHive, 0, "GIMP\\2.10\\gimprc", "pspi-path", "",
      SettingsFormat::gimprcSearchPath, false, noYears},
@@ -123,8 +123,12 @@ bool versionLabel(char *field, size_t capacity, const char *product, size_t prod
     unsigned year;
     if (digits == 4 && number >= firstLabelYear && number <= lastLabelYear)
         year = number;
-    else if (years.versionsPerYear && number >= (unsigned)years.firstVersion)
-        year = (unsigned)years.firstYear + (number - (unsigned)years.firstVersion) / (unsigned)years.versionsPerYear;
+    else if (years.versionsPerYear && number >= (unsigned)years.earliestVersion) {
+        // Whole years from the first year's key, counted down too.
+        long steps = (long)number - years.firstVersion, per = years.versionsPerYear;
+        long whole = steps >= 0 ? steps / per : -((-steps + per - 1) / per);
+        year = (unsigned)(years.firstYear + whole);
+    }
     else if (number < firstLabelYear)
         return textAppendChar(field, capacity, ' ') && textAppend(field, capacity, versionKey);
     else

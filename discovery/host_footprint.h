@@ -21,12 +21,15 @@ enum class HostPlace {
 };
 
 // Hosts whose versions are known by year: the first version key of a year
-// name, how many version steps make a year, and that first year. A key
-// below the first version names the version it is ("Photoshop 7.0").
+// name, how many version steps make a year, and that first year; and the
+// earliest key the same rule names (Photoshop's keys were ten a year from
+// 60.0, 2012, long before the year was in the product's name). A key below
+// that names the version it is ("Photoshop 7.0").
 struct VersionYears {
     int firstVersion;
     int versionsPerYear;
     int firstYear;
+    int earliestVersion;
 };
 
 struct HostFootprint {

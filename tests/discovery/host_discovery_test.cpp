@@ -37,8 +37,11 @@ TEST(HostFootprints, LabelsNameTheVersionsYear)
         {"Photoshop", "190.0", "Photoshop 2025"},     {"Photoshop", "140.0", "Photoshop 2020"},
         {"Photoshop", "200.0", "Photoshop 2026"},     {"Photoshop", "210.0", "Photoshop 2027"},
         {"Photoshop", "219.9", "Photoshop 2027"},     {"Photoshop", "220.0", "Photoshop 2028"},
-        // Below the first year's key, the version as it stands.
-        {"Photoshop", "130.0", "Photoshop 130.0"},    {"Photoshop", "7.0", "Photoshop 7.0"},
+        // The same rule back to the earliest key it names; below that, the
+        // version as it stands.
+        {"Photoshop", "130.0", "Photoshop 2019"},     {"Photoshop", "60.0", "Photoshop 2012"},
+        {"Photoshop", "59.0", "Photoshop 59.0"},      {"Photoshop", "12.0", "Photoshop 12.0"},
+        {"Photoshop", "7.0", "Photoshop 7.0"},        {"Photoshop Elements", "15.0", "Photoshop Elements 15.0"},
         {"Photoshop", "Settings", "Photoshop"},       {"Photoshop Elements", "23.0", "Photoshop Elements 2025"},
         {"PaintShop Pro", "25", "PaintShop Pro 2023"}, {"PaintShop Pro", "22", "PaintShop Pro 2020"},
         {"PaintShop Pro", "21", "PaintShop Pro 21"},
@@ -70,7 +73,7 @@ TEST(HostFootprints, LabelsNameTheVersionsYear)
 // walks the product's version keys, or as the version stands.
 TEST(HostFootprints, VendorKeysNameTheProductAndVersion)
 {
-    const VersionYears none = {0, 0, 0};
+    const VersionYears none = {0, 0, 0, 0};
     struct YearsCase {
         const char *vendor;
         const char *product;
