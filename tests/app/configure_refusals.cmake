@@ -268,8 +268,14 @@ function(configure out_rc out_text setting)
     string(REPLACE "@@" ";" setting "${setting}")
     string(REPLACE "@<" "[" setting "${setting}")
     string(REPLACE "@>" "]" setting "${setting}")
+    # A further setting's semicolons stay in it.
+    set(more)
+    foreach(argument IN LISTS ARGN)
+        string(REPLACE "@@" "\\;" argument "${argument}")
+        list(APPEND more "${argument}")
+    endforeach()
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G Ninja
-            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${reset} "${setting}" ${ARGN}
+            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${reset} "${setting}" ${more}
         RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
     set(${out_rc} ${rc} PARENT_SCOPE)
     set(${out_text} "${text}" PARENT_SCOPE)
@@ -338,6 +344,13 @@ expect_refusal("kit's text too wide with a maker's long name" "-DTARNWICK_MAKER=
     "resources/languages/de.txt: key 'link.status' \\(language de\\): 'Website von Фотофильтры .* would cut it: word it in a language file of the maker's \\(TARNWICK_LANGUAGES_DIR\\), or carry fewer languages \\(TARNWICK_LANGUAGES\\)"
     -DTARNWICK_WEBSITE_TEXT=www.foto.example -DTARNWICK_INSTALL_PAGE=https://www.foto.example/
     "-DTARNWICK_LINK_STATUS=Сайт Фотофильтров")
+# A maker's two plug-ins, one component's NAME in the other's name: with
+# the first unticked the customer who ticked the second got the textures
+# alone.
+expect_refusal("a maker's two components over one plug-in"
+    "-DTARNWICK_PAYLOAD=GLOW.8BF=${filter}@@GLOW__PRO.8BF=${filter}@@TEXTURES05.8TX=${filter}"
+    "TARNWICK_COMPONENTS: 'GlowPro.8bf' is taken by the components 'Glow' \\(NAME 'Glow'\\) and 'Glow Pro' \\(NAME 'GlowPro'\\): an item is kept out when any component"
+    "-DTARNWICK_COMPONENTS=Glow|Glow|Select@@Glow Pro|GlowPro|Select@@Textures|Textures|Select")
 run_cases(warnings expect_warning)
 
 # A proper payload builds: the installer is made, and the table of its
