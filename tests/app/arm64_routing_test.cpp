@@ -1,7 +1,7 @@
 // An installer whose payload holds an x86, an x64 and an ARM64 plug-in and
 // a texture file, on a machine with Photoshop 2025 built for ARM64,
-// Photoshop 2024 for x64, Photoshop 2023 whose program is not found, and
-// Photoshop 7 in the 32-bit view. Under an ARM64 Windows (the native
+// Photoshop 2024 for x64, Photoshop 2023 whose program is not found,
+// Photoshop 7 in the 32-bit view, and Paint.NET for ARM64. Under an ARM64 Windows (the native
 // machine given to discovery) each folder gets the image its host's
 // executable loads, and the ARM64 image goes to the ARM64 host alone; the
 // real installer on this x64 Windows installs no ARM64 image anywhere.
@@ -63,17 +63,20 @@ struct ImageData {
 
 struct Host {
     const char *label;
-    const char *folder;     // below the test's folder; its program beside Plug-ins
-    unsigned short machine;  // of its Photoshop.exe; machineUnknown: none there
+    const char *folder;      // below the test's folder: the program's
+    const char *plugins;     // the plug-in folder below it
+    const char *program;     // the executable in the program's folder
+    unsigned short machine;  // of the executable; machineUnknown: none there
     const char *onArm64;    // what its folder gets on an ARM64 Windows
     const char *onX64;      // and on this one
 };
 
 const Host hosts[] = {
-    {"Photoshop 2025", "PS2025", machineArm64, "a64 texture", "x64 texture"},
-    {"Photoshop 2024", "PS2024", machineAmd64, "x64 texture", "x64 texture"},
-    {"Photoshop 2023", "PS2023", machineUnknown, "x64 a64 texture", "x64 texture"},
-    {"", "PS7", machineI386, "x86 texture", "x86 texture"},
+    {"Photoshop 2025", "PS2025", "Plug-ins", "Photoshop.exe", machineArm64, "a64 texture", "x64 texture"},
+    {"Photoshop 2024", "PS2024", "Plug-ins", "Photoshop.exe", machineAmd64, "x64 texture", "x64 texture"},
+    {"Photoshop 2023", "PS2023", "Plug-ins", "Photoshop.exe", machineUnknown, "x64 a64 texture", "x64 texture"},
+    {"", "PS7", "Plug-ins", "Photoshop.exe", machineI386, "x86 texture", "x86 texture"},
+    {"Paint.NET", "PDN", "Effects", "PaintDotNet.exe", machineArm64, "a64 texture", "x64 texture"},
 };
 
 class Arm64Routing : public ::testing::Test {
@@ -81,24 +84,25 @@ protected:
     void SetUp() override
     {
         const char *keys[] = {"190.0", "180.0", "170.0"};
-        for (int i = 0; i < 4; i++) {
-            const Host &host = hosts[i];
+        for (const Host &host : hosts) {
             ASSERT_TRUE(makeFolders(pluginFolder(host)));
             if (host.machine != machineUnknown)
-                ASSERT_TRUE(writeWholeFile(base.sub(std::string(host.folder) + "\\Photoshop.exe"),
+                ASSERT_TRUE(writeWholeFile(base.sub(std::string(host.folder) + "\\" + host.program),
                                            executableHeaders(host.machine)));
-            if (i == 3)
-                break;
+        }
+        for (int i = 0; i < 3; i++) {
+            const Host &host = hosts[i];
             std::string key = std::string("SOFTWARE\\Adobe\\Photoshop\\") + keys[i];
             ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, key, "PluginPath", pluginFolder(host)));
             ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, key, "ApplicationPath", base.sub(host.folder) + "\\"));
         }
         ASSERT_TRUE(machine32.setString(HKEY_LOCAL_MACHINE, "Software\\Adobe\\Photoshop\\7.0\\Plug-ins", "Path",
                                         pluginFolder(hosts[3])));
+        ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Paint.NET", "TARGETDIR", base.sub("PDN")));
     }
     void TearDown() override { SetCurrentDirectoryA("C:\\"); }
 
-    std::string pluginFolder(const Host &host) { return base.sub(std::string(host.folder) + "\\Plug-ins"); }
+    std::string pluginFolder(const Host &host) { return base.sub(std::string(host.folder) + "\\" + host.plugins); }
     // Where the installer writes for the host, and how its chooser shows it.
     std::string target(const Host &host) { return canonicalFolder(pluginFolder(host)) + "Tarnwick\\"; }
     std::string shown(const Host &host)
