@@ -89,7 +89,7 @@ static void examineValue(const char *keyPath, size_t vendorEnd, char *valueName,
         return;
     // An installer of plug-ins names the product and version the key names.
     char label[hostLabelSize];
-    HostProposal named = {label, false, false};
+    HostProposal named = {label, false, machineUnknown, false};
     bool labelled = target.pluginWidths && vendorKeyLabel(keyPath, vendorEnd, label, sizeof label);
     target.add(data, dataCapacity, editorWidth, labelled ? &named : nullptr);
 }

@@ -113,7 +113,8 @@ TEST(PluginWidths, EachFolderGetsThePluginOfItsEditorsWidth)
     noExclusions.clear();
     for (int width : {(int)width32, (int)width64, (int)noWidth}) {
         TempFolder folder("pw");
-        PayloadJob job{installer.module, folder.path().c_str(), &noExclusions, {}, &widths, width};
+        PayloadJob job{installer.module, folder.path().c_str(), &noExclusions, {}, &widths,
+                       folderImages(machineAmd64, width, 0)};
         // The plug-in passed over is no failure.
         EXPECT_TRUE(extractPayload(job)) << width;
         EXPECT_EQ(0, job.failure.failedItems);
