@@ -75,7 +75,7 @@ const Host hosts[] = {
     {"Photoshop 2025", "PS2025", "Plug-ins", "Photoshop.exe", machineArm64, "a64 texture", "x64 texture"},
     {"Photoshop 2024", "PS2024", "Plug-ins", "Photoshop.exe", machineAmd64, "x64 texture", "x64 texture"},
     {"Photoshop 2023", "PS2023", "Plug-ins", "Photoshop.exe", machineUnknown, "x64 a64 texture", "x64 texture"},
-    {"", "PS7", "Plug-ins", "Photoshop.exe", machineI386, "x86 texture", "x86 texture"},
+    {"Photoshop 7.0", "PS7", "Plug-ins", "Photoshop.exe", machineI386, "x86 texture", "x86 texture"},
     {"Paint.NET", "PDN", "Effects", "PaintDotNet.exe", machineArm64, "a64 texture", "x64 texture"},
 };
 
