@@ -318,6 +318,16 @@ struct StartKinds {
 
 static bool timeOneStart(const std::string &exe, bool bare, double &readyMs)
 {
+    // Before every start alike, the screen is read and the program's image
+    // read as data (as the installer's is for its pictures): in a new
+    // session the first read of the screen brings up the desktop, and the
+    // first of an image maps its file, costs of the session and of this
+    // process, not of the program's start.
+    HDC screen = GetDC(nullptr);
+    GetPixel(screen, 0, 0);
+    ReleaseDC(nullptr, screen);
+    if (HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE))
+        FreeLibrary(image);
     std::vector<PixelCheck> pixels;
     if (!bare) {
         pixels = expectedPixels(exe);
