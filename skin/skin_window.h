@@ -37,6 +37,10 @@ struct SkinWindow {
     PAINTSTRUCT paintRecord;
     RECT windowRect;          // (0, 0) to the window's lower right, client coordinates
     HBITMAP backBufferBitmap;
+    // Every paint cycle begins with this pause, as the skin always has; the
+    // owner turns it off for a window whose drawing owes nothing to it.
+    enum { paintPauseMs = 50 };
+    bool pausesBeforePaint = true;
 
     SkinWindow(SkinSurface *surface, HINSTANCE instance);
     ~SkinWindow();
