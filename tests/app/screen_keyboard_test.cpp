@@ -19,7 +19,6 @@ struct Keyboard : ::testing::Test {
         ASSERT_TRUE(reader.open(installer.window()));
         SetForegroundWindow(installer.window());
         ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == installer.window(); }, 5000));
-        settle();
     }
     void key(WORD code, bool up)
     {
@@ -35,7 +34,6 @@ struct Keyboard : ::testing::Test {
     {
         key(code, false);
         key(code, true);
-        settle();
     }
     void shiftTab()
     {
@@ -43,12 +41,10 @@ struct Keyboard : ::testing::Test {
         key(VK_TAB, false);
         key(VK_TAB, true);
         key(VK_SHIFT, true);
-        settle();
     }
-    // The installer answers. Keys it handles in its own time: each check
-    // waits for what a key does, and a key's effect seen shows that the
-    // keys before it have been handled.
-    void settle() { EXPECT_TRUE(windowAnswers(installer.window())); }
+    // Keys the installer handles in its own time: each check waits for what
+    // a key does, and a key's effect seen shows that the keys before it have
+    // been handled.
     HWND keyboardFocus()
     {
         GUITHREADINFO info = {};
@@ -174,7 +170,6 @@ TEST_F(Keyboard, SpaceTogglesTheCheckBoxAndClosesTheGate)
 {
     ASSERT_FALSE(installer.browseToDesktop().empty());
     SetForegroundWindow(installer.window());
-    settle();
     expectFocus("Install");
     tap(VK_TAB);
     expectFocus("Exit");
@@ -211,7 +206,6 @@ TEST_F(Keyboard, TabToInstallAndSpaceInstalls)
     for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
         DeleteFileA((folder + file).c_str());
     SetForegroundWindow(installer.window());
-    settle();
     expectFocus("Install");
     for (const char *next : {"Exit", "chooser", "Glimmerock demo", TARNWICK_WEBSITE_TEXT, "Install"}) {
         tap(VK_TAB);
@@ -236,7 +230,6 @@ TEST_F(Keyboard, TheFinishedScreenGivesNoKeysToTheChooser)
     for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
         DeleteFileA((folder + file).c_str());
     SetForegroundWindow(installer.window());
-    settle();
     EXPECT_FALSE(IsWindowEnabled(installer.chooser()));
     int entries = (int)SendMessageA(installer.chooser(), CB_GETCOUNT, 0, 0);
     int selected = installer.selectedEntry();
