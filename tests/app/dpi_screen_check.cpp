@@ -67,11 +67,8 @@ Pixels picture(HMODULE image, unsigned id, int percent)
     return p;
 }
 
-Pixels windowPixels(HWND window)
+Pixels readWindow(HWND window)
 {
-    UpdateWindow(window);
-    Sleep(300);
-    SendMessageA(window, WM_NULL, 0, 0);
     RECT client;
     GetClientRect(window, &client);
     HDC dc = GetDC(window);
@@ -85,6 +82,18 @@ Pixels windowPixels(HWND window)
     SelectObject(copy, old);
     DeleteObject(bitmap);
     DeleteDC(copy);
+    return p;
+}
+
+// The window's pixels, read again until they show what the caller waits
+// for (or the time is up, and its checks tell what is wrong).
+template <class Shows> Pixels windowPixels(HWND window, Shows shows)
+{
+    Pixels p;
+    waitUntil([&] {
+        p = readWindow(window);
+        return shows(p);
+    });
     return p;
 }
 
@@ -186,7 +195,15 @@ int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
     GetClientRect(window, &client);
     printf("client %ld x %ld%s; background %d x %d\n", client.right, client.bottom, at.c_str(), w, h);
     check(client.right == w && client.bottom == h, "the client area is the background's size" + at);
-    Pixels shown = windowPixels(window);
+    POINT installAt = {w - s(125), h - s(21)}, exitAt = {w - s(63), h - s(21)};
+    POINT frameAt = {s(310), s(100)};
+    int frame = strip.height;
+    // Painted once its buttons and the selected check box show.
+    Pixels shown = windowPixels(window, [&](const Pixels &p) {
+        return p.width == w && p.height == h && differing(p, install, installAt.x, installAt.y, true) == 0 &&
+               differing(p, exit, exitAt.x, exitAt.y, true) == 0 &&
+               differing(p, strip, frameAt.x, frameAt.y, false, 2 * frame, 3 * frame) == 0;
+    });
     if (shown.width != w || shown.height != h)
         return 0;
 
@@ -207,9 +224,6 @@ int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
             plain.at.push_back(background(x, y));
     check(differing(shown, plain, 0, 0, false) == 0, "the background is the set's" + at);
 
-    POINT installAt = {w - s(125), h - s(21)}, exitAt = {w - s(63), h - s(21)};
-    POINT frameAt = {s(310), s(100)};
-    int frame = strip.height;
     check(frame == s(13) && strip.width == 4 * frame, "the check box frames are the scale's" + at);
     check(differing(shown, install, installAt.x, installAt.y, true) == 0, "Install is the set's picture" + at);
     check(differing(shown, exit, exitAt.x, exitAt.y, true) == 0, "Exit is the set's picture" + at);
@@ -271,14 +285,20 @@ int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
         SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
     };
+    auto installGone = [&](const Pixels &p) {
+        return !reader.item("Install").shown() || differing(p, install, installAt.x, installAt.y, true) != 0;
+    };
     click(centre);
-    shown = windowPixels(window);
+    shown = windowPixels(window, [&](const Pixels &p) {
+        return differing(p, strip, frameAt.x, frameAt.y, false, 0, frame) == 0 && installGone(p);
+    });
     check(differing(shown, strip, frameAt.x, frameAt.y, false, 0, frame) == 0,
           "a click at the check box's centre clears it" + at);
-    check(!reader.item("Install").shown() || differing(shown, install, installAt.x, installAt.y, true) != 0,
-          "Install goes with the last component" + at);
+    check(installGone(shown), "Install goes with the last component" + at);
     click(centre);
-    shown = windowPixels(window);
+    shown = windowPixels(window, [&](const Pixels &p) {
+        return differing(p, strip, frameAt.x, frameAt.y, false, 2 * frame, 3 * frame) == 0;
+    });
     check(differing(shown, strip, frameAt.x, frameAt.y, false, 2 * frame, 3 * frame) == 0,
           "a second click selects it again" + at);
     // Pressed at its centre, Install shows its pressed look; moved off, it
@@ -286,7 +306,9 @@ int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
     POINT installCentre = {installAt.x + install.width / 2, installAt.y + install.height / 2};
     SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(installCentre.x, installCentre.y));
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(installCentre.x, installCentre.y));
-    shown = windowPixels(window);
+    shown = windowPixels(window, [&](const Pixels &p) {
+        return differing(p, install, installAt.x + s(1), installAt.y + s(1), true) == 0;
+    });
     check(differing(shown, install, installAt.x + s(1), installAt.y + s(1), true) == 0,
           "Install pressed at its centre" + at);
     SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1, 1));

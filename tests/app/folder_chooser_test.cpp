@@ -142,7 +142,7 @@ TEST_F(Chooser, OtherNotificationsOpenNothing)
     WindowWatcher watcher(dialog, IDCANCEL);
     for (int code : {CBN_SELENDCANCEL, CBN_DROPDOWN, CBN_SELENDOK})
         choose(0, code);
-    pumpMessages(100);
+    runWaitingMessages();  // a browser would open in here, and the watcher count it
     EXPECT_EQ(0, watcher.seen());
     EXPECT_EQ(0, selected());
 }

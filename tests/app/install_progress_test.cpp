@@ -7,6 +7,7 @@
 #include "app/screen_layout.h"
 #include "skin/skin_window.h"
 #include "support/installer_driver.h"
+#include "support/screen_reader.h"
 #include "support/test_support.h"
 #include "support/text_shape.h"
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ TEST(LongInstall, AnswersShowsProgressAndDropsWhatCameMeanwhile)
             answers++;
         if (!progressShown && statusLinePixels(window) != quietLine) {
             progressShown = true;
-            EXPECT_TRUE(expectedWords == shapeOnWindow(window, background, wordsArea)) << utf8Of(words);
+            EXPECT_TRUE(expectedWords == shapeOnWindow(window, background, wordsArea, expectedWords)) << utf8Of(words);
             // What a user does half-way: Enter and Space (which would press
             // the finished screen's button), and closing the window.
             pressKey(window, VK_RETURN);
@@ -156,8 +157,22 @@ TEST(LongInstall, AnswersShowsProgressAndDropsWhatCameMeanwhile)
     EXPECT_GE(answers, 3);  // the window answered while it installed
 
     // The finished screen stays up: nothing pressed before it reaches it.
-    Sleep(500);
-    SendMessageA(window, WM_NULL, 0, 0);
+    // A Tab pressed now takes the focus from Finish to the link once all
+    // that came before it has been handled or dropped: an Enter or Space
+    // kept for this screen would have pressed Finish first, a kept close
+    // closed the window.
+    ScreenReader reader;
+    ASSERT_TRUE(reader.open(window));
+    auto focusedRole = [&] {
+        long child = reader.focusedChild();
+        for (const ReaderItem &item : reader.items())
+            if (item.child == child)
+                return item.role;
+        return 0L;
+    };
+    EXPECT_TRUE(waitUntil([&] { return focusedRole() == ROLE_SYSTEM_PUSHBUTTON; }));  // Finish
+    pressKey(window, VK_TAB);
+    EXPECT_TRUE(waitUntil([&] { return focusedRole() == ROLE_SYSTEM_LINK; }));
     EXPECT_TRUE(IsWindow(window));
     EXPECT_EQ((DWORD)WAIT_TIMEOUT, WaitForSingleObject(installer.program().info.hProcess, 0));
     EXPECT_TRUE(installer.chooserOutOfView());

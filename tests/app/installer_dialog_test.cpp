@@ -32,7 +32,7 @@ struct Dialog : ::testing::Test {
     {
         for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
             SendMessageA(dialog, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
-        pumpMessages(50);  // the controls post their notifications
+        runWaitingMessages();  // the controls post their notifications
     }
 
     void chooseFolder(const std::string &folder)
@@ -100,7 +100,7 @@ TEST_F(Dialog, BrowseEntryInstallsNothingAndReportsNothing)
     SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL,
                         SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCOUNT, 0, 0) - 1, 0);
     EXPECT_EQ(0, pressOk());
-    pumpMessages(100);
+    runWaitingMessages();  // a box would open in here, and the watcher count it
     EXPECT_EQ(0, installFinished);
     EXPECT_EQ(0, watcher.seen());
 }

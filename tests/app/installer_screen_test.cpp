@@ -32,6 +32,15 @@ struct Picture {
         DeleteObject(bitmap);
     }
     COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
+    // Its pixels but white that `shown` gives otherwise.
+    template <class Shown> int countDiffering(Shown shown) const
+    {
+        int differing = 0;
+        for (int row = 0; row < height; row++)
+            for (int column = 0; column < width; column++)
+                differing += at(column, row) != 0xFFFFFF && shown(column, row) != at(column, row);
+        return differing;
+    }
 };
 
 struct Screen : ::testing::Test {
@@ -44,7 +53,10 @@ struct Screen : ::testing::Test {
         image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(nullptr, image);
         ASSERT_TRUE(installer.start(exe));
-        waitForPaint();
+        waitForScreen([&] {
+            return picturePixelsDiffering(IDB_INSTALL_BUTTON, 375, 271, false) == 0 &&
+                   picturePixelsDiffering(IDB_EXIT_BUTTON, 437, 271, false) == 0;
+        });
     }
     void TearDown() override
     {
@@ -52,14 +64,14 @@ struct Screen : ::testing::Test {
         if (image)
             FreeLibrary(image);
     }
-    // Lets a paint cycle (with its 50 ms pause) run to its end, then takes
-    // the picture that the checks read.
-    void waitForPaint()
+    // Takes the picture that the checks read until it shows what the test
+    // waits for (or the time is up, and the checks tell what is wrong).
+    template <class Shown> void waitForScreen(Shown shown)
     {
-        UpdateWindow(installer.window());
-        Sleep(300);
-        SendMessageA(installer.window(), WM_NULL, 0, 0);
-        capture();
+        waitUntil([&] {
+            capture();
+            return shown();
+        });
     }
     // The window's client area as it is on the screen now; pixel() reads
     // from the last capture.
@@ -97,9 +109,11 @@ struct Screen : ::testing::Test {
     }
     // Counts the pixels of a picture drawn with white as its transparent
     // colour at (x, y) that the window shows differently.
-    int picturePixelsDiffering(int id, int x, int y)
+    int picturePixelsDiffering(int id, int x, int y, bool report = true)
     {
         Picture picture(image, id);
+        if (!report)
+            return picture.width > 0 ? picture.countDiffering([&](int c, int r) { return pixel(x + c, y + r); }) : -1;
         EXPECT_GT(picture.width, 0) << id;
         int differing = 0;
         for (int row = 0; row < picture.height; row++)
@@ -165,15 +179,15 @@ TEST_F(Screen, DeselectingHidesInstallAndRefusesIdOk)
 {
     ASSERT_FALSE(installer.browseToDesktop().empty());
     click(315, 105);  // the component's check box: now unselected
-    waitForPaint();
+    waitForScreen([&] { return backgroundPixelsDiffering({375, 271, 436, 291}) == 0; });
     EXPECT_EQ(0, backgroundPixelsDiffering({375, 271, 436, 291}));
 
     PostMessageA(installer.window(), WM_COMMAND, IDOK, 0);
-    waitForPaint();
+    ASSERT_TRUE(postedMessagesHandled(installer.chooser()));  // the command among them
     EXPECT_FALSE(installer.chooserOutOfView());
 
     click(315, 105);  // selected again
-    waitForPaint();
+    waitForScreen([&] { return picturePixelsDiffering(IDB_INSTALL_BUTTON, 375, 271, false) == 0; });
     EXPECT_EQ(0, picturePixelsDiffering(IDB_INSTALL_BUTTON, 375, 271));
     EXPECT_EQ(0u, installer.closeAndWait());
 }
@@ -184,7 +198,10 @@ TEST_F(Screen, InstallButtonInstallsAndShowsTheFinishedLook)
     ASSERT_FALSE(folder.empty());
     click(400, 280);
     ASSERT_TRUE(waitUntil([&] { return installer.chooserOutOfView(); }, 30000));
-    waitForPaint();
+    waitForScreen([&] {
+        return picturePixelsDiffering(IDB_FINISH_BUTTON, 435, 271, false) == 0 &&
+               picturePixelsDiffering(IDB_LOGO, 6, 6, false) == 0 && pixelsOfColour({20, 206, 260, 222}, 0x000000) == 0;
+    });
 
     EXPECT_TRUE(fileExists(folder + "GlimmerockDemo.8bf"));
     EXPECT_EQ(0, picturePixelsDiffering(IDB_FINISH_BUTTON, 435, 271));
@@ -232,7 +249,9 @@ TEST_F(Screen, LinkOpensTheInstallationPageAndTurnsPurple)
     EXPECT_NE(std::string::npos, recorded.find(TARNWICK_INSTALL_PAGE)) << recorded;
 
     InvalidateRect(installer.window(), nullptr, TRUE);
-    waitForPaint();
+    waitForScreen([&] {
+        return pixelsOfColour({300, 20, 480, 36}, 0x800080) > 50 && pixelsOfColour({300, 20, 480, 36}, 0xFF0000) == 0;
+    });
     EXPECT_GT(pixelsOfColour({300, 20, 480, 36}, 0x800080), 50);
     EXPECT_EQ(0, pixelsOfColour({300, 20, 480, 36}, 0xFF0000));
 

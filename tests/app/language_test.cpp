@@ -162,7 +162,7 @@ TEST(Language, ComponentsAreInIt)
         const RECT &line = l.statusLine;
         PixelShape status = background.drawn(line.left, line.top, statuses[i], line, font);
         EXPECT_FALSE(status.empty());
-        EXPECT_TRUE(status == shapeOnWindow(window, background, line)) << "status line: " << utf8Of(statuses[i]);
+        EXPECT_TRUE(status == shapeOnWindow(window, background, line, status)) << "status line: " << utf8Of(statuses[i]);
     }
     DeleteObject(font);
     FreeLibrary(image);

@@ -46,9 +46,8 @@ struct Components : ::testing::Test {
     {
         for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
             SendMessageA(installer.window(), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
-        // The selector posts its notification: let it be handled.
-        Sleep(100);
-        SendMessageA(installer.window(), WM_NULL, 0, 0);
+        // The selector posts its notification: wait till it is handled.
+        EXPECT_TRUE(postedMessagesHandled(installer.chooser()));
     }
     // Sent, so the install (when the gate lets it) has run on return.
     bool install()
@@ -151,9 +150,6 @@ TEST(WideArtwork, WindowAndControlsFollowTheBackground)
     ASSERT_NE(nullptr, image);
     InstallerDriver installer;
     ASSERT_TRUE(installer.start(exe));
-    UpdateWindow(installer.window());
-    Sleep(300);
-    SendMessageA(installer.window(), WM_NULL, 0, 0);
 
     RECT client;
     GetClientRect(installer.window(), &client);
@@ -161,6 +157,12 @@ TEST(WideArtwork, WindowAndControlsFollowTheBackground)
     EXPECT_EQ(400, client.bottom);
 
     ScreenLayout l = computeScreenLayout(600, 400);
+    // The first paint has reached the screen once its buttons show.
+    waitUntil([&] {
+        WindowShot painted(installer.window());
+        return pixelsDiffering(image, IDB_INSTALL_BUTTON, painted, l.installButton, true) == 0 &&
+               pixelsDiffering(image, IDB_EXIT_BUTTON, painted, l.exitButton, true) == 0;
+    });
     WindowShot shot(installer.window());
     EXPECT_EQ(0, pixelsDiffering(image, IDB_INSTALL_BUTTON, shot, l.installButton, true));
     EXPECT_EQ(0, pixelsDiffering(image, IDB_EXIT_BUTTON, shot, l.exitButton, true));

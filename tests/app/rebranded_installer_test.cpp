@@ -154,12 +154,14 @@ TEST_F(RebrandedRun, ShowsItsTextsOnTheScreen)
     ASSERT_TRUE(background.loaded());
     HFONT font = SkinWindow::createSkinFont(L"MS Sans Serif", 13, 0);
 
-    auto shapeOnScreen = [&](const RECT &area) { return shapeOnWindow(window, background, area); };
+    auto shapeOnScreen = [&](const RECT &area, const PixelShape &awaited) {
+        return shapeOnWindow(window, background, area, awaited);
+    };
     RECT promptArea = {l.prompt.x, l.prompt.y, l.prompt.x + 300, l.prompt.y + 16};
     std::vector<std::pair<int, int>> prompt = background.drawn(l.prompt.x, l.prompt.y, L"Where should the Quillmoss filters go?",
                                                  promptArea, font);
     EXPECT_FALSE(prompt.empty());
-    EXPECT_TRUE(prompt == shapeOnScreen(promptArea)) << "prompt";
+    EXPECT_TRUE(prompt == shapeOnScreen(promptArea, prompt)) << "prompt";
     // The shapes tell texts apart: the default prompt's is another.
     EXPECT_FALSE(prompt == background.drawn(l.prompt.x, l.prompt.y, L"Select folder where setup will install files:",
                                             promptArea, font));
@@ -170,7 +172,7 @@ TEST_F(RebrandedRun, ShowsItsTextsOnTheScreen)
     std::vector<std::pair<int, int>> status =
         background.drawn(line.left, line.top, L"Open the Quillmoss Works help page", line, font);
     EXPECT_FALSE(status.empty());
-    EXPECT_TRUE(status == shapeOnScreen(line)) << "status line";
+    EXPECT_TRUE(status == shapeOnScreen(line, status)) << "status line";
 
     // After the install, the finished lines in the larger font.
     std::string target = installer.browseToDesktop();
@@ -183,7 +185,7 @@ TEST_F(RebrandedRun, ShowsItsTextsOnTheScreen)
     std::vector<std::pair<int, int>> finished =
         background.drawnLines(l.finishedTextX, l.finishedTextY, lines, 3, finishedArea, large);
     EXPECT_FALSE(finished.empty());
-    EXPECT_TRUE(finished == shapeOnScreen(finishedArea)) << "finished lines";
+    EXPECT_TRUE(finished == shapeOnScreen(finishedArea, finished)) << "finished lines";
     DeleteFileA((target + "LanternGlow.8bf").c_str());
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
         RegDeleteKeyA(hive, "Software\\Quillmoss\\Pallidor");

@@ -5,6 +5,7 @@
 #include "support/installer_driver.h"
 #include "support/screen_reader.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -18,7 +19,6 @@ struct Keyboard : ::testing::Test {
         ASSERT_TRUE(reader.open(installer.window()));
         SetForegroundWindow(installer.window());
         ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == installer.window(); }, 5000));
-        settle();
     }
     void key(WORD code, bool up)
     {
@@ -34,7 +34,6 @@ struct Keyboard : ::testing::Test {
     {
         key(code, false);
         key(code, true);
-        settle();
     }
     void shiftTab()
     {
@@ -42,14 +41,10 @@ struct Keyboard : ::testing::Test {
         key(VK_TAB, false);
         key(VK_TAB, true);
         key(VK_SHIFT, true);
-        settle();
     }
-    // The installer has handled what was sent.
-    void settle()
-    {
-        Sleep(100);
-        SendMessageA(installer.window(), WM_NULL, 0, 0);
-    }
+    // Keys the installer handles in its own time: each check waits for what
+    // a key does, and a key's effect seen shows that the keys before it have
+    // been handled.
     HWND keyboardFocus()
     {
         GUITHREADINFO info = {};
@@ -76,6 +71,40 @@ struct Keyboard : ::testing::Test {
     }
     bool checked(const char *name) { return (reader.item(name).state & STATE_SYSTEM_CHECKED) != 0; }
     bool installShown() { return reader.item("Install").shown(); }
+
+    // Pixels of a picture of the installer's (its white left out) that the
+    // screen does not show at (x, y).
+    int pictureDiffering(unsigned id, int x, int y)
+    {
+        HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        HBITMAP bitmap = image ? loadSkinPicture(image, id) : nullptr;
+        BITMAP info = {};
+        if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) {
+            if (image)
+                FreeLibrary(image);
+            return -1;
+        }
+        HDC picture = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(picture, bitmap);
+        HDC window = GetDC(installer.window());
+        int differing = 0;
+        for (int row = 0; row < info.bmHeight; row++)
+            for (int column = 0; column < info.bmWidth; column++) {
+                COLORREF want = GetPixel(picture, column, row);
+                differing += want != 0xFFFFFF && GetPixel(window, x + column, y + row) != want;
+            }
+        ReleaseDC(installer.window(), window);
+        SelectObject(picture, old);
+        DeleteDC(picture);
+        DeleteObject(bitmap);
+        FreeLibrary(image);
+        return differing;
+    }
+    // The first paint has reached the screen: its buttons are drawn.
+    bool startScreenShown()
+    {
+        return pictureDiffering(IDB_INSTALL_BUTTON, 375, 271) == 0 && pictureDiffering(IDB_EXIT_BUTTON, 437, 271) == 0;
+    }
 
     // The client area as the screen shows it now, row by row.
     std::vector<COLORREF> pixels()
@@ -141,7 +170,6 @@ TEST_F(Keyboard, SpaceTogglesTheCheckBoxAndClosesTheGate)
 {
     ASSERT_FALSE(installer.browseToDesktop().empty());
     SetForegroundWindow(installer.window());
-    settle();
     expectFocus("Install");
     tap(VK_TAB);
     expectFocus("Exit");
@@ -152,11 +180,17 @@ TEST_F(Keyboard, SpaceTogglesTheCheckBoxAndClosesTheGate)
     ASSERT_TRUE(checked("Glimmerock demo"));
 
     tap(VK_SPACE);
-    EXPECT_TRUE(waitUntil([&] { return !checked("Glimmerock demo"); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !checked("Glimmerock demo") && !installShown(); }, 10000));
+    EXPECT_FALSE(checked("Glimmerock demo"));
     EXPECT_FALSE(installShown());
     tap(VK_RETURN);  // Enter on a check box asks the dialog to install: the gate is closed
-    Sleep(1000);
+    // Once the Tab after it has moved the focus, the Enter and all it posted
+    // have been handled (an install would have dropped the Tab).
+    tap(VK_TAB);
+    expectFocus(TARNWICK_WEBSITE_TEXT);
     EXPECT_FALSE(installer.chooserOutOfView());
+    shiftTab();
+    expectFocus("Glimmerock demo");
 
     tap(VK_SPACE);
     EXPECT_TRUE(waitUntil([&] { return checked("Glimmerock demo"); }, 10000));
@@ -172,7 +206,6 @@ TEST_F(Keyboard, TabToInstallAndSpaceInstalls)
     for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
         DeleteFileA((folder + file).c_str());
     SetForegroundWindow(installer.window());
-    settle();
     expectFocus("Install");
     for (const char *next : {"Exit", "chooser", "Glimmerock demo", TARNWICK_WEBSITE_TEXT, "Install"}) {
         tap(VK_TAB);
@@ -197,7 +230,6 @@ TEST_F(Keyboard, TheFinishedScreenGivesNoKeysToTheChooser)
     for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
         DeleteFileA((folder + file).c_str());
     SetForegroundWindow(installer.window());
-    settle();
     EXPECT_FALSE(IsWindowEnabled(installer.chooser()));
     int entries = (int)SendMessageA(installer.chooser(), CB_GETCOUNT, 0, 0);
     int selected = installer.selectedEntry();
@@ -210,7 +242,10 @@ TEST_F(Keyboard, TheFinishedScreenGivesNoKeysToTheChooser)
         tap(VK_DOWN);
         expectFocus("Finish");
     }
-    EXPECT_EQ(nullptr, waitForOwnedWindow(installer.window(), "#32770", 1000));  // no folder browser
+    // Every key has been handled (the last one's effect is seen), and what
+    // they posted too: no folder browser stands, shown or about to be.
+    ASSERT_TRUE(postedMessagesHandled(installer.chooser()));
+    EXPECT_EQ(nullptr, ownedWindow(installer.window(), "#32770"));
     EXPECT_EQ(selected, installer.selectedEntry());
     EXPECT_EQ(entries, (int)SendMessageA(installer.chooser(), CB_GETCOUNT, 0, 0));
     EXPECT_EQ(0u, installer.closeAndWait());
@@ -244,24 +279,24 @@ TEST_F(Keyboard, FocusMarkAppearsOnlyAfterKeyUse)
         return differing;
     };
     RECT install = {375, 271, 436, 291}, exit = {437, 271, 496, 291};
-    // Painted after the focus moves: wait for the marks to settle.
-    auto settled = [&](int installMark, int exitMark) {
-        waitUntil([&] { return (markPixels(install) > 20) == (installMark > 0) &&
-                               (markPixels(exit) > 20) == (exitMark > 0); }, 10000);
-        Sleep(300);
+    // Painted after the focus moves: wait for the one mark drawn and the
+    // other gone.
+    auto settled = [&](bool installMark, bool exitMark) {
+        auto shows = [&](const RECT &r, bool mark) { return mark ? markPixels(r) > 20 : markPixels(r) == 0; };
+        waitUntil([&] { return shows(install, installMark) && shows(exit, exitMark); }, 10000);
     };
-    UpdateWindow(installer.window());
-    Sleep(300);
+    // No key yet: the first paint, once on the screen, has no mark.
+    ASSERT_TRUE(waitUntil([&] { return startScreenShown(); }, 10000));
     EXPECT_EQ(0, markPixels(install));
     EXPECT_EQ(0, markPixels(exit));
     tap(VK_TAB);
     expectFocus("Exit");
-    settled(0, 1);
+    settled(false, true);
     EXPECT_GT(markPixels(exit), 20);
     EXPECT_EQ(0, markPixels(install));
     shiftTab();
     expectFocus("Install");
-    settled(1, 0);
+    settled(true, false);
     EXPECT_GT(markPixels(install), 20);
     EXPECT_EQ(0, markPixels(exit));
     SelectObject(picture, old);
@@ -281,15 +316,15 @@ TEST_F(Keyboard, FocusMarksChangeOnlyTheBackgroundRoundTheirControls)
     HBITMAP background = loadSkinPicture(image, IDB_BACKGROUND);
     HDC picture = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(picture, background);
-    UpdateWindow(installer.window());
-    Sleep(300);
+    ASSERT_TRUE(waitUntil([&] { return startScreenShown(); }, 10000));
     const std::vector<COLORREF> unmarked = pixels();
     std::vector<COLORREF> before = unmarked;
-    // Pixels of the area that differ from the unmarked screen.
+    // Pixels of the area (within the client area: a mark's area can reach
+    // past its edge) that differ from the unmarked screen.
     auto marked = [&](const std::vector<COLORREF> &now, const RECT &area) {
         int count = 0;
-        for (int y = area.top; y < area.bottom; y++)
-            for (int x = area.left; x < area.right; x++)
+        for (int y = std::max(0, (int)area.top); y < std::min(height, (int)area.bottom); y++)
+            for (int x = std::max(0, (int)area.left); x < std::min(width, (int)area.right); x++)
                 count += now[y * width + x] != unmarked[y * width + x];
         return count;
     };
@@ -312,11 +347,19 @@ TEST_F(Keyboard, FocusMarksChangeOnlyTheBackgroundRoundTheirControls)
             tap(VK_TAB);
         expectFocus(step.focus);
         bool skin = std::string(step.focus) != "chooser";
-        if (skin)
-            waitUntil([&] { return marked(pixels(), now) > 20; }, 10000);
-        UpdateWindow(installer.window());
-        Sleep(300);
-        settle();
+        // The move painted: the new mark (or the chooser's own look of the
+        // focus) drawn, the old one gone where the new one is not.
+        auto oldMarkGone = [&](const std::vector<COLORREF> &shown) {
+            for (int y = std::max(0, (int)was.top); y < std::min(height, (int)was.bottom); y++)
+                for (int x = std::max(0, (int)was.left); x < std::min(width, (int)was.right); x++)
+                    if (!inside(now, x, y) && shown[y * width + x] != unmarked[y * width + x])
+                        return false;
+            return true;
+        };
+        waitUntil([&] {
+            std::vector<COLORREF> shown = pixels();
+            return marked(shown, now) > 20 && oldMarkGone(shown);
+        }, 10000);
         std::vector<COLORREF> after = pixels();
         int outside = 0, covered = 0;
         for (int y = 0; y < height; y++)

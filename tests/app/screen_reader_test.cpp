@@ -18,10 +18,11 @@ struct Reader : ::testing::Test {
         ASSERT_TRUE(reader.open(installer.window())) << std::hex << reader.lastResult;
     }
     // What a reader says last: the object of the last focus event that the
-    // installer raised, read once the events have stopped coming.
+    // installer raised, read once every event of what it had been given
+    // has come.
     ReaderItem lastHeard()
     {
-        recorder.settle(1000, 20000);
+        EXPECT_TRUE(recorder.catchUp(installer.chooser()));
         EventRecorder::Event last = recorder.lastFocus(installer.program().info.dwThreadId);
         return last.event ? objectOfEvent(last.window, last.object, last.child) : ReaderItem();
     }
@@ -147,13 +148,15 @@ TEST_F(Reader, AfterInstallingTellsAndListsFinishAndTheFinishedLines)
 {
     std::string folder = installer.browseToDesktop();
     ASSERT_FALSE(folder.empty());
-    recorder.settle(500, 5000);
+    ASSERT_TRUE(recorder.catchUp(installer.chooser()));
     recorder.events.clear();
     ASSERT_TRUE(installer.installAndWaitFinished());
     for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
         DeleteFileA((folder + file).c_str());
     // The reader hears the focus come to Finish, with the finished text as
-    // its description; what appeared and what went is told too.
+    // its description; what appeared and what went is told too. The
+    // screen may show before the focus comes: wait for it to come.
+    waitUntil([&] { return lastHeard().name == "Finish"; }, 20000);
     ReaderItem heard = lastHeard();
     EXPECT_EQ("Finish", heard.name);
     EXPECT_EQ("Installation completed. Please restart your image editor to activate the plug-ins installed.",
@@ -276,7 +279,7 @@ TEST_F(Reader, AfterAMessageBoxTheLastFocusEventNamesTheFocusedControl)
     PostMessageA(installer.window(), WM_COMMAND, IDOK, 0);
     HWND box = waitForOwnedWindow(installer.window(), "#32770", 30000);
     EXPECT_NE(nullptr, box);
-    recorder.settle(500, 5000);
+    ASSERT_TRUE(recorder.catchUp(installer.chooser()));
     recorder.events.clear();
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(box); }, 10000));

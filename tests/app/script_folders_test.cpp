@@ -247,15 +247,17 @@ TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageABrowsedScriptFolderIsReported
     EXPECT_NE(nullptr, strstr(text, "cannot pass to the installer")) << text;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }, 10000));
-    pumpMessages(200);
-    EXPECT_EQ(nullptr, waitForOwnedWindow(dialog, "#32770", 300));  // one box only
+    // One box only: a second would stand before the installer handles what
+    // was posted after the first closed.
+    ASSERT_TRUE(postedMessagesHandled(installer.chooser()));
+    EXPECT_EQ(nullptr, ownedWindow(dialog, "#32770"));
 
     // The browse entry stays selected, nothing was added, and the install
     // command finds no folder to install into.
     EXPECT_EQ(before, installer.chooserEntries());
     EXPECT_EQ(1, installer.selectedEntry());
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    pumpMessages(300);
+    ASSERT_TRUE(postedMessagesHandled(installer.chooser()));  // the command among them
     EXPECT_FALSE(installer.chooserOutOfView());
     EXPECT_FALSE(folderExists(privet + "\\Tarnwick"));
     EXPECT_EQ(0u, installer.closeAndWait());

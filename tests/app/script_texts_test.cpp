@@ -98,10 +98,6 @@ TEST_P(ScriptTexts, TitleReaderNamesAndPaintedTextsAreTheMakers)
     EXPECT_NE(0, screenScriptFont.face[0]) << "the skin's own face lacks the prompt's glyphs";
     HFONT font = SkinWindow::createSkinFont(L"MS Sans Serif", 13, 0);
     screenScriptFont = ScriptFont{};
-    UpdateWindow(window);
-    Sleep(300);
-    SendMessageA(window, WM_NULL, 0, 0);
-    HDC windowDC = GetDC(window);
     RECT promptArea = {l.prompt.x, l.prompt.y, l.prompt.x + 300, l.prompt.y + 16};
     RECT captionArea = {l.selector.x + 20, l.selector.y, l.selector.x + 200, l.selector.y + 16};
     std::vector<std::pair<int, int>> promptShape =
@@ -110,9 +106,8 @@ TEST_P(ScriptTexts, TitleReaderNamesAndPaintedTextsAreTheMakers)
         background.drawn(l.selector.x + 20, l.selector.y, wideOf(caption), captionArea, font, true);
     EXPECT_FALSE(promptShape.empty());
     EXPECT_FALSE(captionShape.empty());
-    EXPECT_TRUE(promptShape == TextShape::changed(windowDC, background.dc, promptArea)) << "prompt";
-    EXPECT_TRUE(captionShape == TextShape::changed(windowDC, background.dc, captionArea)) << "caption";
-    ReleaseDC(window, windowDC);
+    EXPECT_TRUE(promptShape == shapeOnWindow(window, background, promptArea, promptShape)) << "prompt";
+    EXPECT_TRUE(captionShape == shapeOnWindow(window, background, captionArea, captionShape)) << "caption";
     DeleteObject(font);
     FreeLibrary(image);
     EXPECT_EQ(0u, installer.closeAndWait());

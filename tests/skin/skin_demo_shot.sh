@@ -18,23 +18,49 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         [ -n "$id" ] && break
     done
     [ -n "$id" ] || { echo "the demo window did not appear" >&2; /usr/lib/wine/wineserver64 -k; exit 1; }
-    sleep 1
-    import -window "$id" "$3/skin_demo_opened.png"
+    shown=$3/.shown.png next=$3/.next.png
+    # Polls the window (at most 20 s) until its picture passes the check
+    # ("painted": more than one colour; "changed": not the picture before).
+    await() {
+        seen=
+        for i in $(seq 1 200); do
+            if import -window "$id" "$next" 2>/dev/null; then
+                case $1 in
+                    painted) [ "$(identify -format %k "$next")" -gt 1 ] && seen=1 ;;
+                    changed) compare -metric AE "$shown" "$next" null: 2>/dev/null || seen=1 ;;
+                esac
+            fi
+            [ -n "$seen" ] && break
+            sleep 0.1
+        done
+        [ -n "$seen" ] || { echo "the demo window never showed: $2" >&2; /usr/lib/wine/wineserver64 -k; exit 1; }
+        mv "$next" "$shown"
+    }
+    # One step of input, then the window as it shows that step.
+    step() {
+        what=$1
+        shift
+        xdotool "$@"
+        await changed "$what"
+    }
+    await painted "its first paint"
+    cp "$shown" "$3/skin_demo_opened.png"
     # The window sits at (100, 100): screen = client + 100.
-    xdotool mousemove 175 127; sleep 0.3            # over the link: hand and status text
-    xdotool click 1; sleep 0.5                      # visited: purple from the next paint
-    xdotool mousemove 175 201; sleep 0.3            # over the check box
-    xdotool mousedown 1; sleep 0.3
-    import -window "$id" "$3/skin_demo_check_pressed.png"
-    xdotool mouseup 1; sleep 0.3                    # unticked: the install button goes
-    import -window "$id" "$3/skin_demo_unticked.png"
-    xdotool click 1; sleep 0.3                      # ticked again: it comes back
-    xdotool mousemove 300 300; sleep 0.3            # away: the check box blanks the line
-    xdotool mousemove 425 328; sleep 0.3            # over the install button
-    xdotool mousedown 1; sleep 0.3                  # held: one pixel right and down
-    import -window "$id" "$3/skin_demo_pressed.png"
-    xdotool mouseup 1; sleep 0.5
-    import -window "$id" "$3/skin_demo_released.png"
+    step "over the link: hand and status text" mousemove 175 127
+    step "visited: purple from the next paint" click 1
+    step "over the check box: its status text" mousemove 175 201
+    step "the check box held" mousedown 1
+    cp "$shown" "$3/skin_demo_check_pressed.png"
+    step "unticked: the install button goes" mouseup 1
+    cp "$shown" "$3/skin_demo_unticked.png"
+    step "ticked again: it comes back" click 1
+    step "away: the check box blanks the line" mousemove 300 300
+    xdotool mousemove 425 328                       # over the install button: input keeps its order
+    step "held: one pixel right and down" mousedown 1
+    cp "$shown" "$3/skin_demo_pressed.png"
+    step "let go" mouseup 1
+    cp "$shown" "$3/skin_demo_released.png"
+    rm -f "$shown" "$next"
     /usr/lib/wine/wineserver64 -k
 ' _ "$here/../../cmake" "$build" "$out" "$width"
 echo "Screenshots in $out"

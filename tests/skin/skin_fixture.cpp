@@ -141,7 +141,7 @@ void SkinWindowTest::SetUp()
     statusTextColor = statusColour;
     ShowWindow(window, SW_SHOWNOACTIVATE);
     UpdateWindow(window);
-    pumpMessages(20);
+    runWaitingMessages();
 }
 
 void SkinWindowTest::TearDown()

@@ -32,15 +32,3 @@ private:
     HWND window_ = nullptr;
     HWND chooser_ = nullptr;
 };
-
-// Polls until the condition holds or the time is up.
-template <class Condition> bool waitUntil(Condition condition, DWORD milliseconds)
-{
-    DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > milliseconds)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}

@@ -1,4 +1,5 @@
 #include "screen_reader.h"
+#include "test_support.h"
 
 // Its own copy: liboleacc.a gives IID_IAccessible as an import thunk, not
 // as the identifier's bytes.
@@ -240,18 +241,11 @@ bool EventRecorder::waitFor(DWORD event, LONG child, DWORD milliseconds)
     }
 }
 
-void EventRecorder::settle(DWORD quiet, DWORD limit)
+bool EventRecorder::catchUp(HWND comboBox)
 {
-    DWORD start = GetTickCount(), since = start;
-    size_t seen = events.size();
-    while (GetTickCount() - since < quiet && GetTickCount() - start < limit) {
-        pump();
-        Sleep(10);
-        if (events.size() != seen) {
-            seen = events.size();
-            since = GetTickCount();
-        }
-    }
+    bool handled = postedMessagesHandled(comboBox);
+    pump();
+    return handled;
 }
 
 EventRecorder::Event EventRecorder::lastFocus(DWORD thread) const

@@ -65,8 +65,11 @@ public:
     ~EventRecorder();
     // Runs messages until an event of that kind for that child has come.
     bool waitFor(DWORD event, LONG child, DWORD milliseconds);
-    // Runs messages until none has come for `quiet` ms (at most `limit` ms).
-    void settle(DWORD quiet, DWORD limit);
+    // Every event raised by the window's thread while it handled what was
+    // posted to it before the call has been recorded: the events of one
+    // call come to this thread at once, and a posted mark behind them is
+    // seen handled (postedMessagesHandled, through its combo box).
+    bool catchUp(HWND comboBox);
     bool has(DWORD event, LONG child) const;
     // The last focus event of that thread; event 0 when there was none.
     Event lastFocus(DWORD thread) const;

@@ -244,17 +244,44 @@ HWND waitForOwnedWindow(HWND owner, const char *className, DWORD milliseconds)
     return pollWindows(search, milliseconds);
 }
 
-void pumpMessages(DWORD milliseconds)
+HWND ownedWindow(HWND owner, const char *className)
 {
-    DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount() - start < milliseconds);
+    WindowSearch search = {0, nullptr, owner, className, nullptr};
+    EnumWindows(matchWindow, (LPARAM)&search);
+    return search.found;
+}
+
+bool windowAnswers(HWND window, DWORD milliseconds)
+{
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, milliseconds, &answer) != 0;
+}
+
+bool postedMessagesHandled(HWND comboBox, DWORD milliseconds)
+{
+    DWORD_PTR was = 0, now = 0;
+    if (!SendMessageTimeoutA(comboBox, CB_GETHORIZONTALEXTENT, 0, 0, SMTO_NORMAL, milliseconds, &was))
+        return false;
+    WPARAM marker = (WPARAM)was + 1;
+    if (!PostMessageA(comboBox, CB_SETHORIZONTALEXTENT, marker, 0))
+        return false;
+    bool handled = waitUntil(
+        [&] {
+            return SendMessageTimeoutA(comboBox, CB_GETHORIZONTALEXTENT, 0, 0, SMTO_NORMAL, milliseconds, &now) &&
+                   now == marker;
+        },
+        milliseconds);
+    SendMessageTimeoutA(comboBox, CB_SETHORIZONTALEXTENT, (WPARAM)was, 0, SMTO_NORMAL, milliseconds, &now);
+    return handled;
+}
+
+void runWaitingMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
 }
 
 MadeFolders::~MadeFolders()

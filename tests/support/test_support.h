@@ -84,6 +84,35 @@ bool startProgram(StartedProgram &program, const std::string &exe, const std::st
 HWND waitForWindow(DWORD processId, const char *title, DWORD milliseconds);  // never the installer's notice
 // A top-level window of the given class owned by `owner`, polled likewise.
 HWND waitForOwnedWindow(HWND owner, const char *className, DWORD milliseconds);
+// Such a window now, shown or not yet: one look.
+HWND ownedWindow(HWND owner, const char *className);
 
-// Runs the messages of this thread for a while (posted notifications, paint).
-void pumpMessages(DWORD milliseconds);
+// How long a test waits for what it means at most: generous, as the 32-bit
+// Wine runs under qemu, where a step of milliseconds can take seconds.
+const DWORD waitLimit = 30000;
+
+// Polls until the condition holds or the time is up.
+template <class Condition> bool waitUntil(Condition condition, DWORD milliseconds = waitLimit)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > milliseconds)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// The window's thread has handled every message sent to it before: a
+// WM_NULL sent now is answered.
+bool windowAnswers(HWND window, DWORD milliseconds = waitLimit);
+
+// The thread of a combo box has handled every message posted to it before
+// the call: a change of the box's horizontal extent (which shows nowhere),
+// posted behind them, is seen made, then undone. Posted messages of one
+// thread are handled in order; sent messages go before them and input after.
+bool postedMessagesHandled(HWND comboBox, DWORD milliseconds = waitLimit);
+
+// Runs this thread's messages until none is waiting: all that the code
+// under test posted to itself has been handled.
+void runWaitingMessages();

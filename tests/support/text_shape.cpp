@@ -1,6 +1,7 @@
 #include "text_shape.h"
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
+#include "test_support.h"
 
 TextShape::TextShape(HMODULE image, int width, int height)
     : dc(CreateCompatibleDC(nullptr)), bitmap(loadSkinPicture(image, IDB_BACKGROUND)), width(width), height(height)
@@ -69,13 +70,14 @@ PixelShape TextShape::drawnLines(int x, const int *ys, const std::wstring *texts
     });
 }
 
-PixelShape shapeOnWindow(HWND window, const TextShape &background, const RECT &area)
+PixelShape shapeOnWindow(HWND window, const TextShape &background, const RECT &area, const PixelShape &awaited)
 {
-    UpdateWindow(window);
-    Sleep(300);
-    SendMessageA(window, WM_NULL, 0, 0);
-    HDC windowDC = GetDC(window);
-    PixelShape points = TextShape::changed(windowDC, background.dc, area);
-    ReleaseDC(window, windowDC);
+    PixelShape points;
+    waitUntil([&] {
+        HDC windowDC = GetDC(window);
+        points = TextShape::changed(windowDC, background.dc, area);
+        ReleaseDC(window, windowDC);
+        return points == awaited;
+    });
     return points;
 }

@@ -31,5 +31,6 @@ struct TextShape {
     PixelShape drawnLines(int x, const int *ys, const std::wstring *texts, int count, const RECT &area, HFONT font);
 };
 
-// What the window shows of `area` once it has painted.
-PixelShape shapeOnWindow(HWND window, const TextShape &background, const RECT &area);
+// What the window shows of `area`, read again until it is `awaited` (or the
+// time is up: then what it shows last).
+PixelShape shapeOnWindow(HWND window, const TextShape &background, const RECT &area, const PixelShape &awaited);
