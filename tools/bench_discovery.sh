@@ -79,7 +79,7 @@ WINEPREFIX=$widePrefix xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
 pick() { awk -v k="$1" '$1 == k { print $2 }' "$results" | median; }
 discovery=$(pick discovery_ms) scanOnly=$(pick walk_ms) plain=$(pick plain_ms) readCost=$(pick read_us)
 walk=$(pick reg_ms) startup=$(pick startup_ms) wide=$(pick wide_ms) wideBase=$(pick wide_base_ms)
-codePage=$(pick code_page)
+codePage=$(pick code_page) runDiscovery=$(pick discovery_per_plain) runWalk=$(pick walk_per_plain)
 rm -f "$results"
 if [ "$codePage" != 65001 ]; then
     echo "bench_discovery ran under code page '${codePage}', not the installer's UTF-8 (65001): no figures" >&2
@@ -87,7 +87,7 @@ if [ "$codePage" != 65001 ]; then
 fi
 
 awk -v n="$runs" -v d="$discovery" -v a="$scanOnly" -v p="$plain" -v r="$readCost" -v w="$walk" -v s="$startup" \
-    -v wd="$wide" -v wb="$wideBase" -v setup="$setup" -v baseline="$baseline" -v cp="$codePage" \
+    -v wd="$wide" -v wb="$wideBase" -v setup="$setup" -v baseline="$baseline" -v cp="$codePage" -v rd="$runDiscovery" -v rw="$runWalk" \
     -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
     printf "\nThe benchmark program ran with the installer'"'"'s manifest: active code page %s (UTF-8), as the installer\n", cp
     printf "Medians of %d runs on the same tree (load average %s at the end):\n", n, load
@@ -100,6 +100,7 @@ awk -v n="$runs" -v d="$discovery" -v a="$scanOnly" -v p="$plain" -v r="$readCos
     printf "    of which reg.exe start-up alone           %6d ms\n", s
     printf "  discovery / plain walk                      %6.2f\n", d / p
     printf "  adobe walk alone / plain walk               %6.2f\n", a / p
+    printf "  %-44s%6.2f %6.2f\n", "the same two, median of per-run ratios", rd, rw
     printf "  discovery / reg query                       %6.2f\n", d / w
     printf "  discovery / (reg query - start-up)          %6.2f\n", d / (w - s)
     printf "\nStart to window, vendor key with 20,000 subkeys (medians of %d runs):\n", n

@@ -204,6 +204,9 @@ static int timeOnce()
     printf("folders %d, first %s; plain walk: %ld keys, %ld values\n", list.count(),
            list.count() ? list.entries[0].folderPath : "(none)", keys, values);
     printf("discovery_ms %.0f\nwalk_ms %.0f\nplain_ms %.0f\nread_us %.1f\n", discovery, walk, plain, read);
+    // The same run's ratios: the three walks follow each other closely, so
+    // a change in the machine's load falls on them more alike than on runs.
+    printf("discovery_per_plain %.3f\nwalk_per_plain %.3f\n", discovery / plain, walk / plain);
     return list.count() ? 0 : 1;
 }
 
