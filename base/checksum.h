@@ -1,5 +1,5 @@
-// CRC-32 of bytes, as zlib and the build compute it (the polynomial of
-// Ethernet and ZIP), by the system's own routine in ntdll.
+// CRC-32 of bytes, as the build computes it (the polynomial of Ethernet and
+// ZIP), by zlib's crc32, linked in statically.
 #pragma once
 #include <stddef.h>
 

@@ -4,7 +4,9 @@
 # the same tree that opens each key once and reads each value once, and
 # `reg query HKLM\software\adobe /s`, in a Wine prefix of its own. Then the
 # installer's start, to its window, on a vendor key with 20,000 subkeys, in
-# a second prefix and a virtual display.
+# a second prefix and a virtual display. The benchmark program carries the
+# installer's own manifest, so it runs under the same code page (UTF-8) and
+# its walks take the installer's paths; it refuses to time under another.
 #   bash tools/bench_discovery.sh            # 5 runs each, medians
 #   RUNS=9 BUILD=build/win64 bash tools/bench_discovery.sh
 #   SETUP=<an installer> BASELINE=<another> bash tools/bench_discovery.sh
@@ -45,6 +47,8 @@ time_reg() {
     echo $((end - start))
 }
 
+echo "Discovery benchmark, commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown)," \
+    "$(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 "$wine" reg query 'HKLM\software\adobe' /s </dev/null >/dev/null 2>&1 || true  # warms the server
 # Discovery, the plain walk and reg query take turns, so a change in the
 # machine's load falls on all alike.
@@ -75,11 +79,18 @@ WINEPREFIX=$widePrefix xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
 pick() { awk -v k="$1" '$1 == k { print $2 }' "$results" | median; }
 discovery=$(pick discovery_ms) scanOnly=$(pick walk_ms) plain=$(pick plain_ms) readCost=$(pick read_us)
 walk=$(pick reg_ms) startup=$(pick startup_ms) wide=$(pick wide_ms) wideBase=$(pick wide_base_ms)
+codePage=$(pick code_page) runDiscovery=$(pick discovery_per_plain) runWalk=$(pick walk_per_plain)
 rm -f "$results"
+if [ "$codePage" != 65001 ]; then
+    echo "bench_discovery ran under code page '${codePage}', not the installer's UTF-8 (65001): no figures" >&2
+    exit 1
+fi
 
 awk -v n="$runs" -v d="$discovery" -v a="$scanOnly" -v p="$plain" -v r="$readCost" -v w="$walk" -v s="$startup" \
-    -v wd="$wide" -v wb="$wideBase" -v setup="$setup" -v baseline="$baseline" 'BEGIN {
-    printf "\nMedians of %d runs on the same tree:\n", n
+    -v wd="$wide" -v wb="$wideBase" -v setup="$setup" -v baseline="$baseline" -v cp="$codePage" -v rd="$runDiscovery" -v rw="$runWalk" \
+    -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
+    printf "\nThe benchmark program ran with the installer'"'"'s manifest: active code page %s (UTF-8), as the installer\n", cp
+    printf "Medians of %d runs on the same tree (load average %s at the end):\n", n, load
     printf "  complete discovery (in process)             %6d ms\n", d
     printf "    the adobe walk alone, every value read    %6d ms\n", a
     printf "  plain walk: each key opened once, each\n"
@@ -89,6 +100,7 @@ awk -v n="$runs" -v d="$discovery" -v a="$scanOnly" -v p="$plain" -v r="$readCos
     printf "    of which reg.exe start-up alone           %6d ms\n", s
     printf "  discovery / plain walk                      %6.2f\n", d / p
     printf "  adobe walk alone / plain walk               %6.2f\n", a / p
+    printf "  %-44s%6.2f %6.2f\n", "the same two, median of per-run ratios", rd, rw
     printf "  discovery / reg query                       %6.2f\n", d / w
     printf "  discovery / (reg query - start-up)          %6.2f\n", d / (w - s)
     printf "\nStart to window, vendor key with 20,000 subkeys (medians of %d runs):\n", n

@@ -4,7 +4,9 @@
 # file from its packed stream (type 3001, packed as the build packs payload:
 # tools/pack_resources.py) and as it is (type 3000), and an NSIS installer
 # of the same file (makensis, SetCompressor /SOLID lzma) installs it
-# silently (/S /D=folder), the three in turns. The x86_64 programs run under
+# silently (/S /D=folder), the three in turns; beside the stored install, its
+# floor: a durable copy of the same bytes (temporary file, 1 MiB writes,
+# flush, rename) without a check. The x86_64 programs run under
 # wine64, the i686 ones (and NSIS's x86 installer) under the private 32-bit
 # Wine of tools/wine32.sh. Prints medians side by side with their ratios,
 # and where the packed install's time goes; no pass or fail.
@@ -125,7 +127,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
             tr -d "\r" | sed "s/^value /value $label /" | tee -a "$values" | grep -v "^value "
         echo "value $label load $(cut -d" " -f1 /proc/loadavg)" >>"$values"
         WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-        rm -rf "$work/install-$label"  # seven copies of the item
+        rm -rf "$work/install-$label"  # the copies of the item
         echo "  (load average after it: $(cut -d" " -f1-3 /proc/loadavg))"
     }
     width x86_64 "" "$exe64" amd64-unicode "$work/prefix64"
@@ -141,7 +143,10 @@ echo "Summary: one item of $size bytes, packed to $(value x86_64 packed_size) (m
 printf '  %-44s %14s %14s\n' "" "x86_64" "i686 (qemu)"
 printf '  %-44s %14s %14s\n' "packed (3001), installer's writer" "$(value x86_64 packed_ms)" "$(value i686 packed_ms)"
 printf '  %-44s %14s %14s\n' "stored as it is (3000), installer's writer" "$(value x86_64 raw_ms)" "$(value i686 raw_ms)"
+printf '  %-44s %14s %14s\n' "durable copy, no check (the floor)" "$(value x86_64 copy_ms)" "$(value i686 copy_ms)"
 printf '  %-44s %14s %14s\n' "NSIS /SOLID lzma, its start taken off" "$(net x86_64)" "$(net i686)"
+printf '  %-44s %14s %14s\n' "stored as it is / durable copy" "$(ratio "$(value x86_64 raw_ms)" "$(value x86_64 copy_ms)")" \
+    "$(ratio "$(value i686 raw_ms)" "$(value i686 copy_ms)")"
 printf '  %-44s %14s %14s\n' "packed / stored as it is" "$(ratio "$(value x86_64 packed_ms)" "$(value x86_64 raw_ms)")" \
     "$(ratio "$(value i686 packed_ms)" "$(value i686 raw_ms)")"
 printf '  %-44s %14s %14s\n' "packed / NSIS" "$(ratio "$(value x86_64 packed_ms)" "$(net x86_64)")" \

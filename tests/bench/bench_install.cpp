@@ -2,8 +2,11 @@
 // a test. The same file is installed by the installer's own writers from its
 // packed stream (type 3001) and as it is (type 3000), and by an NSIS
 // installer of it, in turns, so a change in the machine's load falls on all
-// alike. Then the packed install is taken apart: the decoder alone, the
-// CRC-32 alone, the writes alone, the flush and the rename.
+// alike. Beside them, the floor of any install that cannot leave a file
+// half-written: a durable copy of the same bytes (a temporary file, 1 MiB
+// writes, the flush and the rename), without a check. Then the packed
+// install is taken apart: the decoder alone, the CRC-32 alone, the writes
+// alone, the flush and the rename.
 //   bench_install RUNS RAW_FILE PACKED_FILE NSIS_EXE NSIS_EMPTY_EXE WORK_FOLDER   (Unix paths)
 // NSIS_EMPTY_EXE is the same NSIS installer with a one-byte file: its run is
 // what starting an NSIS installer costs, taken off the other's.
@@ -22,6 +25,7 @@
 
 static const char itemName[] = "Texture.8tx";  // as the NSIS script names it too
 static const DWORD nsisLimitMs = 600000;
+static const size_t copySlice = 1 << 20;  // the stored writer's slice
 
 static double nowMs()
 {
@@ -242,6 +246,29 @@ static bool writeSlices(HANDLE file, const BYTE *bytes, size_t size, size_t slic
     return true;
 }
 
+// The floor: the stored writer's file work without its check, from a fresh
+// mapping of the same source.
+static bool durableCopy(const Item &item, const std::string &folder, double &ms)
+{
+    std::string temporary = folder + "copy.tmp", target = folder + itemName;
+    DeleteFileA(target.c_str());
+    double start = nowMs();
+    MappedFile source;
+    if (!source.open(item.rawPath))
+        return false;
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool done = writeSlices(file, source.bytes, source.size, copySlice) && FlushFileBuffers(file);
+    done = CloseHandle(file) && done &&
+           MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ms = nowMs() - start;
+    if (!done)
+        fprintf(stderr, "the durable copy into %s failed with error %lu\n", folder.c_str(), GetLastError());
+    return done;
+}
+
 static bool measureParts(const Item &item, const std::string &folder, size_t chunk, int turn, Parts &parts)
 {
     MappedFile packed, raw;
@@ -335,8 +362,8 @@ int main(int argc, char **argv)
     item.size = (size_t)rawSize;
     item.packedSize = (size_t)packedSize;
     const std::string packedFolder = work + "packed\\", rawFolder = work + "raw\\", nsisFolder = work + "nsis",
-                      emptyFolder = work + "nsis-empty", partsFolder = work + "parts\\";
-    for (const std::string &folder : {packedFolder, rawFolder, nsisFolder, emptyFolder, partsFolder})
+                      emptyFolder = work + "nsis-empty", partsFolder = work + "parts\\", copyFolder = work + "copy\\";
+    for (const std::string &folder : {packedFolder, rawFolder, nsisFolder, emptyFolder, partsFolder, copyFolder})
         if (!makeFolders(folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder)) {
             fprintf(stderr, "cannot make %s\n", folder.c_str());
             return 1;
@@ -350,17 +377,27 @@ int main(int argc, char **argv)
     }
     size_t chunk = largestChunk;
 
-    std::vector<double> packedMs, rawMs, nsisMs, emptyMs;
+    std::vector<double> packedMs, rawMs, copyMs, nsisMs, emptyMs;
     Parts parts;
     for (int turn = 0; turn <= runs; turn++) {
-        double packed, raw, full, empty;
+        double packed, raw, copy, full, empty;
         std::string nsisItem = nsisFolder + "\\" + itemName;
         DeleteFileA(nsisItem.c_str());
         if (!installWithWriter(item, true, packedFolder + itemName, packed) ||
-            !installedRight(item, packedFolder + itemName, "the packed writer") ||
-            !installWithWriter(item, false, rawFolder + itemName, raw) ||
-            !installedRight(item, rawFolder + itemName, "the raw writer") || !runNsis(nsis, nsisFolder, full) ||
-            !installedRight(item, nsisItem, "NSIS") || !runNsis(nsisEmpty, emptyFolder, empty))
+            !installedRight(item, packedFolder + itemName, "the packed writer"))
+            return 1;
+        // The stored writer and its floor take turns at going first.
+        for (int i = 0; i < 2; i++) {
+            bool done = (i == 0) == (turn % 2 == 0)
+                            ? installWithWriter(item, false, rawFolder + itemName, raw) &&
+                                  installedRight(item, rawFolder + itemName, "the raw writer")
+                            : durableCopy(item, copyFolder, copy) &&
+                                  installedRight(item, copyFolder + itemName, "the durable copy");
+            if (!done)
+                return 1;
+        }
+        if (!runNsis(nsis, nsisFolder, full) || !installedRight(item, nsisItem, "NSIS") ||
+            !runNsis(nsisEmpty, emptyFolder, empty))
             return 1;
         if (!measureParts(item, partsFolder, chunk, turn, parts)) {
             fprintf(stderr, "the parts of the install could not be measured in %s\n", partsFolder.c_str());
@@ -369,10 +406,12 @@ int main(int argc, char **argv)
         if (turn == 0)
             continue;  // warms the caches and the Wine server
         parts.whole.push_back(packed);
-        printf("  run %d: packed %.1f ms, raw %.1f ms, NSIS %.1f ms (empty NSIS %.1f ms); decoder alone %.1f ms\n",
-               turn, packed, raw, full, empty, parts.decode.back());
+        printf("  run %d: packed %.1f ms, raw %.1f ms, durable copy %.1f ms, NSIS %.1f ms (empty NSIS %.1f ms); "
+               "decoder alone %.1f ms\n",
+               turn, packed, raw, copy, full, empty, parts.decode.back());
         packedMs.push_back(packed);
         rawMs.push_back(raw);
+        copyMs.push_back(copy);
         nsisMs.push_back(full);
         emptyMs.push_back(empty);
     }
@@ -382,7 +421,8 @@ int main(int argc, char **argv)
                                    &parts.alongsideCpu})
         v->erase(v->begin());
 
-    double packed = median(packedMs), raw = median(rawMs), full = median(nsisMs), empty = median(emptyMs);
+    double packed = median(packedMs), raw = median(rawMs), copy = median(copyMs), full = median(nsisMs),
+           empty = median(emptyMs);
     double nsisNet = full - empty;
     double mb = item.size / 1048576.0;
     printf("\nOne item of %s bytes (%.0f MiB), packed into %s bytes (%.1f%%); the decoder hands on %s bytes at a "
@@ -391,6 +431,7 @@ int main(int argc, char **argv)
            100.0 * item.packedSize / item.size, withCommas((long long)chunk).c_str());
     sectionHeader("Install (ms, medians of " + std::to_string(runs) + " runs)", "ours", "reference");
     sectionRow("packed (3001) against stored as it is (3000)", packed, raw);
+    sectionRow("stored as it is against a durable copy, no check", raw, copy);
     sectionRow("packed against NSIS, its start taken off", packed, nsisNet);
     sectionRow("stored as it is against NSIS, its start taken off", raw, nsisNet);
     sectionRow("NSIS: whole run against a run with a 1-byte file", full, empty);
@@ -402,7 +443,7 @@ int main(int argc, char **argv)
     printf("\nWhere the packed install's time goes (ms, medians; each part alone)\n");
     printf("  %-52s %12.1f %6.0f%%\n", "decoder loop (lzmaDecode, the sink does nothing)", decode,
            100 * decode / packed);
-    printf("  %-52s %12.1f %6.0f%%\n", "CRC-32 (RtlComputeCrc32) in the decoder's pieces", crc, 100 * crc / packed);
+    printf("  %-52s %12.1f %6.0f%%\n", "CRC-32 (zlib's crc32) in the decoder's pieces", crc, 100 * crc / packed);
     printf("  %-52s %12.1f %6.0f%%\n", "WriteFile in the decoder's pieces, new file", writes,
            100 * writes / packed);
     printf("  %-52s %12.1f %6.0f%%\n", "FlushFileBuffers", flush, 100 * flush / packed);
@@ -417,8 +458,8 @@ int main(int argc, char **argv)
                median(parts.inTurn));
     sectionRow("the same: processor time of both threads", median(parts.alongsideCpu), median(parts.inTurnCpu));
 
-    printf("value packed_ms %.1f\nvalue raw_ms %.1f\nvalue nsis_ms %.1f\nvalue nsis_empty_ms %.1f\n", packed, raw, full,
-           empty);
+    printf("value packed_ms %.1f\nvalue raw_ms %.1f\nvalue copy_ms %.1f\nvalue nsis_ms %.1f\nvalue nsis_empty_ms %.1f\n",
+           packed, raw, copy, full, empty);
     printf("value alongside_ms %.1f\nvalue in_turn_ms %.1f\n", median(parts.alongside), median(parts.inTurn));
     printf("value decode_ms %.1f\nvalue crc_ms %.1f\nvalue write_ms %.1f\nvalue flush_ms %.1f\nvalue rename_ms %.1f\n",
            decode, crc, writes, flush, rename);

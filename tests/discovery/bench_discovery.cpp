@@ -1,5 +1,7 @@
 // Benchmark of the complete folder discovery on a large vendor tree; run by
-// tools/bench_discovery.sh, not a test.
+// tools/bench_discovery.sh, not a test. It carries the installer's own
+// manifest, so that its ANSI calls run under the same code page (UTF-8) and
+// take the same paths through the readers as the installer's.
 //   bench_discovery tree FILE.reg   writes the tree as a .reg file for
 //                                   regedit /S and makes its plug-in folders
 //   bench_discovery wide FILE.reg   writes a vendor key with 20,000 subkeys
@@ -9,6 +11,7 @@
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
 #include "discovery/vendor_scan.h"
+#include "base/text_field.h"
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -160,11 +163,18 @@ static void plainWalk(HKEY parent, const char *subkey, long &keys, long &values)
 // the same key; then what one open, read and close of a key costs here.
 static int timeOnce()
 {
+    // Timed under any other code page, the readers would take another path.
+    UINT codePage = GetACP();
+    printf("code_page %u\n", codePage);
+    if (codePage != CP_UTF8) {
+        fprintf(stderr, "runs under code page %u, not the installer's UTF-8: its manifest was not taken\n", codePage);
+        return 1;
+    }
     static CandidateList list;
-    static char scratch[400];
+    static char scratch[pathFieldSize];
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    discoverPluginFolders(list, scratch, sizeof scratch);
+    discoverPluginFolders(list, scratch, pathCapacity());
     double discovery = millisecondsSince(start);
 
     // "adobe" is in every key path of the tree: every value is read.
@@ -194,6 +204,9 @@ static int timeOnce()
     printf("folders %d, first %s; plain walk: %ld keys, %ld values\n", list.count(),
            list.count() ? list.entries[0].folderPath : "(none)", keys, values);
     printf("discovery_ms %.0f\nwalk_ms %.0f\nplain_ms %.0f\nread_us %.1f\n", discovery, walk, plain, read);
+    // The same run's ratios: the three walks follow each other closely, so
+    // a change in the machine's load falls on them more alike than on runs.
+    printf("discovery_per_plain %.3f\nwalk_per_plain %.3f\n", discovery / plain, walk / plain);
     return list.count() ? 0 : 1;
 }
 
