@@ -26,14 +26,6 @@ typedef unsigned long (*LzmaSink)(void *context, const void *bytes, size_t size)
 // mark; ERROR_INVALID_DATA for a stream that does not; ERROR_NOT_ENOUGH_MEMORY
 // when the coder's memory could not be had; otherwise the sink's error.
 unsigned long lzmaDecode(const void *stream, size_t streamSize, LzmaSink sink, void *context);
-// The same, in the same pieces and with the same results, the sink still
-// called on the calling thread, but with the decoder on a thread of its own
-// that goes on decoding into the free part of the window while the sink
-// works: a sink that checks and writes its pieces then costs hardly more
-// than the decoding. The window is the same; one small thread stack more.
-// A stream whose window holds less than two chunks is decoded as
-// lzmaDecode does.
-unsigned long lzmaDecodeAlongside(const void *stream, size_t streamSize, LzmaSink sink, void *context);
 
 // Decodes a stream whose declared size is exactly `size` into `out`.
 unsigned long lzmaDecodeInto(const void *stream, size_t streamSize, void *out, size_t size);

@@ -149,8 +149,7 @@ static unsigned long writeReplacing(FileWrite &write, const Source &source)
 
     Filling filling = {write, file, 0, 0};
     if (source.packed) {
-        // The next chunk is decoded while this one is checked and written.
-        error = lzmaDecodeAlongside(source.bytes, source.size, fillSlice, &filling);
+        error = lzmaDecode(source.bytes, source.size, fillSlice, &filling);
         write.damaged = error == ERROR_INVALID_DATA && !filling.writeError;
     } else {
         const BYTE *p = (const BYTE *)source.bytes;

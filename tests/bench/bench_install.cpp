@@ -183,53 +183,8 @@ static unsigned long checkOnly(void *context, const void *bytes, size_t size)
     return 0;
 }
 
-// What the packed writer does with each piece, but the flush and rename.
-struct CheckAndWrite {
-    HANDLE file;
-    unsigned long crc;
-};
-
-static unsigned long checkAndWrite(void *context, const void *bytes, size_t size)
-{
-    CheckAndWrite &to = *(CheckAndWrite *)context;
-    to.crc = crc32Continue(to.crc, bytes, size);
-    DWORD written = 0;
-    return WriteFile(to.file, bytes, (DWORD)size, &written, nullptr) && written == size ? 0 : ERROR_WRITE_FAULT;
-}
-
-typedef unsigned long (*Decoder)(const void *, size_t, LzmaSink, void *);
-
-// The processor time of the whole process, all its threads.
-static double processCpuMs()
-{
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    auto ms = [](const FILETIME &t) { return (((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e4; };
-    return ms(kernel) + ms(user);
-}
-
-// Decodes, checks and writes the item into a new file, without the flush.
-static bool decodeCheckWrite(const Item &item, const MappedFile &packed, const std::string &path, Decoder decoder,
-                             double &ms, double &cpuMs)
-{
-    DeleteFileA(path.c_str());
-    double cpuStart = processCpuMs();
-    double start = nowMs();
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    CheckAndWrite to = {file, 0};
-    unsigned long error = decoder(packed.bytes, packed.size, checkAndWrite, &to);
-    CloseHandle(to.file);
-    ms = nowMs() - start;
-    cpuMs = processCpuMs() - cpuStart;
-    return !error && to.crc == item.crc;
-}
-
 struct Parts {
-    std::vector<double> decode, decodeCrc, crc, writes, writesBig, flush, rename, whole, inTurn, alongside;
-    std::vector<double> inTurnCpu, alongsideCpu;
+    std::vector<double> decode, decodeCrc, crc, writes, writesBig, flush, rename, whole;
 };
 
 // The bytes written into a new file in slices of `slice` bytes; the file is
@@ -285,22 +240,6 @@ static bool measureParts(const Item &item, const std::string &folder, size_t chu
         return false;
     parts.decodeCrc.push_back(nowMs() - start);
 
-    // The pieces' work after the decoding of each, and beside the decoding
-    // of the next; which goes first changes from turn to turn.
-    double inTurn = 0, alongside = 0, inTurnCpu = 0, alongsideCpu = 0;
-    bool inTurnFirst = turn % 2 == 0;
-    for (int i = 0; i < 2; i++) {
-        bool done = (i == 0) == inTurnFirst ? decodeCheckWrite(item, packed, folder + "inturn.tmp", lzmaDecode,
-                                                               inTurn, inTurnCpu)
-                                            : decodeCheckWrite(item, packed, folder + "alongside.tmp",
-                                                               lzmaDecodeAlongside, alongside, alongsideCpu);
-        if (!done)
-            return false;
-    }
-    parts.inTurn.push_back(inTurn);
-    parts.alongside.push_back(alongside);
-    parts.inTurnCpu.push_back(inTurnCpu);
-    parts.alongsideCpu.push_back(alongsideCpu);
 
     start = nowMs();
     crc = 0;
@@ -417,8 +356,7 @@ int main(int argc, char **argv)
     }
     // The warm-up turn's parts go too.
     for (std::vector<double> *v : {&parts.decode, &parts.decodeCrc, &parts.crc, &parts.writes, &parts.writesBig,
-                                   &parts.flush, &parts.rename, &parts.inTurn, &parts.alongside, &parts.inTurnCpu,
-                                   &parts.alongsideCpu})
+                                   &parts.flush, &parts.rename})
         v->erase(v->begin());
 
     double packed = median(packedMs), raw = median(rawMs), copy = median(copyMs), full = median(nsisMs),
@@ -453,14 +391,9 @@ int main(int argc, char **argv)
     printf("  %-52s %12.1f\n", "the whole packed install", packed);
     printf("  %-52s %12.1f\n", "decoder and CRC-32 together", median(parts.decodeCrc));
     printf("  %-52s %12.1f\n", "WriteFile in 4 MiB slices, for comparison", median(parts.writesBig));
-    sectionHeader("Decode, check and write, no flush (ms, medians)", "alongside", "in turn");
-    sectionRow("the next piece decoded while one is checked and written", median(parts.alongside),
-               median(parts.inTurn));
-    sectionRow("the same: processor time of both threads", median(parts.alongsideCpu), median(parts.inTurnCpu));
 
     printf("value packed_ms %.1f\nvalue raw_ms %.1f\nvalue copy_ms %.1f\nvalue nsis_ms %.1f\nvalue nsis_empty_ms %.1f\n",
            packed, raw, copy, full, empty);
-    printf("value alongside_ms %.1f\nvalue in_turn_ms %.1f\n", median(parts.alongside), median(parts.inTurn));
     printf("value decode_ms %.1f\nvalue crc_ms %.1f\nvalue write_ms %.1f\nvalue flush_ms %.1f\nvalue rename_ms %.1f\n",
            decode, crc, writes, flush, rename);
     printf("value chunk %s\nvalue size %s\nvalue packed_size %s\n", std::to_string(chunk).c_str(),

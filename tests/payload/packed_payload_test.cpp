@@ -81,8 +81,6 @@ TEST_F(PackedPayload, EveryKindInstallsAsGiven)
 struct Chunks {
     std::string joined;
     std::vector<size_t> sizes;
-    DWORD thread = GetCurrentThreadId();  // the sink's caller's
-    int otherThreads = 0;
 };
 
 unsigned long collect(void *context, const void *bytes, size_t size)
@@ -90,15 +88,7 @@ unsigned long collect(void *context, const void *bytes, size_t size)
     Chunks &chunks = *(Chunks *)context;
     chunks.joined.append((const char *)bytes, size);
     chunks.sizes.push_back(size);
-    chunks.otherThreads += GetCurrentThreadId() != chunks.thread;
     return 0;
-}
-
-// Reads the piece only after a while, when the decoder has run ahead.
-unsigned long collectSlowly(void *context, const void *bytes, size_t size)
-{
-    Sleep(5);
-    return collect(context, bytes, size);
 }
 
 // A file of three chunks and a part reaches the sink in four pieces, none
@@ -133,48 +123,6 @@ TEST(PackedStream, SinkErrorEndsTheDecoding)
     EXPECT_EQ((unsigned long)ERROR_DISK_FULL, lzmaDecode(stream.data(), stream.size(), refuse, nullptr));
 }
 
-// Decoded alongside, a stream reaches the sink in the same pieces, on the
-// calling thread.
-TEST(PackedStream, DecodedAlongsideInTheSamePiecesOnTheCallingThread)
-{
-    std::string wrapping = fixture("wrapping.8tx"), stream = fixture("wrapping.lzma");
-    Chunks inTurn, alongside;
-    EXPECT_EQ(0u, lzmaDecode(stream.data(), stream.size(), collect, &inTurn));
-    EXPECT_EQ(0u, lzmaDecodeAlongside(stream.data(), stream.size(), collect, &alongside));
-    EXPECT_TRUE(wrapping == alongside.joined);
-    EXPECT_EQ(inTurn.sizes, alongside.sizes);
-    EXPECT_EQ(0, alongside.otherThreads);
-}
-
-// The decoder runs ahead of a slow sink, round a window of a quarter of the
-// file, and never writes over a piece before the sink has given it back.
-TEST(PackedStream, DecoderAheadNeverOverwritesAPieceInUse)
-{
-    std::string wrapping = fixture("wrapping.8tx"), stream = fixture("wrapping.lzma");
-    ASSERT_EQ(1000003u, wrapping.size());
-    Chunks chunks;
-    EXPECT_EQ(0u, lzmaDecodeAlongside(stream.data(), stream.size(), collectSlowly, &chunks));
-    EXPECT_TRUE(wrapping == chunks.joined);
-    EXPECT_EQ(16u, chunks.sizes.size());
-}
-
-unsigned long refuseSecond(void *context, const void *bytes, size_t size)
-{
-    Chunks &chunks = *(Chunks *)context;
-    return chunks.sizes.size() == 1 ? ERROR_DISK_FULL : collect(context, bytes, size);
-}
-
-// A sink's error stops the decoder ahead: nothing more reaches the sink, and
-// the error is what the decoding returns.
-TEST(PackedStream, SinkErrorStopsTheDecoderAhead)
-{
-    std::string stream = fixture("wrapping.lzma");
-    Chunks chunks;
-    EXPECT_EQ((unsigned long)ERROR_DISK_FULL,
-              lzmaDecodeAlongside(stream.data(), stream.size(), refuseSecond, &chunks));
-    EXPECT_EQ(1u, chunks.sizes.size());
-}
-
 const char *const brokenItems[][2] = {
     {"BROKEN__FLIPPED.8TX", "BrokenFlipped.8tx"},
     {"BROKEN__TRUNCATED.8TX", "BrokenTruncated.8tx"},
@@ -193,9 +141,6 @@ TEST(PackedStream, BrokenStreamsAreRefused)
         EXPECT_EQ((unsigned long)ERROR_INVALID_DATA, lzmaDecode(stream.data(), stream.size(), collect, &chunks))
             << item[0];
         EXPECT_EQ((unsigned long)ERROR_INVALID_DATA, lzmaDecode(stream.data(), 12, collect, &chunks)) << item[0];
-        EXPECT_EQ((unsigned long)ERROR_INVALID_DATA,
-                  lzmaDecodeAlongside(stream.data(), stream.size(), collect, &chunks))
-            << item[0];
     }
 }
 
