@@ -80,6 +80,7 @@ int dropAccountFolders(CandidateList &list, const AccountFolders &account,
         free.appendMakerFolder = 1;
         free.editorWidth = noWidth;
         free.hostLabel[0] = 0;
+        free.allVersions = false;
         free.createdOnInstall = false;
     }
     return gone;

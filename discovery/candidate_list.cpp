@@ -15,6 +15,7 @@ void CandidateList::reset()
         entry.appendMakerFolder = 1;
         entry.editorWidth = noWidth;
         entry.hostLabel[0] = 0;
+        entry.allVersions = false;
         entry.createdOnInstall = false;
     }
 }
@@ -112,8 +113,10 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
         if (lstrcmpA(entries[i].folderPath, folder) == 0) {
             if (entries[i].editorWidth != editorWidth)
                 entries[i].editorWidth = noWidth;
-            if (host && !entries[i].hostLabel[0])
+            if (host && !entries[i].hostLabel[0]) {
                 textCopy(entries[i].hostLabel, host->label);
+                entries[i].allVersions = host->allVersions;
+            }
             entries[i].createdOnInstall = entries[i].createdOnInstall && missing;
             return;
         }
@@ -123,6 +126,7 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
     entries[used].appendMakerFolder = appendMakerFolder;
     entries[used].editorWidth = editorWidth;
     textCopy(entries[used].hostLabel, host ? host->label : "");
+    entries[used].allVersions = host && host->allVersions;
     entries[used].createdOnInstall = missing;
 }
 

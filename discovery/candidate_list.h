@@ -16,6 +16,7 @@ struct FolderCandidate {
     int appendMakerFolder;
     int editorWidth;  // 32, 64, or noWidth when not known or both
     char hostLabel[hostLabelSize];  // whose folder it is; empty: not known
+    bool allVersions;  // the folder of every version of the host: the chooser says so, in the user's words
     bool createdOnInstall;  // a host's default folder that does not exist yet
 };
 
@@ -25,6 +26,7 @@ struct FolderCandidate {
 struct HostProposal {
     const char *label;
     bool missing;
+    bool allVersions = false;
 };
 
 // The folders discovery found, in the order found, without duplicates.
