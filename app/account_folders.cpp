@@ -81,6 +81,7 @@ int dropAccountFolders(CandidateList &list, const AccountFolders &account,
         free.editorWidth = noWidth;
         free.hostImages = 0;
         free.hostLabel[0] = 0;
+        free.allVersions = false;
         free.createdOnInstall = false;
     }
     return gone;

@@ -21,10 +21,23 @@ bool chooserEntryText(char *field, size_t capacity, const FolderCandidate &candi
            (!candidate.appendMakerFolder || textAppend(field, capacity, makerFolderName));
 }
 
+static bool hostLabelShown(char *field, size_t capacity, const FolderCandidate &candidate)
+{
+    if (!candidate.allVersions)
+        return textCopy(field, capacity, candidate.hostLabel);
+    wchar_t host[hostLabelSize] = L"", shown[chooserLabelRoom];
+    wideAppendAnsi(host, hostLabelSize, candidate.hostLabel);
+    TemplateValue value = {L"host", host};
+    if (fillTemplate(shown, chooserLabelRoom, installerTexts().words[textHostAllVersions], &value, 1) &&
+        ansiPathFromWide(field, capacity, shown))
+        return true;
+    return textCopy(field, capacity, candidate.hostLabel) && textAppend(field, capacity, ", all versions");
+}
+
 bool chooserEntryDisplay(char *field, size_t capacity, const FolderCandidate &candidate)
 {
     field[0] = 0;
-    if (candidate.hostLabel[0] && !(textCopy(field, capacity, candidate.hostLabel) && textAppend(field, capacity, ": ")))
+    if (candidate.hostLabel[0] && !(hostLabelShown(field, capacity, candidate) && textAppend(field, capacity, ": ")))
         return false;
     char entry[pathFieldSize];
     return chooserEntryText(entry, sizeof entry, candidate) && textAppend(field, capacity, entry);
@@ -119,7 +132,11 @@ void FolderChooser::fill(HWND dialog, const CandidateList &list, char *scratch, 
             sendChooser(dialog, CB_SETITEMDATA, (WPARAM)index, (LPARAM)i);
         added++;
     }
-    sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)browseEntryText);
+    // In the process's code page, as the list holds it: English where it
+    // cannot carry the language's words exactly.
+    if (!ansiPathFromWide(browseEntry, sizeof browseEntry, installerTexts().words[textBrowseEntry]))
+        textCopy(browseEntry, sizeof browseEntry, browseEntryText);
+    sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)browseEntry);
     candidateCount = added;
     customFolderListed = 0;
     sendChooser(dialog, CB_SETCURSEL, preselectedEntry(dialog, list), 0);  // notifies nothing: no browser

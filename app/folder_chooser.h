@@ -13,6 +13,7 @@ struct FolderChooser {
     int customFolderListed;
     BROWSEINFOA browseInfo;
     char browseTitle[400];  // the browser's line above its tree, in the user's language
+    char browseEntry[200];  // the browse entry, in the user's language
     const CandidateList *candidates;
 
     void fillBrowseInfo(HWND dialog, char *displayName);
@@ -33,14 +34,16 @@ struct FolderChooser {
 };
 
 extern FolderChooser folderChooser;
-extern const char browseEntryText[];
+extern const char browseEntryText[];  // in English, where the code page cannot carry the language's
 
 // The folder the install writes to: the path, then the maker's subfolder
 // unless the candidate asks for none.
 bool chooserEntryText(char *field, size_t capacity, const FolderCandidate &candidate);
 // What the entry shows and a screen reader reads: "Paint.NET: " and the
-// folder, or the folder alone for a candidate of no known host.
-enum { chooserLabelRoom = hostLabelSize + 2 };
+// folder, or the folder alone for a candidate of no known host. A host's
+// words ("Photoshop, all versions") are the user's language's, where the
+// process's code page carries them, else English.
+enum { hostWordsRoom = 48, chooserLabelRoom = hostLabelSize + hostWordsRoom + 2 };
 bool chooserEntryDisplay(char *field, size_t capacity, const FolderCandidate &candidate);
 bool finishBrowsedFolder(char *path, size_t capacity);
 // Whether the ANSI text of the browser's folder, converted with the code

@@ -80,8 +80,12 @@ void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, Inst
         account.load();
         dropAccountFolders(candidateList, account, logDropped, &out);
     }
+    // The log is read by administrators and support: English words.
     for (const FolderCandidate &candidate : candidateList.entries)
-        if (candidate.folderPath[0])
-            out.line("found: ", candidate.hostLabel[0] ? candidate.hostLabel : "(no host named)", ": ",
-                     candidate.folderPath);
+        if (candidate.folderPath[0]) {
+            char host[hostLabelSize + 16] = "(no host named)";
+            if (candidate.hostLabel[0] && textCopy(host, candidate.hostLabel) && candidate.allVersions)
+                textAppend(host, ", all versions");
+            out.line("found: ", host, ": ", candidate.folderPath);
+        }
 }

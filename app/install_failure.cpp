@@ -90,15 +90,17 @@ static bool sameCause(const FailedItem &a, const FailedItem &b)
            !a.damaged == !b.damaged;
 }
 
-// "(N more items could not be installed either)": a text for one and one
-// for more, where a language words them differently.
+// "(N more items could not be installed either)": in the form the count
+// takes in the language (one, few, many ...), each worded on its own.
 static void appendMoreItems(wchar_t *field, size_t capacity, int count, bool sameReason)
 {
     wchar_t number[12];
     numberText(number, 12, (unsigned)count);
     TemplateValue value = {L"count", number};
-    TextKey key = sameReason ? (count == 1 ? textMoreSameOne : textMoreSameOther)
-                             : (count == 1 ? textMoreOne : textMoreOther);
+    TextKey zeroForm = sameReason ? textMoreSameZero : textMoreZero;
+    TextKey key = countedTextKey(zeroForm, pluralForm(words().language, (unsigned long)count));
+    if (!words()[key][0])
+        key = countedTextKey(zeroForm, pluralOther);  // the build gives every form a language's counts take
     appendFilled(field, capacity, key, &value, 1);
 }
 

@@ -75,7 +75,7 @@ static bool readChosenFolder(HWND dialog, unsigned &folderImages, const char *&h
     if (length < 0 || length >= (LRESULT)pathCapacity())
         return false;
     return SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, selected, (LPARAM)installFolder) >= 0 &&
-           strcmp(installFolder, browseEntryText) != 0;
+           strcmp(installFolder, folderChooser.browseEntry) != 0;
 }
 
 static void runInstallCommand(HWND dialog)

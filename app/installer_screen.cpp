@@ -1,5 +1,6 @@
 #include "installer_screen.h"
 #include "component_table.h"
+#include "folder_chooser.h"
 #include "installer_state.h"
 #include "installer_texts.h"
 #include "screen_layout.h"
@@ -527,6 +528,11 @@ static int screenItems(AccessItem *items, int capacity)
         AccessItem &item = items[count++];
         item.role = ROLE_SYSTEM_COMBOBOX;
         GetWindowTextW(chooser, item.name, AccessItem::nameSize);
+        // The browse entry's stars are no words: it is read as what it does.
+        if ((int)SendMessageW(chooser, CB_GETCURSEL, 0, 0) == folderChooser.browseEntryIndex()) {
+            item.name[0] = 0;
+            wideAppend(item.name, AccessItem::nameSize, installerTexts().words[textBrowseEntryName]);
+        }
         GetWindowRect(chooser, &item.rect);
         MapWindowPoints(nullptr, screen.dialog, (POINT *)&item.rect, 2);
         RECT client, seen;

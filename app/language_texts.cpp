@@ -1,5 +1,6 @@
 #include "language_texts.h"
 #include "base/wide_text.h"
+#include <windows.h>
 #include <string.h>
 
 const char *const textKeyNames[textKeyCount] = {
@@ -16,6 +17,9 @@ const char *const textKeyNames[textKeyCount] = {
     "status.exit",
     "status.finish",
     "status.progress",
+    "chooser.browse",
+    "chooser.browse.name",
+    "host.all.versions",
     "folder.failure",
     "browse.unusable",
     "browse.failure",
@@ -26,9 +30,17 @@ const char *const textKeyNames[textKeyCount] = {
     "install.several.folder",
     "install.several.registry",
     "install.several.both",
+    "more.same.zero",
     "more.same.one",
+    "more.same.two",
+    "more.same.few",
+    "more.same.many",
     "more.same.other",
+    "more.zero",
     "more.one",
+    "more.two",
+    "more.few",
+    "more.many",
     "more.other",
     "item.reason",
     "item.registry.reason",
@@ -205,15 +217,112 @@ void LanguageTexts::nameMaker(const char *makerName)
     }
 }
 
+static unsigned primaryOf(unsigned short language)
+{
+    return language & 0x3FF;
+}
+
+LanguageScript languageScript(unsigned short language)
+{
+    if (primaryOf(language) != LANG_CHINESE)
+        return scriptSingle;
+    switch (language >> 10) {
+    case SUBLANG_CHINESE_TRADITIONAL:  // Taiwan
+    case SUBLANG_CHINESE_HONGKONG:
+    case SUBLANG_CHINESE_MACAU:
+    case 0x1F:  // zh-Hant, the script alone
+        return scriptHant;
+    }
+    return scriptHans;  // China, Singapore, and zh-Hans alone
+}
+
 int chooseLanguage(const unsigned short *carried, int count, unsigned short user)
 {
     for (int i = 0; i < count; i++)
         if (carried[i] == user)
             return i;
     for (int i = 0; i < count; i++)
-        if ((carried[i] & 0x3FF) == (user & 0x3FF))
+        if (primaryOf(carried[i]) == primaryOf(user) && languageScript(carried[i]) == languageScript(user))
+            return i;
+    for (int i = 0; i < count; i++)
+        if (primaryOf(carried[i]) == primaryOf(user))
             return i;
     return 0;
+}
+
+static bool within(unsigned long value, unsigned long low, unsigned long high)
+{
+    return value >= low && value <= high;
+}
+
+// Polish, Russian and their neighbours: 1, 21, 31 ... (Polish: 1 alone),
+// 2-4, 22-24 ..., and the rest.
+static PluralForm slavicForm(unsigned long n, bool oneAlone, PluralForm rest)
+{
+    unsigned long last = n % 10, lastTwo = n % 100;
+    if (oneAlone ? n == 1 : last == 1 && lastTwo != 11)
+        return pluralOne;
+    if (within(last, 2, 4) && !within(lastTwo, 12, 14))
+        return pluralFew;
+    return rest;
+}
+
+PluralForm pluralForm(unsigned short language, unsigned long n)
+{
+    unsigned long lastTwo = n % 100;
+    bool million = n && n % 1000000 == 0;
+    switch (primaryOf(language)) {
+    case LANG_JAPANESE:
+    case LANG_CHINESE:
+    case LANG_KOREAN:
+    case LANG_THAI:
+    case LANG_VIETNAMESE:
+    case LANG_INDONESIAN:
+    case LANG_MALAY:
+        return pluralOther;
+    case LANG_PORTUGUESE:
+        if ((language >> 10) != SUBLANG_PORTUGUESE_BRAZILIAN)
+            return n == 1 ? pluralOne : million ? pluralMany : pluralOther;
+        return n <= 1 ? pluralOne : million ? pluralMany : pluralOther;
+    case LANG_FRENCH:
+        return n <= 1 ? pluralOne : million ? pluralMany : pluralOther;
+    case LANG_SPANISH:
+    case LANG_ITALIAN:
+    case LANG_CATALAN:
+        return n == 1 ? pluralOne : million ? pluralMany : pluralOther;
+    case LANG_POLISH:
+        return slavicForm(n, true, pluralMany);
+    case LANG_RUSSIAN:
+    case LANG_UKRAINIAN:
+    case LANG_BELARUSIAN:
+        return slavicForm(n, false, pluralMany);
+    case LANG_CROATIAN:  // with Serbian and Bosnian
+        return slavicForm(n, false, pluralOther);
+    case LANG_CZECH:
+    case LANG_SLOVAK:
+        return n == 1 ? pluralOne : within(n, 2, 4) ? pluralFew : pluralOther;
+    case LANG_SLOVENIAN:
+        return lastTwo == 1 ? pluralOne : lastTwo == 2 ? pluralTwo : within(lastTwo, 3, 4) ? pluralFew : pluralOther;
+    case LANG_ROMANIAN:
+        return n == 1 ? pluralOne : n == 0 || within(lastTwo, 1, 19) ? pluralFew : pluralOther;
+    case LANG_LATVIAN:
+        return n % 10 == 0 || within(lastTwo, 11, 19) ? pluralZero
+               : n % 10 == 1 && lastTwo != 11         ? pluralOne
+                                                      : pluralOther;
+    case LANG_LITHUANIAN:
+        return within(lastTwo, 11, 19) ? pluralOther : n % 10 == 1 ? pluralOne : n % 10 >= 2 ? pluralFew : pluralOther;
+    case LANG_ARABIC:
+        return n == 0 ? pluralZero : n == 1 ? pluralOne : n == 2 ? pluralTwo
+               : within(lastTwo, 3, 10) ? pluralFew : within(lastTwo, 11, 99) ? pluralMany : pluralOther;
+    case LANG_HEBREW:
+        return n == 1 ? pluralOne : n == 2 ? pluralTwo : pluralOther;
+    case LANG_ICELANDIC:
+        return n % 10 == 1 && lastTwo != 11 ? pluralOne : pluralOther;
+    case LANG_HINDI:
+    case LANG_FARSI:
+        return n <= 1 ? pluralOne : pluralOther;
+    }
+    return n == 1 ? pluralOne : pluralOther;
 }
 
 bool fillTemplate(wchar_t *field, size_t capacity, const wchar_t *pattern, const TemplateValue *values, int count)

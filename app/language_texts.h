@@ -24,6 +24,9 @@ enum TextKey {
     textExitStatus,
     textFinishStatus,
     textInstallProgress,
+    textBrowseEntry,
+    textBrowseEntryName,
+    textHostAllVersions,
     textFolderFailure,
     textBrowseUnusable,
     textBrowseFailure,
@@ -34,9 +37,18 @@ enum TextKey {
     textSeveralFolder,
     textSeveralRegistry,
     textSeveralBoth,
+    // The items not named, in each form of the count (PluralForm's order).
+    textMoreSameZero,
     textMoreSameOne,
+    textMoreSameTwo,
+    textMoreSameFew,
+    textMoreSameMany,
     textMoreSameOther,
+    textMoreZero,
     textMoreOne,
+    textMoreTwo,
+    textMoreFew,
+    textMoreMany,
     textMoreOther,
     textItemReason,
     textItemRegistryReason,
@@ -97,12 +109,33 @@ struct LanguageTexts {
     void nameMaker(const char *makerName);
 };
 
+// The forms a count takes, as the languages' plural rules name them.
+enum PluralForm { pluralZero, pluralOne, pluralTwo, pluralFew, pluralMany, pluralOther, pluralFormCount };
+
+// The form of a whole count in the language (a LANGID), by its plural rule
+// (CLDR's, for integers; tools/make_languages.py checks each carried
+// language gives the forms of its rule).
+PluralForm pluralForm(unsigned short language, unsigned long count);
+
+// A counted text's key in a form: `zeroForm` is the key of its zero form.
+inline TextKey countedTextKey(TextKey zeroForm, PluralForm form)
+{
+    return (TextKey)(zeroForm + form);
+}
+
 // The LANGID of a file's "language = XXXX" line; 0 without one.
 unsigned short languageOfTexts(const char *utf8, size_t length);
 
+// The script a LANGID's language is written in, where its language is
+// written in several: Traditional or Simplified Chinese. 0: one script.
+enum LanguageScript { scriptSingle, scriptHans, scriptHant };
+LanguageScript languageScript(unsigned short language);
+
 // The language shown to a user whose UI language is `user`: the one
 // carried for exactly that language, else the first carried for the same
-// primary language, else the maker's first (index 0).
+// primary language in the same script (Traditional Chinese for Hong Kong),
+// else the first of the same primary language, else the maker's first
+// (index 0).
 int chooseLanguage(const unsigned short *carried, int count, unsigned short user);
 
 // A template with its "{name}" placeholders replaced: `values` holds

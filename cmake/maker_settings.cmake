@@ -962,15 +962,17 @@ function(tarnwick_maker_definitions out maker title status prompt finished websi
 endfunction()
 
 # tarnwick_languages_rc(RC_FILE DIR LANGUAGES LANGUAGES_DIR ARTWORK MAKER
-# LINK_STATUS PROMPT FINISHED INSTALL_PAGE COMPONENT...): the languages
+# TITLE LINK_STATUS PROMPT FINISHED INSTALL_PAGE COMPONENT...): the languages
 # carried as resources, each merged from the kit's and the maker's files,
 # with the maker's settings as the first language's texts where they differ
-# from the kit's English, and a language's own words for the components
+# from the kit's English, a title of the maker's own (other than the maker's
+# default) as every language's that words none in the maker's files, and a
+# language's own words for the components
 # where it gives them (made and checked by tools/make_languages.py; one line
 # names what it refuses). Without a page there is no link, and its status
 # line is not measured.
 # Sets TARNWICK_CARRIED_LANGUAGES in the caller: "TAG LANGID" entries.
-function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker status prompt finished page)
+function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker title status prompt finished page)
     set(kit ${CMAKE_SOURCE_DIR}/resources/languages)
     if(NOT languages_dir STREQUAL "")
         get_filename_component(languages_dir "${languages_dir}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
@@ -992,6 +994,11 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
     endforeach()
     if(page STREQUAL "")
         list(APPEND components --no-link)
+    endif()
+    # The default title is the kit's template, translated in each language.
+    tarnwick_maker_default(default_title TITLE "${maker}")
+    if(NOT title STREQUAL default_title)
+        list(APPEND components "--title=${title}")
     endif()
     execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_languages.py --kit ${kit}
             "--maker=${languages_dir}" "--carry=${languages}" "--maker-name=${maker}" --out ${dir} --rc ${rc_file}

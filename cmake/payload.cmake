@@ -235,7 +235,7 @@ function(tarnwick_add_installer target payload_rc)
         "${I_TITLE}" "${I_VERSION}" "${I_SYSTEM_CODE_PAGE}" "${TARNWICK_SCREEN_PERCENTS}")
     set(languages_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_languages.rc)
     tarnwick_languages_rc(${languages_rc} ${CMAKE_CURRENT_BINARY_DIR}/${target}-languages "${I_LANGUAGES}"
-        "${I_LANGUAGES_DIR}" "${I_ARTWORK}" "${I_MAKER}" "${I_LINK_STATUS}" "${I_PROMPT}" "${I_FINISHED}"
+        "${I_LANGUAGES_DIR}" "${I_ARTWORK}" "${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}" "${I_FINISHED}"
         "${I_INSTALL_PAGE}" ${I_COMPONENTS})
     tarnwick_maker_identity(${target}_maker OBJECT "${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}"
         "${I_FINISHED}" "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}")

@@ -16,6 +16,7 @@ void CandidateList::reset()
         entry.editorWidth = noWidth;
         entry.hostImages = 0;
         entry.hostLabel[0] = 0;
+        entry.allVersions = false;
         entry.createdOnInstall = false;
     }
 }
@@ -123,8 +124,10 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
             if (entries[i].editorWidth != editorWidth)
                 entries[i].editorWidth = noWidth;
             entries[i].hostImages |= hostImages;
-            if (host && !entries[i].hostLabel[0])
+            if (host && !entries[i].hostLabel[0]) {
                 textCopy(entries[i].hostLabel, host->label);
+                entries[i].allVersions = host->allVersions;
+            }
             entries[i].createdOnInstall = entries[i].createdOnInstall && missing;
             return;
         }
@@ -135,6 +138,7 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
     entries[used].editorWidth = editorWidth;
     entries[used].hostImages = hostImages;
     textCopy(entries[used].hostLabel, host ? host->label : "");
+    entries[used].allVersions = host && host->allVersions;
     entries[used].createdOnInstall = missing;
 }
 

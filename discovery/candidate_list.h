@@ -19,6 +19,7 @@ struct FolderCandidate {
     int editorWidth;  // 32, 64, or noWidth when not known or both
     unsigned hostImages;  // the widths of its hosts' known executables; 0: none known
     char hostLabel[hostLabelSize];  // whose folder it is; empty: not known
+    bool allVersions;  // the folder of every version of the host: the chooser says so, in the user's words
     bool createdOnInstall;  // a host's default folder that does not exist yet
 };
 
@@ -34,6 +35,7 @@ struct HostProposal {
     // profile: cut only at a last folder named as the maker. A vendor key's
     // folder is cut as the vendor keys' always are.
     bool fromFootprint = true;
+    bool allVersions = false;  // the folder of every version of the host
 };
 
 // The folders discovery found, in the order found, without duplicates.

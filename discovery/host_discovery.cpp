@@ -57,7 +57,7 @@ static void offerFolder(CandidateList &list, const HostFootprint &row, char *fol
 {
     if (row.tail[0] && !joinPath(folder, capacity, row.tail, nullptr))
         return;
-    HostProposal host = {label, !isFolder(folder), machine};
+    HostProposal host = {label, !isFolder(folder), machine, true, row.allVersions};
     if (!host.missing || row.offeredMissing)
         list.add(folder, capacity, row.width, &host);
 }

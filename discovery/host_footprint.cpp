@@ -20,8 +20,8 @@ const HostFootprint hostFootprints[] = {
     {"Photoshop Elements", width64, HostBase::registry, HostPlace::value, HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY,
      "SOFTWARE\\Adobe\\Photoshop Elements\\*", "PluginPath", "", xml, false, {16, 1, 2018, 16}},
     // Adobe's folder for the plug-ins of every Photoshop version.
-    {"Photoshop, all versions", width64, HostBase::commonFiles64, HostPlace::folder, noHive, 0,
-     "Adobe\\Plug-Ins\\CC", "", "", xml, false, noYears},
+    {"Photoshop", width64, HostBase::commonFiles64, HostPlace::folder, noHive, 0,
+     "Adobe\\Plug-Ins\\CC", "", "", xml, false, noYears, true},
     // Paint.NET's effects folder, which its filter host searches with its
     // subfolders, and the host's own list of further folders.
     {"Paint.NET", width64, HostBase::registry, HostPlace::value, HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY,

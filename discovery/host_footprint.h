@@ -48,6 +48,9 @@ struct HostFootprint {
     // host's default plug-in folder, made on install.
     bool offeredMissing;
     VersionYears years;  // labels from the first "*" key; zeros: none
+    // The folder of every version of the host: its label is the host's
+    // name, and the chooser adds the words for it in the user's language.
+    bool allVersions = false;
 };
 
 extern const HostFootprint hostFootprints[];

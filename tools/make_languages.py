@@ -2,7 +2,7 @@
 """The installer's languages, merged and checked at configure time.
 
 usage: make_languages.py --kit DIR [--maker DIR] [--carry TAG;TAG...]
-                         [--maker-name NAME] [--setting KEY=TEXT]...
+                         [--maker-name NAME] [--title TEXT] [--setting KEY=TEXT]...
                          [--component CAPTION|NAME|STATUS]... [--no-link]
                          --out DIR --rc FILE [--measure FILE]
 
@@ -10,7 +10,10 @@ Each language is a file <tag>.txt of "key = text" lines (UTF-8, '#'
 comments). The kit's files (resources/languages) give the installer's own
 texts; a maker's folder adds languages and overrides keys of the kit's
 ones key by key. --carry chooses the languages carried, the first being
-the fallback (empty: every language found, English first). --setting gives
+the fallback (empty: every language found, English first). --title is the
+maker's own title (TARNWICK_TITLE other than the maker's default): every
+language's title where no file of the maker's gives one for that language,
+in place of the kit's translated template. --setting gives
 the maker's single-text settings, which are the first language's texts
 where they differ from the kit's English and no maker's file gives that key.
 --component gives the build's components in order (TARNWICK_COMPONENTS):
@@ -44,12 +47,68 @@ LANGUAGES = {
     'cs': 0x0405, 'sk': 0x041B, 'sl': 0x0424, 'hr': 0x041A, 'sr': 0x081A, 'hu': 0x040E, 'ro': 0x0418,
     'el': 0x0408, 'tr': 0x041F, 'da': 0x0406, 'sv': 0x041D, 'nb': 0x0414, 'no': 0x0414, 'fi': 0x040B,
     'et': 0x0425, 'lv': 0x0426, 'lt': 0x0427, 'ca': 0x0403, 'eu': 0x042D, 'gl': 0x0456, 'is': 0x040F,
-    'ja': 0x0411, 'zh-Hans': 0x0804, 'zh-CN': 0x0804, 'zh-Hant': 0x0404, 'zh-TW': 0x0404, 'ko': 0x0412,
+    'ja': 0x0411, 'zh-Hans': 0x0804, 'zh-CN': 0x0804, 'zh-SG': 0x1004, 'zh-Hant': 0x0404, 'zh-TW': 0x0404,
+    'zh-HK': 0x0C04, 'zh-MO': 0x1404, 'ko': 0x0412,
     'th': 0x041E, 'vi': 0x042A, 'id': 0x0421, 'ms': 0x043E, 'hi': 0x0439, 'ar': 0x0401, 'he': 0x040D,
     'fa': 0x0429, 'ur': 0x0420,
 }
-KIT_ORDER = ['en', 'de', 'fr', 'es', 'it', 'pt-BR', 'nl', 'pl', 'ru', 'ja', 'zh-Hans', 'ko']
-MAKER_KEYS = ['title']  # the maker's own: no kit text, its setting in every language
+KIT_ORDER = ['en', 'de', 'fr', 'es', 'it', 'pt-BR', 'pt-PT', 'nl', 'pl', 'ru', 'ja', 'zh-Hans', 'zh-Hant', 'ko']
+# Texts with fields of their own: the title (as TARNWICK_TITLE), the
+# browse entry and its name; a host's words, which the chooser puts beside
+# the host's name in a field of 48 bytes (UTF-8, {host} aside).
+KEY_LONGEST = {'title': 79, 'chooser.browse': 59, 'chooser.browse.name': 79}
+HOST_WORDS_KEY, HOST_WORDS_BYTES = 'host.all.versions', 47
+
+# A count's forms (app/language_texts.h): each counted text is a key of its
+# own for every form, and a language gives the forms its plural rule gives
+# whole numbers from 1 (CLDR's rules for integers), and only those.
+FORMS = ['zero', 'one', 'two', 'few', 'many', 'other']
+COUNTED = ['more.same', 'more']
+FORM_KEYS = {f'{base}.{form}': (base, form) for base in COUNTED for form in FORMS}
+
+
+def _million(n):
+    return n % 1000000 == 0
+
+
+# The rules by a tag's primary language, for whole numbers.
+PLURAL_RULES = {
+    'fr': lambda n: 'one' if n in (0, 1) else 'many' if _million(n) else 'other',
+    'es': lambda n: 'one' if n == 1 else 'many' if _million(n) else 'other',
+    'it': lambda n: 'one' if n == 1 else 'many' if _million(n) else 'other',
+    'ca': lambda n: 'one' if n == 1 else 'many' if _million(n) else 'other',
+    'pt': lambda n: 'one' if n in (0, 1) else 'many' if _million(n) else 'other',
+    'pl': lambda n: 'one' if n == 1 else 'few' if n % 10 in (2, 3, 4) and n % 100 not in (12, 13, 14) else 'many',
+    'cs': lambda n: 'one' if n == 1 else 'few' if n in (2, 3, 4) else 'other',
+    'sk': lambda n: 'one' if n == 1 else 'few' if n in (2, 3, 4) else 'other',
+    'sl': lambda n: 'one' if n % 100 == 1 else 'two' if n % 100 == 2 else 'few' if n % 100 in (3, 4) else 'other',
+    'ro': lambda n: 'one' if n == 1 else 'few' if n == 0 or 1 <= n % 100 <= 19 else 'other',
+    'lv': lambda n: 'zero' if n % 10 == 0 or 11 <= n % 100 <= 19 else 'one' if n % 10 == 1 and n % 100 != 11 else 'other',
+    'lt': lambda n: ('other' if 11 <= n % 100 <= 19 else 'one' if n % 10 == 1 else 'few' if n % 10 >= 2 else 'other'),
+    'ar': lambda n: ('zero' if n == 0 else 'one' if n == 1 else 'two' if n == 2 else 'few' if 3 <= n % 100 <= 10
+                     else 'many' if 11 <= n % 100 <= 99 else 'other'),
+    'he': lambda n: 'one' if n == 1 else 'two' if n == 2 else 'other',
+    'is': lambda n: 'one' if n % 10 == 1 and n % 100 != 11 else 'other',
+    'hi': lambda n: 'one' if n in (0, 1) else 'other',
+    'fa': lambda n: 'one' if n in (0, 1) else 'other',
+}
+for _tag in ('ru', 'uk', 'be'):
+    PLURAL_RULES[_tag] = lambda n: ('one' if n % 10 == 1 and n % 100 != 11 else 'few' if n % 10 in (2, 3, 4) and
+                                    n % 100 not in (12, 13, 14) else 'many')
+for _tag in ('hr', 'sr'):
+    PLURAL_RULES[_tag] = lambda n: ('one' if n % 10 == 1 and n % 100 != 11 else 'few' if n % 10 in (2, 3, 4) and
+                                    n % 100 not in (12, 13, 14) else 'other')
+for _tag in ('ja', 'zh', 'ko', 'th', 'vi', 'id', 'ms'):
+    PLURAL_RULES[_tag] = lambda n: 'other'
+# Every other language the kit knows: one for 1, other for the rest.
+ONE_OTHER = lambda n: 'one' if n == 1 else 'other'  # noqa: E731
+# Counts that show every form a rule gives whole numbers from 1.
+COUNTS_SHOWN = list(range(1, 2001)) + [1000000, 2000000, 10000000]
+
+
+def plural_forms(tag):
+    rule = PLURAL_RULES.get(tag.split('-')[0], ONE_OTHER)
+    return [form for form in FORMS if any(rule(n) == form for n in COUNTS_SHOWN)]
 # A language's words for the build's components: the N-th's caption and
 # status, in fields of a check box's caption and a status line.
 COMPONENT_KEY = re.compile(r'component\.([1-9][0-9]*)\.(caption|status)$')
@@ -118,6 +177,7 @@ def main():
     parser.add_argument('--maker', default='')
     parser.add_argument('--carry', default='')
     parser.add_argument('--maker-name', default='')
+    parser.add_argument('--title', default='')
     parser.add_argument('--setting', action='append', default=[])
     parser.add_argument('--component', action='append', default=[])
     parser.add_argument('--no-link', action='store_true')
@@ -128,10 +188,10 @@ def main():
 
     english_path = os.path.join(args.kit, 'en.txt')
     english = read_language(english_path, None or _AnyKey(), 'en', '')
-    known = set(english) | set(MAKER_KEYS)
+    known = set(english) | set(FORM_KEYS)
     allowed = {key: placeholders(text) | {'maker'} for key, (text, _) in english.items()}
-    for key in MAKER_KEYS:
-        allowed[key] = {'maker'}
+    for key in FORM_KEYS:
+        allowed[key] = {'count', 'maker'}
 
     def files_of(folder):
         found = {}
@@ -176,24 +236,38 @@ def main():
             merged.update(read_language(kit_files[tag], known, tag, ''))
         maker_texts = read_language(maker_files[tag], known, tag, '') if tag in maker_files else {}
         merged.update(maker_texts)
+        # The maker's own title is every language's that words none of its own.
+        if args.title and 'title' not in maker_texts:
+            merged['title'] = (args.title, 'TARNWICK_TITLE')
         if index == 1:
             # The maker's settings, where they say other than the kit's English.
             for key, text in settings.items():
                 kit_text = english.get(key, ('', ''))[0].replace('{maker}', args.maker_name)
                 if key not in maker_texts and text != kit_text and text:
                     merged[key] = (text, 'the setting of ' + key)
+        where = maker_files.get(tag, kit_files.get(tag))
         for key in sorted(english):
-            if key not in merged:
-                where = maker_files.get(tag, kit_files.get(tag))
+            if key not in merged and key not in FORM_KEYS:
                 raise Refusal(f"{where}: key '{key}' has no text in language {tag} (the kit's and the maker's files "
                               f"together must give every key)")
+        # Each counted text in every form the language's rule gives a count, and in no other.
+        forms = plural_forms(tag)
+        for base in COUNTED:
+            for form in forms:
+                if f'{base}.{form}' not in merged:
+                    raise Refusal(f"{where}: key '{base}.{form}' has no text in language {tag}, whose counts take the "
+                                  f"forms {', '.join(forms)}: give each of them")
+        for key, (text, path) in merged.items():
+            if key in FORM_KEYS and FORM_KEYS[key][1] not in forms:
+                raise Refusal(f"{path}: key '{key}' is a form that counts in language {tag} never take (its forms: "
+                              f"{', '.join(forms)})")
         for key, (text, path) in merged.items():
             # A component's words fill no placeholder, in a field of their own.
             component = COMPONENT_KEY.match(key)
             if component and int(component.group(1)) > len(components):
                 raise Refusal(f"{path}: key '{key}' words component {component.group(1)}, but the installer has "
                               f"{len(components)} (TARNWICK_COMPONENTS) (language {tag})")
-            longest = COMPONENT_LONGEST[component.group(2)] if component else LONGEST
+            longest = COMPONENT_LONGEST[component.group(2)] if component else KEY_LONGEST.get(key, LONGEST)
             unknown = placeholders(text) - (set() if component else allowed[key])
             if unknown:
                 raise Refusal(f"{path}: key '{key}' has the placeholder {{{sorted(unknown)[0]}}}, which that "
@@ -201,6 +275,10 @@ def main():
             if units(text.replace('{maker}', args.maker_name)) > longest:
                 raise Refusal(f"{path}: key '{key}' has {units(text)} characters, more than the {longest} that "
                               f"fit (language {tag})")
+            if key == HOST_WORDS_KEY and ('{host}' not in text or
+                                          len(text.replace('{host}', '').encode('utf-8')) > HOST_WORDS_BYTES):
+                raise Refusal(f"{path}: key '{key}' must hold {{host}} and at most {HOST_WORDS_BYTES} bytes of UTF-8 "
+                              f"besides (language {tag})")
         measured.append((tag, merged))
         blob = os.path.join(args.out, tag + '.texts')
         body = f"language = {LANGUAGES[tag]:04X}\n" + ''.join(f"{k} = {merged[k][0]}\n" for k in sorted(merged))

@@ -32,7 +32,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1" "$2" &
     for i in $(seq 1 900); do
         sleep 0.2
-        id=$(for w in $(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null); do [ "$(xdotool getwindowgeometry "$w" | sed -n "s/.*Geometry: \\([0-9]*\\)x.*/\\1/p")" -ge 500 ] 2>/dev/null && echo "$w"; done | head -n 1)
+        id=$(for w in $(xdotool search --name "Tarnwick Plugins" 2>/dev/null); do [ "$(xdotool getwindowgeometry "$w" | sed -n "s/.*Geometry: \\([0-9]*\\)x.*/\\1/p")" -ge 500 ] 2>/dev/null && echo "$w"; done | head -n 1)
         [ -n "$id" ] && break
     done
     sleep 1

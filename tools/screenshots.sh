@@ -30,12 +30,14 @@ rm -rf "$editor/Tarnwick"
 $wine reg add 'HKCU\Software\Tarnwick\Demo Editor' /v PluginPath /d 'C:\Program Files\Image Editor\Plug-ins' /f >/dev/null 2>&1
 /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 /usr/lib/wine/wineserver64 -w
+# The window is found by its title, in the user's language: every
+# language's holds the maker's name and "Plugins".
 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     wine=/usr/lib/wine/wine64
     $wine build/win64/TarnwickSetup.exe &
     for i in $(seq 1 300); do
         sleep 0.2
-        id=$(for w in $(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null); do [ "$(xdotool getwindowgeometry "$w" | sed -n "s/.*Geometry: \\([0-9]*\\)x.*/\\1/p")" -ge 500 ] 2>/dev/null && echo "$w"; done | head -n 1)
+        id=$(for w in $(xdotool search --name "Tarnwick Plugins" 2>/dev/null); do [ "$(xdotool getwindowgeometry "$w" | sed -n "s/.*Geometry: \\([0-9]*\\)x.*/\\1/p")" -ge 500 ] 2>/dev/null && echo "$w"; done | head -n 1)
         [ -n "$id" ] && break
     done
     [ -n "$id" ] || { echo "The installer window did not appear" >&2; exit 1; }
@@ -66,7 +68,7 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
         /usr/lib/wine/wine64 build/win64/TarnwickSetup.exe &
         for i in $(seq 1 300); do
             sleep 0.2
-            id=$(for w in $(xdotool search --name "^Tarnwick Plugins : Installation$" 2>/dev/null); do [ "$(xdotool getwindowgeometry "$w" | sed -n "s/.*Geometry: \\([0-9]*\\)x.*/\\1/p")" -ge 500 ] 2>/dev/null && echo "$w"; done | head -n 1)
+            id=$(for w in $(xdotool search --name "Tarnwick Plugins" 2>/dev/null); do [ "$(xdotool getwindowgeometry "$w" | sed -n "s/.*Geometry: \\([0-9]*\\)x.*/\\1/p")" -ge 500 ] 2>/dev/null && echo "$w"; done | head -n 1)
             [ -n "$id" ] && break
         done
         [ -n "$id" ] || { echo "The installer window did not appear" >&2; exit 1; }

@@ -83,8 +83,11 @@ set(entry "Glimmerock|Glimmerock|Select")
 # a tab, a file named for no language, a placeholder its text cannot fill,
 # a prompt wider than its room in its language's font, and one as wide
 # whose French ';' comes early; words for a component the build lacks, a
-# component's caption too long for its field, and one too wide.
-foreach(dir typo partial latin1 tab tag placeholder wide semicolon component-missing component-long component-wide)
+# component's caption too long for its field, and one too wide; a form of a
+# count German never takes, and a Czech file (the kit's English words) that
+# lacks the form "few" its counts take.
+foreach(dir typo partial latin1 tab tag placeholder wide semicolon component-missing component-long component-wide
+        form-unused form-missing)
     file(MAKE_DIRECTORY ${files}/languages-${dir})
 endforeach()
 file(WRITE ${files}/languages-typo/de.txt "# Deutsch\nprompt = Zielordner:\npromt = Zielordner:\n")
@@ -99,6 +102,9 @@ file(WRITE ${files}/languages-semicolon/fr.txt "prompt = Dossier ; veuillez choi
 file(WRITE ${files}/languages-component-missing/de.txt "component.1.caption = Glimmerock-Demo\ncomponent.2.caption = Texturen\n")
 file(WRITE ${files}/languages-component-long/ru.txt "component.1.caption = Демонстрационный фильтр Glimmerock Pro 2\n")
 file(WRITE ${files}/languages-component-wide/de.txt "component.1.status = Zum Installieren\ncomponent.1.caption = Glimmerock-Demo mit Texturen\n")
+file(WRITE ${files}/languages-form-unused/de.txt "more.few = ({count} weitere Elemente konnten nicht installiert werden.)\n")
+file(READ ${SOURCE_DIR}/resources/languages/en.txt english)
+file(WRITE ${files}/languages-form-missing/cs.txt "${english}")
 # ... and texts with ';' and '[' that fit, which the build must carry whole.
 file(MAKE_DIRECTORY ${files}/languages-punctuation)
 file(WRITE ${files}/languages-punctuation/fr.txt "prompt = Dossier ; cible [choix :\nstatus.exit = Quitter ; [fermer\n")
@@ -230,6 +236,10 @@ set(cases
         "${files}/languages-component-long/ru.txt: key 'component.1.caption' has 40 characters, more than the 39 that fit \\(language ru\\)"
     "component's caption wider than its room in a language" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-component-wide"
         "${files}/languages-component-wide/de.txt: key 'component.1.caption' \\(language de\\): 'Glimmerock-Demo mit Texturen' is [0-9]+ pixels wide in that language's font. the room there is 170 pixels"
+    "form of a count the language never takes" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-form-unused"
+        "${files}/languages-form-unused/de.txt: key 'more.few' is a form that counts in language de never take \\(its forms: one, other\\)"
+    "form of a count the language takes missing" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-form-missing"
+        "${files}/languages-form-missing/cs.txt: key 'more.same.few' has no text in language cs, whose counts take the forms one, few, other: give each of them"
     "carried language without a file" "-DTARNWICK_LANGUAGES=en@@ar"
         "TARNWICK_LANGUAGES: language 'ar' has no file ar.txt"
     "carried language of no tag" "-DTARNWICK_LANGUAGES=en@@english"

@@ -6,6 +6,7 @@
 // language, and ends: 0 for the plain installer, 1603 for a deployable one.
 // The DamagedPictures cases run at 96 DPI in the suite's prefix; those of
 // DamagedPicturesAt192Dpi in a prefix of 192 DPI (damaged_picture_dpi_test.sh).
+#include "app/installer_texts.h"
 #include "base/maker_identity.h"
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
@@ -210,6 +211,18 @@ std::wstring damageText()
     return L"This installer is damaged: please download it again, and run the new copy.";
 }
 
+// The title the installer gives its boxes: its carried language for the
+// user's, as the installer chooses it.
+std::wstring titleOf(const char *installer)
+{
+    static InstallerTexts texts;
+    HMODULE module = LoadLibraryExA(installerPath(installer).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    loadInstallerTexts(texts, module, GetUserDefaultUILanguage());
+    if (module)
+        FreeLibrary(module);
+    return texts.title;
+}
+
 // No background of any carried set can be had.
 TEST(DamagedPictures, NoBackgroundShowsTheDamageBoxAndEnds)
 {
@@ -236,7 +249,7 @@ TEST(DamagedPictures, NoBackgroundShowsTheDamageBoxAndEnds)
         printf("%s: the damage box %lu ms after start\n", c.installer, (unsigned long)(GetTickCount() - start));
         EXPECT_FALSE(seen.screen) << c.installer;
         ASSERT_TRUE(seen.box) << c.installer;
-        EXPECT_EQ(wideOf(installerTitle), seen.title) << c.installer;
+        EXPECT_EQ(titleOf(c.installer), seen.title) << c.installer;
         EXPECT_EQ(damageText(), seen.text) << c.installer;
         PostMessageW(seen.box, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(c.exitCode, program.waitExit(30000)) << c.installer;

@@ -53,9 +53,9 @@ unsigned short expectedLanguage()
 
 // The carried texts of the language the test expects, as the installer
 // holds them: read from its own resources.
-bool expectedTexts(LanguageTexts &texts)
+bool expectedTextsOf(const std::string &installer, LanguageTexts &texts)
 {
-    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE image = LoadLibraryExA(installer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     unsigned short wanted = expectedLanguage();
     bool found = false;
     for (int i = 1; image && !found; i++) {
@@ -75,10 +75,21 @@ bool expectedTexts(LanguageTexts &texts)
     return found;
 }
 
+bool expectedTexts(LanguageTexts &texts)
+{
+    return expectedTextsOf(installerPath(), texts);
+}
+
 LanguageTexts &expected()
 {
     static LanguageTexts texts;
     return texts;
+}
+
+// The window, waited for by its title in the language.
+bool startIn(InstallerDriver &installer, const std::string &exe, const LanguageTexts &w)
+{
+    return installer.start(exe, utf8Of(w[textTitle]).c_str());
 }
 
 TEST(Language, UserLanguageIsTheExpectedOne)
@@ -95,7 +106,7 @@ TEST(Language, ScreenAndReaderNamesAreInIt)
     ASSERT_TRUE(expectedTexts(expected()));
     const LanguageTexts &w = expected();
     InstallerDriver installer;
-    ASSERT_TRUE(installer.start(installerPath()));
+    ASSERT_TRUE(startIn(installer, installerPath(), expected()));
     ScreenReader reader;
     ASSERT_TRUE(reader.open(installer.window()));
     std::vector<std::string> names;
@@ -142,7 +153,7 @@ TEST(Language, ComponentsAreInIt)
     }
 
     InstallerDriver installer;
-    ASSERT_TRUE(installer.start(installerPath()));
+    ASSERT_TRUE(startIn(installer, installerPath(), expected()));
     HWND window = installer.window();
     ScreenReader reader;
     ASSERT_TRUE(reader.open(window));
@@ -181,7 +192,7 @@ TEST(Language, FolderFailureBoxIsInIt)
     ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, std::string("software\\") + makerName + "\\" +
                                    uniqueKeyName("language"), "PluginPath", plugins));
     InstallerDriver installer;
-    ASSERT_TRUE(installer.start(installerPath()));
+    ASSERT_TRUE(startIn(installer, installerPath(), expected()));
     PostMessageA(installer.window(), WM_COMMAND, IDOK, 0);
     HWND box = waitForOwnedWindow(installer.window(), "#32770", 20000);
     ASSERT_NE(nullptr, box);
@@ -199,6 +210,10 @@ TEST(Language, FolderFailureBoxIsInIt)
     CharLowerW(&folded[0]);
     CharLowerW(&folder[0]);
     EXPECT_NE(std::wstring::npos, folded.find(folder)) << utf8Of(message);
+    // Captioned with the window's title, in the language.
+    wchar_t caption[200] = L"";
+    GetWindowTextW(box, caption, 200);
+    EXPECT_STREQ(expected()[textTitle], caption);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }, 10000));
     EXPECT_EQ(0u, installer.closeAndWait());
@@ -217,7 +232,7 @@ TEST(Language, FolderBrowserLineIsInIt)
 {
     ASSERT_TRUE(expectedTexts(expected()));
     InstallerDriver installer;
-    ASSERT_TRUE(installer.start(installerPath()));
+    ASSERT_TRUE(startIn(installer, installerPath(), expected()));
     HWND chooser = installer.chooser();
     int count = (int)SendMessageA(chooser, CB_GETCOUNT, 0, 0);
     SendMessageA(chooser, CB_SETCURSEL, count - 1, 0);
@@ -231,6 +246,124 @@ TEST(Language, FolderBrowserLineIsInIt)
     PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(waitUntil([&] { return !IsWindow(browser); }, 10000));
     EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// The window's title, the browse entry and the name a reader gives it, as
+// the language words them.
+TEST(Language, TitleAndBrowseEntryAreInIt)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    InstallerDriver installer;
+    ASSERT_TRUE(startIn(installer, installerPath(), w)) << utf8Of(w[textTitle]);
+    wchar_t title[200] = L"";
+    GetWindowTextW(installer.window(), title, 200);
+    EXPECT_STREQ(w[textTitle], title);
+    EXPECT_EQ(nullptr, wcsstr(title, L"{maker}"));
+
+    std::vector<std::string> entries = installer.chooserEntries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(utf8Of(w[textBrowseEntry]), entries.back());
+
+    // The browse entry chosen (no browser opens without the list's
+    // notice): a reader hears what it does.
+    SendMessageW(installer.chooser(), CB_SETCURSEL, entries.size() - 1, 0);
+    ScreenReader reader;
+    ASSERT_TRUE(reader.open(installer.window()));
+    std::vector<ReaderItem> items = reader.items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(ROLE_SYSTEM_COMBOBOX, items[0].role);
+    EXPECT_EQ(utf8Of(w[textBrowseEntryName]), items[0].name);
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// A host's words beside its name: Photoshop's folder of every version,
+// made in the 64-bit Common Files for the test, listed by an installer of
+// plug-ins (which looks for today's hosts).
+TEST(Language, HostWordsAreInIt)
+{
+    static LanguageTexts w;
+    ASSERT_TRUE(expectedTextsOf(WIDTHS_SETUP_EXE_PATH, w));
+    std::string common = environmentText("CommonProgramW6432");
+    ASSERT_FALSE(common.empty());
+    MadeFolders made;
+    ASSERT_TRUE(made.folder(common + "\\Adobe\\Plug-Ins\\CC"));
+    InstallerDriver installer;
+    ASSERT_TRUE(startIn(installer, WIDTHS_SETUP_EXE_PATH, w));
+    wchar_t host[100];
+    TemplateValue photoshop = {L"host", L"Photoshop"};
+    ASSERT_TRUE(fillTemplate(host, 100, w[textHostAllVersions], &photoshop, 1));
+    std::string label = utf8Of(host) + ": ";
+    std::string all;
+    int labelled = 0;
+    for (const std::string &entry : installer.chooserEntries()) {
+        labelled += entry.compare(0, label.size(), label) == 0;
+        all += "\n  " + entry;
+    }
+    EXPECT_EQ(1, labelled) << label << " among:" << all;
+    EXPECT_EQ(1602u, installer.closeAndWait());  // an installer of plug-ins, closed: cancelled
+}
+
+// Items that fail, counted in the language: a folder stands in the way of
+// each of the first of six texture files. The box names the first and
+// counts the others in the form the count takes: with 2 failed, 1 more
+// (one); with 5, 4 more (Polish and Russian few), of which the 5th is not
+// kept with its reason.
+TEST(Language, FailedItemsAreCountedInIt)
+{
+    static LanguageTexts w;
+    ASSERT_TRUE(expectedTextsOf(SIX_ITEMS_SETUP_EXE_PATH, w));
+    const struct {
+        int failed;
+        PluralForm polish, russian;  // the form of the count of the others
+    } cases[] = {{1, pluralFormCount, pluralFormCount}, {2, pluralOne, pluralOne}, {5, pluralFew, pluralFew}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failed);
+        TempFolder base{"counted"};
+        ScratchRegistry registry;
+        std::string plugins = base.sub("Plug-Ins");
+        for (int i = 1; i <= c.failed; i++)
+            ASSERT_TRUE(makeFolders(plugins + "\\" + makerName + "\\GlimmerockTextures" + std::to_string(i) + ".8tx"));
+        ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, std::string("software\\") + makerName + "\\" +
+                                       uniqueKeyName("counted"), "PluginPath", plugins));
+        InstallerDriver installer;
+        ASSERT_TRUE(startIn(installer, SIX_ITEMS_SETUP_EXE_PATH, w));
+        PostMessageA(installer.window(), WM_COMMAND, IDOK, 0);
+        HWND box = waitForOwnedWindow(installer.window(), "#32770", 20000);
+        ASSERT_NE(nullptr, box);
+        wchar_t text[1600] = L"", caption[200] = L"";
+        GetDlgItemTextW(box, 0xFFFF, text, 1600);
+        GetWindowTextW(box, caption, 200);
+        std::wstring message = text;
+        EXPECT_STREQ(w[textTitle], caption);
+        std::wstring headline = w[textInstallFolder];
+        EXPECT_EQ(headline.substr(0, headline.find(L"{item}")), message.substr(0, headline.find(L"{item}")))
+            << utf8Of(message);
+        EXPECT_NE(std::wstring::npos, message.find(L"GlimmerockTextures1.8tx")) << utf8Of(message);
+        // Every counted text's words, around the count.
+        int others = c.failed - 1;
+        for (TextKey zeroForm : {textMoreSameZero, textMoreZero})
+            for (int form = 0; form < pluralFormCount; form++) {
+                std::wstring pattern = w[countedTextKey(zeroForm, (PluralForm)form)];
+                size_t at = pattern.find(L"{count}");
+                if (pattern.empty() || at == std::wstring::npos)
+                    continue;
+                // The others' reasons are known while every failed item is kept (4).
+                bool meant = others > 0 && zeroForm == (c.failed <= 4 ? textMoreSameZero : textMoreZero) &&
+                             form == pluralForm(w.language, (unsigned long)others);
+                std::wstring filled = pattern.substr(0, at) + std::to_wstring(others) + pattern.substr(at + 7);
+                EXPECT_EQ(meant, message.find(filled) != std::wstring::npos)
+                    << textKeyNames[countedTextKey(zeroForm, (PluralForm)form)] << " in " << utf8Of(message);
+            }
+        PluralForm named = PRIMARYLANGID(w.language) == LANG_POLISH    ? c.polish
+                           : PRIMARYLANGID(w.language) == LANG_RUSSIAN ? c.russian
+                                                                       : pluralFormCount;
+        if (named != pluralFormCount)
+            EXPECT_EQ(named, pluralForm(w.language, (unsigned long)others));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }, 10000));
+        EXPECT_EQ(0u, installer.closeAndWait());
+    }
 }
 
 // The screen's texts have glyphs in the face the installer chooses for

@@ -11,10 +11,13 @@
 
 namespace {
 
-TEST(LanguageChoice, ExactThenPrimaryThenFirst)
+TEST(LanguageChoice, ExactThenScriptThenPrimaryThenFirst)
 {
     const unsigned short kit[] = {0x0409, 0x0407, 0x040C, 0x0C0A, 0x0416, 0x0411, 0x0804};
     const unsigned short germanFirst[] = {0x0407, 0x0409};
+    // Both Chinese scripts and both Portuguese, in the kit's order.
+    const unsigned short both[] = {0x0409, 0x0416, 0x0816, 0x0804, 0x0404};
+    const unsigned short traditionalFirst[] = {0x0409, 0x0404, 0x0804};
     const struct {
         const unsigned short *carried;
         int count;
@@ -27,6 +30,11 @@ TEST(LanguageChoice, ExactThenPrimaryThenFirst)
         {kit, 7, 0x0411, 5},  {kit, 7, 0x0404, 6},                        // Chinese (Taiwan): the Simplified
         {kit, 7, 0x0809, 0},  {kit, 7, 0x0462, 0}, {kit, 7, 0x0000, 0},   // Frisian, none
         {germanFirst, 2, 0x0462, 0}, {germanFirst, 2, 0x0809, 1}, {germanFirst, 2, 0x0407, 0},
+        {both, 5, 0x0404, 4},  {both, 5, 0x0C04, 4}, {both, 5, 0x1404, 4},  // Taiwan, Hong Kong, Macao
+        {both, 5, 0x7C04, 4},  {both, 5, 0x0804, 3}, {both, 5, 0x1004, 3},  // zh-Hant; China, Singapore
+        {both, 5, 0x0004, 3},  {both, 5, 0x0816, 2}, {both, 5, 0x0416, 1},  // zh-Hans; Portugal, Brazil
+        {both, 5, 0x2C16, 1},                                             // Angola: the first Portuguese
+        {traditionalFirst, 3, 0x1004, 2}, {traditionalFirst, 3, 0x0C04, 1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.chosen, chooseLanguage(c.carried, c.count, c.user)) << std::hex << c.user;
@@ -99,6 +107,68 @@ TEST(LanguageFile, ComponentWordsByNumber)
     EXPECT_STREQ(L"", texts.components[2].status);
 }
 
+// CLDR's plural rules for whole numbers, a few counts of each language.
+TEST(LanguagePlural, FormsOfCounts)
+{
+    const struct {
+        unsigned short language;
+        unsigned long count;
+        PluralForm form;
+    } cases[] = {
+        {0x0409, 1, pluralOne},   {0x0409, 2, pluralOther},  {0x0409, 0, pluralOther}, {0x0407, 21, pluralOther},
+        // Polish: 1 alone is one; 2-4, 22-24 few; the rest many.
+        {0x0415, 1, pluralOne},   {0x0415, 2, pluralFew},    {0x0415, 4, pluralFew},   {0x0415, 5, pluralMany},
+        {0x0415, 12, pluralMany}, {0x0415, 14, pluralMany},  {0x0415, 21, pluralMany}, {0x0415, 22, pluralFew},
+        {0x0415, 112, pluralMany}, {0x0415, 0, pluralMany},
+        // Russian: 1, 21, 101 one; 2-4, 22-24 few; 5-20, 11-14 many.
+        {0x0419, 1, pluralOne},   {0x0419, 2, pluralFew},    {0x0419, 5, pluralMany},  {0x0419, 11, pluralMany},
+        {0x0419, 12, pluralMany}, {0x0419, 21, pluralOne},   {0x0419, 22, pluralFew},  {0x0419, 111, pluralMany},
+        {0x0419, 101, pluralOne}, {0x0422, 3, pluralFew},
+        {0x040C, 0, pluralOne},   {0x040C, 1, pluralOne},    {0x040C, 2, pluralOther}, {0x040C, 1000000, pluralMany},
+        {0x0C0A, 1, pluralOne},   {0x0C0A, 2000000, pluralMany}, {0x0410, 1000001, pluralOther},
+        {0x0416, 0, pluralOne},   {0x0816, 0, pluralOther},  {0x0816, 1, pluralOne},   {0x0816, 3000000, pluralMany},
+        {0x0411, 1, pluralOther}, {0x0804, 1, pluralOther},  {0x0404, 5, pluralOther}, {0x0412, 1, pluralOther},
+        {0x0405, 3, pluralFew},   {0x0405, 5, pluralOther},  {0x0424, 101, pluralOne}, {0x0424, 2, pluralTwo},
+        {0x0424, 3, pluralFew},   {0x041A, 21, pluralOne},   {0x041A, 11, pluralOther}, {0x0418, 2, pluralFew},
+        {0x0418, 20, pluralOther}, {0x0418, 101, pluralFew}, {0x0426, 10, pluralZero}, {0x0426, 21, pluralOne},
+        {0x0427, 11, pluralOther}, {0x0427, 2, pluralFew},   {0x0401, 0, pluralZero},  {0x0401, 2, pluralTwo},
+        {0x0401, 3, pluralFew},   {0x0401, 11, pluralMany},  {0x0401, 100, pluralOther}, {0x040D, 2, pluralTwo},
+        {0x040D, 3, pluralOther}, {0x040F, 21, pluralOne},   {0x0439, 0, pluralOne},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.form, pluralForm(c.language, c.count)) << std::hex << c.language << std::dec << " " << c.count;
+}
+
+// Each language the installer carries gives every form its counts take
+// (the build's check, as the installer picks the forms).
+TEST(LanguagePlural, CarriedLanguagesGiveEveryFormTheirCountsTake)
+{
+    HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    static LanguageTexts texts;
+    int carried = 0;
+    for (int i = 1;; i++) {
+        size_t size = 0;
+        char *bytes = loadCarriedLanguage(image, i, size);
+        if (!bytes)
+            break;
+        texts = LanguageTexts{};
+        texts.apply(bytes, size);
+        HeapFree(GetProcessHeap(), 0, bytes);
+        carried++;
+        for (unsigned long count = 1; count <= 1000000; count = count < 300 ? count + 1 : count * 10)
+            for (TextKey zeroForm : {textMoreSameZero, textMoreZero}) {
+                TextKey key = countedTextKey(zeroForm, pluralForm(texts.language, count));
+                EXPECT_NE(0, texts[key][0]) << std::hex << texts.language << std::dec << " " << count << " "
+                                            << textKeyNames[key];
+            }
+        for (TextKey key : {textTitle, textBrowseEntry, textBrowseEntryName, textHostAllVersions})
+            EXPECT_NE(0, texts[key][0]) << std::hex << texts.language << " " << textKeyNames[key];
+    }
+    FreeLibrary(image);
+    EXPECT_GT(carried, 0);
+}
+
 TEST(LanguageTemplate, PlaceholdersFilled)
 {
     const TemplateValue values[] = {{L"item", L"A.8bf"}, {L"count", L"3"}, {L"folder", L"C:\\\u30D5\\"}};
@@ -130,8 +200,16 @@ TEST(LanguageFile, KitEnglishGivesEveryKey)
     static InstallerTexts texts;
     loadInstallerTexts(texts, GetModuleHandleW(nullptr), 0x0407);
     EXPECT_EQ(0x0409, texts.words.language);
-    for (int key = 0; key < textKeyCount; key++)
-        EXPECT_NE(0, texts.words[(TextKey)key][0]) << textKeyNames[key];
+    // Every key, of the counted texts the forms English counts take (one and other) alone.
+    for (int key = 0; key < textKeyCount; key++) {
+        bool given = true;
+        for (TextKey zeroForm : {textMoreSameZero, textMoreZero})
+            if (key >= zeroForm && key < zeroForm + pluralFormCount)
+                given = key == zeroForm + pluralOne || key == zeroForm + pluralOther;
+        EXPECT_EQ(given, texts.words[(TextKey)key][0] != 0) << textKeyNames[key];
+    }
+    EXPECT_STREQ(L"Tarnwick Plugins : Installation", texts.words[textTitle]);
+    EXPECT_STREQ(L"******** BROWSE ********", texts.words[textBrowseEntry]);
     EXPECT_EQ(nullptr, wcsstr(texts.words[textFolderFailure], L"{maker}"));
     EXPECT_FALSE(texts.rightToLeft);
 }

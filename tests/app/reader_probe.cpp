@@ -41,7 +41,14 @@ int main(int argc, char **argv)
     check(reader.open(installer.window()), "the client area's object from the other process");
     list(reader);
     std::vector<std::string> entries = installer.chooserEntries();
+    // The chooser is named by its entry; the browse entry (chosen when no
+    // folder is found) by what it does.
     std::string path = entries.empty() ? "" : entries[installer.selectedEntry()];
+    char browseName[100] = "";  // in the code page the reader's names come in
+    WideCharToMultiByte(CP_ACP, 0, L"Browse for another folder\u2026", -1, browseName, sizeof browseName, nullptr,
+                        nullptr);
+    if (!entries.empty() && installer.selectedEntry() == (int)entries.size() - 1)
+        path = browseName;
     check(has(reader, path.c_str(), ROLE_SYSTEM_COMBOBOX, STATE_SYSTEM_FOCUSABLE), "the chooser, named " + path);
     check(has(reader, "Glimmerock demo", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED), "the checked check box");
     check(has(reader, "Install", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSED), "Install, with the focus");

@@ -113,7 +113,13 @@ TEST_F(Reader, ListsEveryControlAndTheText)
     EXPECT_EQ("Tarnwick Plugins : Installation", reader.name());
     std::vector<std::string> chooserEntries = installer.chooserEntries();
     ASSERT_FALSE(chooserEntries.empty());
-    const std::string path = chooserEntries[installer.selectedEntry()];
+    // The chooser is named by its entry; the browse entry (chosen when no
+    // folder is found) by what it does.
+    const bool browsing = installer.selectedEntry() == (int)chooserEntries.size() - 1;
+    char browseName[100] = "";  // in the code page the reader's names come in
+    WideCharToMultiByte(CP_ACP, 0, L"Browse for another folder\u2026", -1, browseName, sizeof browseName, nullptr,
+                        nullptr);
+    const std::string path = browsing ? browseName : chooserEntries[installer.selectedEntry()];
     const Expected cases[] = {
         {path.c_str(), ROLE_SYSTEM_COMBOBOX, STATE_SYSTEM_FOCUSABLE, hidden | STATE_SYSTEM_UNAVAILABLE, ""},
         {"Glimmerock demo", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSABLE, hidden, "Uncheck"},

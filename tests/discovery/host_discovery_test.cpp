@@ -152,12 +152,15 @@ std::string knownFolder(int csidl)
 
 typedef std::tuple<std::string, std::string, int, bool> Found;  // folder, label, width, made on install
 
+// A label of every version's folder is marked "[all versions]": the
+// chooser words it in the user's language.
 std::vector<Found> foundIn(const CandidateList &list)
 {
     std::vector<Found> found;
     for (int i = 0; i < list.count(); i++)
-        found.emplace_back(list.entries[i].folderPath, list.entries[i].hostLabel, list.entries[i].editorWidth,
-                           list.entries[i].createdOnInstall);
+        found.emplace_back(list.entries[i].folderPath,
+                           std::string(list.entries[i].hostLabel) + (list.entries[i].allVersions ? " [all versions]" : ""),
+                           list.entries[i].editorWidth, list.entries[i].createdOnInstall);
     return found;
 }
 
@@ -257,7 +260,7 @@ TEST_F(HostDiscovery, EachHostsFoldersWithItsNameAndWidth)
     std::vector<Found> expected = {
         found(base.sub("Photoshop 2025\\Plug-ins"), "Photoshop 2025", width64),
         found(base.sub("Elements 2024\\Plug-ins"), "Photoshop Elements 2024", width64),
-        found(commonFiles64 + "\\Adobe\\Plug-Ins\\CC", "Photoshop, all versions", width64),
+        found(commonFiles64 + "\\Adobe\\Plug-Ins\\CC", "Photoshop [all versions]", width64),
         found(base.sub("paint.net\\Effects"), "Paint.NET", width64),
         found(base.sub("Filter Host List"), "Paint.NET", width64),
         // Affinity is there, its default plug-in folder not yet.
