@@ -30,7 +30,7 @@ unsigned installExitCode = exitUserLeft;
 const PayloadItems *installItemReports;
 InstallLog *installLog;
 const char *presetFolder;
-static bool installRunning;  // the install command, with its failure box
+static bool installRunning;  // the install command, with its failure box or the folder browser
 static bool extracting;      // files are being written: the window may not close
 
 static void onInitDialog(HWND dialog)
@@ -81,7 +81,16 @@ static void runInstallCommand(HWND dialog)
 {
     int editorWidth = 0;
     const char *hostFolder = nullptr;
-    if (!installGateOpen() || !readChosenFolder(dialog, editorWidth, hostFolder))
+    if (!installGateOpen())
+        return;
+    // The browse entry names no folder: Install opens the browser, as
+    // choosing the entry does. The folder picked is then selected, and the
+    // next Install installs into it.
+    if (folderChooser.browseEntrySelected(dialog)) {
+        folderChooser.browse(dialog, workPath, pathCapacity());
+        return;
+    }
+    if (!readChosenFolder(dialog, editorWidth, hostFolder))
         return;
     // Recorded afresh for every attempt, so a retry cannot fill the table.
     exclusionList.clear();
@@ -144,7 +153,7 @@ static INT_PTR onCommand(HWND dialog, int id, int code)
         }
         break;
     case IDC_FOLDER_CHOOSER:
-        folderChooser.notify(dialog, code, workPath, pathCapacity());
+        folderChooser.notify(dialog, code);
         return 0;
     default:
         return 0;
@@ -172,6 +181,15 @@ INT_PTR CALLBACK installerDialogProc(HWND dialog, UINT message, WPARAM wParam, L
         return TRUE;
     case WM_SKIN_NOTIFY:
         onSkinNotify(dialog, wParam);
+        return 0;
+    case WM_CHOOSER_BROWSE:
+        // The entry was chosen in the list; one browser at a time, and none
+        // once the list has gone with the finished screen.
+        if (!installRunning && !installFinished && folderChooser.browseEntrySelected(dialog)) {
+            installRunning = true;
+            folderChooser.browse(dialog, workPath, pathCapacity());
+            installRunning = false;
+        }
         return 0;
     case WM_GETOBJECT:
         // The skin's own object for the client area; anything else the
