@@ -260,6 +260,16 @@ void SkinWindow::drawStatusLine(const wchar_t *text)
 int SkinWindow::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     UINT number = message & 0xFFFF;
+    if (number == WM_MOUSELEAVE) {
+        leaveTracked = false;
+        // No client point lies there: every control sees the pointer outside.
+        message = WM_MOUSEMOVE;
+        number = WM_MOUSEMOVE;
+        lParam = MAKELPARAM(0xFFFF, 0xFFFF);
+    } else if (number == WM_MOUSEMOVE && !leaveTracked) {
+        TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
+        leaveTracked = TrackMouseEvent(&track) != 0;
+    }
     if (number < WM_MOUSEMOVE || number > WM_MBUTTONDBLCLK)
         return 0;
     if (surface->controlCount <= 0)
@@ -273,6 +283,27 @@ int SkinWindow::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     returnWindowDC(window);
     return taken;
+}
+
+// A control covers its place as readers are given it, with the right and
+// bottom edges that the inclusive point tests count in.
+SkinControl *SkinWindow::controlAt(POINT at) const
+{
+    for (int i = 0; i < surface->controlCount; i++) {
+        SkinControl *control = surface->controls[i];
+        if (!control || !control->enabled || !control->visible)
+            continue;
+        ControlDescription description = {};
+        control->describe(description);
+        RECT place = description.rect;
+        if (IsRectEmpty(&place))
+            continue;
+        place.right++;
+        place.bottom++;
+        if (PtInRect(&place, at))
+            return control;
+    }
+    return nullptr;
 }
 
 void SkinWindow::releaseDrawing()
