@@ -8,6 +8,7 @@
 #include "installer_screen.h"
 #include "installer_state.h"
 #include "installer_texts.h"
+#include "window_placement.h"
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
@@ -49,6 +50,7 @@ static void onInitDialog(HWND dialog)
         folderChooser.listFolder(dialog, workPath);
     returnScreenDC();
     SetWindowTextW(dialog, installerTexts().title);
+    offerSystemMenu(dialog);
     placeInstallerScreen(dialog);
     startScreenKeyboard(dialog);
 }
@@ -176,6 +178,16 @@ INT_PTR CALLBACK installerDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_PAINT:
         paintInstallerScreen();
         return 0;
+    case WM_NCHITTEST:
+        if (LRESULT where = screenHitTest(dialog, lParam)) {
+            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, where);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_MOVING:
+        keepOnItsMonitor(*(RECT *)lParam);
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
+        return TRUE;
     case WM_DPICHANGED:
         rescaleInstallerScreen(dialog, LOWORD(wParam), (const RECT *)lParam);
         return TRUE;
