@@ -174,9 +174,11 @@ void FolderChooser::notify(HWND dialog, int code)
         PostMessageA(dialog, WM_CHOOSER_BROWSE, 0, 0);
 }
 
+// The browse entry is always the last.
 bool FolderChooser::browseEntrySelected(HWND dialog) const
 {
-    return (int)sendChooser(dialog, CB_GETCURSEL, 0, 0) == browseEntryIndex();
+    int selected = (int)sendChooser(dialog, CB_GETCURSEL, 0, 0);
+    return selected >= 0 && selected == (int)sendChooser(dialog, CB_GETCOUNT, 0, 0) - 1;
 }
 
 void FolderChooser::browse(HWND dialog, char *scratch, size_t scratchSize)
