@@ -262,10 +262,23 @@ int SkinWindow::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     UINT number = message & 0xFFFF;
     if (number == WM_MOUSELEAVE) {
         leaveTracked = false;
+        // Over the window's own background, which moves the window, the
+        // pointer has not left: its moves there come as below.
+        POINT cursor;
+        if (GetCursorPos(&cursor) && WindowFromPoint(cursor) == window)
+            return 0;
         // No client point lies there: every control sees the pointer outside.
         message = WM_MOUSEMOVE;
         number = WM_MOUSEMOVE;
         lParam = MAKELPARAM(0xFFFF, 0xFFFF);
+    } else if (number == WM_NCMOUSEMOVE && wParam == HTCAPTION) {
+        // The background that moves the window: a move where no control is.
+        POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        ScreenToClient(window, &at);
+        message = WM_MOUSEMOVE;
+        number = WM_MOUSEMOVE;
+        wParam = 0;
+        lParam = MAKELPARAM(at.x, at.y);
     } else if (number == WM_MOUSEMOVE && !leaveTracked) {
         TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
         leaveTracked = TrackMouseEvent(&track) != 0;

@@ -67,7 +67,9 @@ struct SkinWindow {
 
     // 1 when a control took the message: the caller then handles it no further.
     // When the pointer leaves the window (WM_MOUSELEAVE) every control is
-    // told of a pointer outside it, so none keeps its status text or a press.
+    // told of a pointer outside it, so none keeps its status text or a press;
+    // a move over the background that drags the window (WM_NCMOUSEMOVE,
+    // HTCAPTION) is a move where no control is.
     int routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The control that takes the mouse at that client point; null for none.
     SkinControl *controlAt(POINT at) const;

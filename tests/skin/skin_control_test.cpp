@@ -245,6 +245,22 @@ TEST_F(StatusLine, LeavingTheWindowBlanksTheLineForTheNextControl)
     StatusControl *second = new StatusControl(&surface, "Second", RECT{60, 0, 100, 50});
     route(WM_MOUSEMOVE, 80, 10);
     ASSERT_EQ(1, second->statusShown);
+    // Told while the pointer is still over the window (its background that
+    // drags it), it is no leave: the moves there say where it is.
+    POINT over = {150, 100};
+    ClientToScreen(window, &over);
+    ASSERT_TRUE(SetCursorPos(over.x, over.y));
+    EXPECT_EQ(0, route(WM_MOUSELEAVE, 0, 0));
+    EXPECT_EQ(1, second->statusShown);
+    EXPECT_EQ(0, skin->routeMouse(window, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(over.x, over.y)));
+    EXPECT_EQ(0, second->statusShown) << "a move over the background, where no control is";
+    EXPECT_EQ("", blank());
+    route(WM_MOUSEMOVE, 80, 10);
+    ASSERT_EQ(1, second->statusShown);
+
+    POINT away = {width + 100, height + 100};
+    ClientToScreen(window, &away);
+    ASSERT_TRUE(SetCursorPos(away.x, away.y));
     EXPECT_EQ(0, route(WM_MOUSELEAVE, 0, 0));
     EXPECT_EQ(0, first->statusShown);
     EXPECT_EQ(0, second->statusShown);
