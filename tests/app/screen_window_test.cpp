@@ -109,6 +109,22 @@ struct Window : ::testing::Test {
         ASSERT_TRUE(waitUntil([&] { return !IsWindow(window); }, 10000));
         settle();
     }
+    // The chooser's dropped list: a window of its own on the installer's thread.
+    static BOOL CALLBACK findList(HWND window, LPARAM found)
+    {
+        char name[32] = "";
+        if (IsWindowVisible(window) && GetClassNameA(window, name, sizeof name) && !lstrcmpiA(name, "ComboLBox")) {
+            *(HWND *)found = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    HWND droppedList()
+    {
+        HWND found = nullptr;
+        EnumThreadWindows(GetWindowThreadProcessId(installer.window(), nullptr), findList, (LPARAM)&found);
+        return found;
+    }
     bool chooserFocused()
     {
         GUITHREADINFO info = {sizeof info};
@@ -232,6 +248,24 @@ TEST_F(Window, ArrowOntoTheBrowseEntryOpensNoBrowser)
     ASSERT_NE(nullptr, fromList) << "the dropped list closed on the browse entry";
     EXPECT_EQ(0, SendMessageA(chooser, CB_GETDROPPEDSTATE, 0, 0)) << "the list has closed first";
     answer(fromList, IDCANCEL);
+    ASSERT_EQ(0, installer.selectedEntry());
+
+    // By mouse: the list dropped from its button, then a click on the entry.
+    RECT field;
+    GetWindowRect(chooser, &field);
+    clickAt(POINT{field.right - 6, (field.top + field.bottom) / 2});
+    ASSERT_TRUE(waitUntil([&] { return SendMessageA(chooser, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 10000));
+    HWND list = droppedList();
+    ASSERT_NE(nullptr, list);
+    RECT rows;
+    GetWindowRect(list, &rows);
+    int rowHeight = (int)SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    ASSERT_GT(rowHeight, 0);
+    clickAt(POINT{rows.left + 20, rows.top + rowHeight + rowHeight / 2});  // the second row
+    HWND byClick = browser();
+    ASSERT_NE(nullptr, byClick) << "a click on the browse entry in the list";
+    EXPECT_EQ(0, SendMessageA(chooser, CB_GETDROPPEDSTATE, 0, 0));
+    answer(byClick, IDCANCEL);
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
