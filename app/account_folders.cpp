@@ -79,6 +79,7 @@ int dropAccountFolders(CandidateList &list, const AccountFolders &account,
         free.folderPath[0] = 0;
         free.appendMakerFolder = 1;
         free.editorWidth = noWidth;
+        free.hostImages = 0;
         free.hostLabel[0] = 0;
         free.createdOnInstall = false;
     }

@@ -148,10 +148,10 @@ const FolderCandidate *FolderChooser::entryCandidate(HWND dialog, int index) con
     return place >= 0 && place < CandidateList::capacity ? &candidates->entries[place] : nullptr;
 }
 
-int FolderChooser::entryWidth(HWND dialog, int index) const
+unsigned FolderChooser::entryImages(HWND dialog, int index) const
 {
     const FolderCandidate *candidate = entryCandidate(dialog, index);
-    return candidate ? candidate->editorWidth : noWidth;
+    return candidates ? candidates->imagesFor(candidate) : folderImages(machineUnknown, noWidth, 0);
 }
 
 void FolderChooser::notify(HWND dialog, int code)

@@ -37,9 +37,10 @@ struct FolderChooser {
     // The candidate whose entry it is; null for a browsed folder and the
     // browse entry.
     const FolderCandidate *entryCandidate(HWND dialog, int index) const;
-    // The width of the editor whose folder the entry is; noWidth for a
-    // browsed folder and the browse entry.
-    int entryWidth(HWND dialog, int index) const;
+    // The widths of the images the entry's folder takes (CandidateList::
+    // imagesFor): for a browsed folder and the browse entry those of a
+    // folder of no known editor.
+    unsigned entryImages(HWND dialog, int index) const;
 };
 
 extern FolderChooser folderChooser;

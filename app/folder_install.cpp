@@ -42,7 +42,7 @@ bool installIntoFolder(FolderInstall &install)
         install.folderError = error;
         return false;
     }
-    PayloadJob job = {install.module, install.folder, install.exclusions, {}, &payloadWidths, install.editorWidth,
+    PayloadJob job = {install.module, install.folder, install.exclusions, {}, &payloadWidths, install.folderImages,
                       install.progress, 0, 0, install.items};
     const char *made[2] = {hostCreated ? hostFolder : nullptr, created ? install.folder : nullptr};
     install.deployError = deployment.prepare(job, made, 2);
@@ -62,7 +62,8 @@ static void logDropped(void *context, const char *folder)
     ((InstallLog *)context)->line("not offered, it belongs to the SYSTEM account's profile: ", folder);
 }
 
-void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, InstallLog *log, bool quiet)
+void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, InstallLog *log, bool quiet,
+                            unsigned short nativeMachine)
 {
     InstallLog none;
     InstallLog &out = log ? *log : none;
@@ -71,7 +72,7 @@ void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, Inst
     DelayedNotice notice;
     if (!quiet)
         notice.start(installerTexts().title, installerTexts().words[textSearching]);
-    discoverPluginFolders(candidateList, scratch, capacity, payloadWidths.widths());
+    discoverPluginFolders(candidateList, scratch, capacity, payloadWidths.widths(), nativeMachine);
     notice.stop();
     if (deployment.active && runsAsLocalSystem()) {
         out.line("running as the SYSTEM account: the folders of its profile, AppData and Documents are left out");

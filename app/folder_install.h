@@ -14,7 +14,7 @@ struct FolderInstall {
     HMODULE module;
     const char *folder;            // ends with a backslash
     const char *hostFolderToMake;  // a host's default folder to make first, or null
-    int editorWidth;               // noWidth: not known
+    unsigned folderImages;         // the widths of the images it takes (folderImages)
     const ExclusionList *exclusions;
     const PayloadProgress *progress;  // none: nobody is told
     const PayloadItems *items;        // none: nobody is told
@@ -39,5 +39,7 @@ struct InstallLog;
 // account's profile, AppData and Documents: they belong to no user. Each
 // folder found, and each one left out, goes into the log. A search that
 // takes longer than a second shows a small window that says so, unless
-// `quiet` (/VERYSILENT shows nothing at all).
-void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, InstallLog *log, bool quiet = false);
+// `quiet` (/VERYSILENT shows nothing at all). `nativeMachine` is the
+// Windows's (systemNativeMachine), which the folders' images depend on.
+void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, InstallLog *log, bool quiet,
+                            unsigned short nativeMachine);

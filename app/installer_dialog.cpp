@@ -12,6 +12,7 @@
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
+#include "discovery/host_machine.h"
 #include "payload/exclusion_list.h"
 #include "payload/payload_extraction.h"
 #include "payload/payload_widths.h"
@@ -44,7 +45,7 @@ static void onInitDialog(HWND dialog)
         return;
     }
     folderChooser.fillBrowseInfo(dialog, workPath);
-    discoverInstallFolders(appInstance, workPath, pathCapacity(), installLog);
+    discoverInstallFolders(appInstance, workPath, pathCapacity(), installLog, false, systemNativeMachine());
     folderChooser.fill(dialog, candidateList, workPath, pathCapacity());
     if (presetFolder && textCopy(workPath, pathCapacity(), presetFolder) && finishBrowsedFolder(workPath, pathCapacity()))
         folderChooser.listFolder(dialog, workPath);
@@ -56,16 +57,16 @@ static void onInitDialog(HWND dialog)
 }
 
 // The folder of the selected entry, refused when it would not fit the
-// field, with the width of its editor, and the host's default folder that
+// field, with the widths of the images it takes, and the host's default folder that
 // has to be made first (or null). A candidate's folder is its own text, not
 // the entry's, which shows the host's name too. The browse entry names no
 // folder: with it selected there is nothing to report.
-static bool readChosenFolder(HWND dialog, int &editorWidth, const char *&hostFolderToMake)
+static bool readChosenFolder(HWND dialog, unsigned &folderImages, const char *&hostFolderToMake)
 {
     int selected = (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCURSEL, 0, 0);
     if (selected < 0)
         return false;
-    editorWidth = folderChooser.entryWidth(dialog, selected);
+    folderImages = folderChooser.entryImages(dialog, selected);
     hostFolderToMake = nullptr;
     if (const FolderCandidate *candidate = folderChooser.entryCandidate(dialog, selected)) {
         if (candidate->createdOnInstall)
@@ -81,7 +82,7 @@ static bool readChosenFolder(HWND dialog, int &editorWidth, const char *&hostFol
 
 static void runInstallCommand(HWND dialog)
 {
-    int editorWidth = 0;
+    unsigned folderImages = 0;
     const char *hostFolder = nullptr;
     if (!installGateOpen())
         return;
@@ -92,7 +93,7 @@ static void runInstallCommand(HWND dialog)
         folderChooser.browse(dialog, workPath, pathCapacity());
         return;
     }
-    if (!readChosenFolder(dialog, editorWidth, hostFolder))
+    if (!readChosenFolder(dialog, folderImages, hostFolder))
         return;
     // Recorded afresh for every attempt, so a retry cannot fill the table.
     exclusionList.clear();
@@ -104,7 +105,7 @@ static void runInstallCommand(HWND dialog)
     InstallProgress progress;
     progress.begin(dialog);
     PayloadProgress report = {InstallProgress::onReport, &progress};
-    FolderInstall install = {appInstance, installFolder, hostFolder, editorWidth, &exclusionList, &report,
+    FolderInstall install = {appInstance, installFolder, hostFolder, folderImages, &exclusionList, &report,
                              installItemReports, 0, 0, {}};
     extracting = true;
     bool installed = installIntoFolder(install);

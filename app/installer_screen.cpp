@@ -7,6 +7,7 @@
 #include "base/text_field.h"
 #include "base/wide_text.h"
 #include "payload/exclusion_list.h"
+#include "payload/payload_widths.h"
 #include "resources/resource_ids.h"
 #include "skin/bitmap_button.h"
 #include "skin/link_label.h"
@@ -61,9 +62,17 @@ static_assert((int)ComponentWords::captionSize == (int)ValueSelector::captionSiz
                   (int)componentWordsCount >= (int)InstallerScreen::selectorSlotCount,
               "a component's words fit its check box");
 
+bool screenPausesBeforePaint(HMODULE image)
+{
+    PayloadWidths widths;
+    widths.load(image);
+    return widths.widths() == 0;
+}
+
 void createInstallerSkin(HINSTANCE instance)
 {
     screen.skin = new SkinWindow(&skinSurface, instance);
+    screen.skin->pausesBeforePaint = screenPausesBeforePaint(instance);
 }
 
 // Deleting the window object releases the controls with the surface.

@@ -9,6 +9,11 @@ struct ScreenLayout;
 void createInstallerSkin(HINSTANCE instance);
 void releaseInstallerSkin();
 
+// Whether the image's screen pauses at the start of every paint cycle: the
+// demo installer does, as it always has; an installer whose payload holds a
+// plug-in image paints at once (nothing it draws waits on the pause).
+bool screenPausesBeforePaint(HMODULE image);
+
 // Attaches the skin, lays out, builds the controls; false, with nothing
 // built, when no background of any carried set can be had (the installer is
 // damaged).

@@ -11,6 +11,7 @@
 #include "base/image_width.h"
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
+#include "discovery/host_machine.h"
 #include "payload/exclusion_list.h"
 #include "resources/resource_ids.h"
 #include <string.h>
@@ -116,14 +117,14 @@ static void logItem(void *context, const char *name, bool preset, unsigned long,
 struct Target {
     char folder[pathFieldSize];
     const char *hostFolderToMake;
-    int editorWidth;
+    unsigned folderImages;  // the widths of the images it takes
 };
 
 static unsigned installInto(HINSTANCE instance, const Target &target, const ExclusionList &exclusions,
                             const PayloadProgress *progress, const PayloadItems *items, InstallLog &log)
 {
     log.line("installing into: ", target.folder);
-    FolderInstall install = {instance, target.folder, target.hostFolderToMake, target.editorWidth, &exclusions,
+    FolderInstall install = {instance, target.folder, target.hostFolderToMake, target.folderImages, &exclusions,
                              progress, items, 0, 0, {}};
     if (installIntoFolder(install))
         return exitInstalled;
@@ -140,7 +141,8 @@ static unsigned installInto(HINSTANCE instance, const Target &target, const Excl
 unsigned runSilentInstall(HINSTANCE instance, const CommandLine &line, InstallLog &log)
 {
     log.line(line.quiet == CommandLine::silent ? "silent install (/SILENT)" : "silent install (/VERYSILENT)");
-    discoverInstallFolders(instance, workPath, pathCapacity(), &log, line.quiet == CommandLine::verySilent);
+    discoverInstallFolders(instance, workPath, pathCapacity(), &log, line.quiet == CommandLine::verySilent,
+                           systemNativeMachine());
 
     ComponentText components[32];
     int count = loadImageComponents(instance, components, 32);
@@ -160,7 +162,7 @@ unsigned runSilentInstall(HINSTANCE instance, const CommandLine &line, InstallLo
     if (line.folderGiven) {
         Target &t = targets[targetCount];
         t.hostFolderToMake = nullptr;
-        t.editorWidth = noWidth;
+        t.folderImages = candidateList.imagesFor(nullptr);
         if (!textCopy(t.folder, sizeof t.folder, line.folder) || !finishBrowsedFolder(t.folder, sizeof t.folder)) {
             log.line("the folder of /DIR is too long: ", line.folder);
             return exitInvalidSwitch;
@@ -175,7 +177,7 @@ unsigned runSilentInstall(HINSTANCE instance, const CommandLine &line, InstallLo
             if ((!line.allFolders && i != preselected) || !chooserEntryText(t.folder, sizeof t.folder, candidate))
                 continue;
             t.hostFolderToMake = candidate.createdOnInstall ? candidate.folderPath : nullptr;
-            t.editorWidth = candidate.editorWidth;
+            t.folderImages = candidateList.imagesFor(&candidate);
             targetCount++;
         }
     }

@@ -63,9 +63,11 @@ function(tarnwick_run_settings_check out_var)
     set(dir ${TARNWICK_CHECK_DIR})
     set(exe ${dir}/settings_check.exe)
     set(sources tools/settings_check.cpp payload/resource_name.cpp payload/preset_block.cpp base/text_field.cpp
-        app/screen_layout.cpp skin/skin_scale.cpp base/maker_identity.cpp skin/script_font.cpp base/wide_text.cpp)
+        app/screen_layout.cpp skin/skin_scale.cpp base/maker_identity.cpp skin/script_font.cpp base/wide_text.cpp
+        discovery/host_footprint.cpp)
     set(headers app/screen_layout.h skin/skin_scale.h base/text_field.h payload/exclusion_list.h payload/preset_block.h
-        payload/resource_name.h base/maker_identity.h skin/script_font.h base/wide_text.h)
+        payload/resource_name.h base/maker_identity.h skin/script_font.h base/wide_text.h discovery/host_footprint.h
+        discovery/settings_list.h base/image_width.h)
     set(stale FALSE)
     foreach(src IN LISTS sources headers)
         if(NOT EXISTS ${exe} OR ${CMAKE_SOURCE_DIR}/${src} IS_NEWER_THAN ${exe})
@@ -257,12 +259,13 @@ function(tarnwick_measure_texts background)
 endfunction()
 
 # tarnwick_check_payload(PAIR...): refuses, naming the pair, a payload the
-# installer could not install: a missing or empty file, a name whose file
-# name is empty or not one Windows allows or has no extension, two names that
-# give one file name, a preset block shorter than its kind's records. Warns
-# of what installs, but not as meant: bytes after a preset block's last
-# record, a name meant as a preset block that installs as a file, a program
-# image under a name no editor loads as a plug-in.
+# installer could not install, or would install not as meant: a missing or
+# empty file, a name whose file name is empty or not one Windows allows or
+# has no extension, two names that give one file name, a preset block
+# shorter than its kind's records or of another kind's size, a name meant as
+# a preset block that would install as a file. Warns of what installs, but
+# likely not as meant: bytes after a preset block's last record, a program
+# image under a name no editor loads as a plug-in, plug-ins all of one width.
 function(tarnwick_check_payload)
     set(names)
     set(sized)
@@ -286,8 +289,8 @@ function(tarnwick_check_payload)
     foreach(line IN LISTS lines)
         if(line MATCHES "^warn ([^|]*)\\|(.*)$")
             message(WARNING "TARNWICK_PAYLOAD: '${pair_of_${CMAKE_MATCH_1}}': ${CMAKE_MATCH_2}")
-        elseif(line MATCHES "^short ([^|]*)\\|(.*)$")
-            message(FATAL_ERROR "TARNWICK_PAYLOAD: '${pair_of_${CMAKE_MATCH_1}}': ${CMAKE_MATCH_2}")
+        elseif(line MATCHES "^(short|refuse) ([^|]*)\\|(.*)$")
+            message(FATAL_ERROR "TARNWICK_PAYLOAD: '${pair_of_${CMAKE_MATCH_2}}': ${CMAKE_MATCH_3}")
         elseif(line MATCHES "^bad ([^|]*)\\|([^|]*)\\|(.*)$")
             message(FATAL_ERROR "TARNWICK_PAYLOAD: '${pair_of_${CMAKE_MATCH_1}}': its name gives '${CMAKE_MATCH_2}', ${CMAKE_MATCH_3}")
         elseif(line MATCHES "^same ([^|]*)\\|([^|]*)\\|([^|]*)\\|(.*)$")
@@ -316,6 +319,97 @@ function(tarnwick_check_payload)
             endif()
         endif()
     endforeach()
+    tarnwick_check_plugin_widths("${lines}" ${files})
+endfunction()
+
+# tarnwick_check_plugin_widths(CHECK_LINES NAME=FILE...): warns when every
+# plug-in (a program image installed as .8bf) is of one width, naming the
+# editors of the other width it will not reach: the hosts of that width in
+# the host table the installer carries (the settings check's "host" lines),
+# those the registry view of that width records, and the editions of that
+# width of the hosts of either width, which get the plug-in all the same.
+# Only a warning: a maker may serve one width on purpose.
+function(tarnwick_check_plugin_widths lines)
+    set(table ${TARNWICK_CHECK_DIR}/payload.widths)
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/payload_widths.py ${table} ${ARGN}
+        RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "TARNWICK_PAYLOAD: tools/payload_widths.py could not read the files:\n${err}")
+    endif()
+    # The table's texts: a name, then its width.
+    file(STRINGS ${table} entries)
+    foreach(pair IN LISTS ARGN)
+        string(REGEX MATCH "^([^=]*)=" _ "${pair}")
+        set(pair_of_${CMAKE_MATCH_1} "${pair}")
+    endforeach()
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^name ([^|]*)\\|(.*)$")
+            set(installed_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+        elseif(line MATCHES "^host ([0-9]+)\\|(.*)$")
+            list(APPEND hosts_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+    set(widths)
+    set(plugins)
+    set(first "")
+    list(LENGTH entries count)
+    set(i 1)
+    while(i LESS count)
+        math(EXPR n "${i} - 1")
+        list(GET entries ${n} name)
+        list(GET entries ${i} width)
+        math(EXPR i "${i} + 2")
+        string(TOLOWER "${installed_of_${name}}" lower)
+        if(lower MATCHES "\\.8bf$" AND width MATCHES "^(32|64)$")
+            list(APPEND widths ${width})
+            list(APPEND plugins "'${pair_of_${name}}'")
+            if(first STREQUAL "")
+                set(first ${name})
+            endif()
+        endif()
+    endwhile()
+    list(REMOVE_DUPLICATES widths)
+    list(LENGTH widths kinds)
+    if(NOT kinds EQUAL 1)
+        return()
+    endif()
+    if(widths STREQUAL "64")
+        set(other 32)
+        set(from "X64")
+        set(to "X86")
+    else()
+        set(other 64)
+        set(from "X86")
+        set(to "X64")
+    endif()
+    # "A, B and C"
+    foreach(list_name plugins hosts_${other} hosts_0)
+        set(text "${${list_name}}")
+        list(LENGTH text length)
+        if(length GREATER 1)
+            list(POP_BACK text last)
+            string(JOIN ", " text ${text})
+            set(text "${text} and ${last}")
+        endif()
+        set(joined_${list_name} "${text}")
+    endforeach()
+    set(offered "no folder that ${other}-bit editors record in the ${other}-bit registry view")
+    if(NOT joined_hosts_${other} STREQUAL "")
+        set(offered "no folder of the ${other}-bit hosts ${joined_hosts_${other}}, nor any that ${other}-bit editors record in the ${other}-bit registry view")
+    endif()
+    set(either "")
+    if(NOT joined_hosts_0 STREQUAL "")
+        set(either ", and ${joined_hosts_0}, hosts of either width, get the plug-ins even in a ${other}-bit edition, which cannot load them")
+    endif()
+    # A second name for the other build: the width in the name turned, or added.
+    if(first MATCHES "${from}")
+        string(REPLACE "${from}" "${to}" second "${first}")
+    elseif(first MATCHES "\\.")
+        string(REGEX REPLACE "\\.([^.]*)$" "_${to}.\\1" second "${first}")
+    else()
+        set(second "${first}_${to}")
+    endif()
+    message(WARNING "TARNWICK_PAYLOAD: every plug-in is ${widths}-bit (${joined_plugins}), a width ${other}-bit image editors cannot load: the installer offers ${offered}${either}. To reach ${other}-bit editors, add a ${other}-bit build of each plug-in under a second name, such as ${second}")
 endfunction()
 
 # tarnwick_component_rcdata(OUTPUT_VAR ENTRY...): checks CAPTION|NAME|STATUS
@@ -407,8 +501,9 @@ endfunction()
 
 # tarnwick_check_component_names(PAYLOAD_NAMES ENTRY...): refuses a
 # component whose NAME is in no installed name of the payload: deselecting
-# it would keep nothing out. Compared as the installer compares, byte for
-# byte. Not run for the demo payload with its own component.
+# it would keep nothing out; and two components whose NAMEs are in one
+# installed name. Compared as the installer compares, byte for byte. Not run
+# for the demo payload with its own component.
 function(tarnwick_check_component_names payload_names)
     set(demo_names GLIMMEROCK__DEMO.8BF TEXTURES03.8TX TEXTURES04.8TX)
     if(payload_names STREQUAL "${demo_names}" AND "${ARGN}" STREQUAL "${TARNWICK_DEFAULT_COMPONENTS}")
@@ -440,6 +535,30 @@ function(tarnwick_check_component_names payload_names)
             message(FATAL_ERROR "TARNWICK_COMPONENTS: the component name '${name}' is in none of the installed names (${listed}); deselecting it would keep nothing out (names are compared with case)")
         endif()
     endforeach()
+    # An item that two components' names take is kept out when either is
+    # deselected, though the other is selected: the customer who wants the
+    # other gets an install without it, and is told it completed.
+    set(shared)
+    foreach(file IN LISTS installed)
+        set(takers)
+        foreach(entry IN LISTS ARGN)
+            string(REGEX MATCH "^([^|]*)\\|([^|]*)\\|" _ "${entry}")
+            string(FIND "${file}" "${CMAKE_MATCH_2}" at)
+            if(NOT at EQUAL -1)
+                list(APPEND takers "'${CMAKE_MATCH_1}' (NAME '${CMAKE_MATCH_2}')")
+            endif()
+        endforeach()
+        list(LENGTH takers count)
+        if(count GREATER 1)
+            list(POP_BACK takers last)
+            string(JOIN ", " takers ${takers})
+            list(APPEND shared "'${file}' is taken by the components ${takers} and ${last}")
+        endif()
+    endforeach()
+    if(shared)
+        string(JOIN ", and " shared ${shared})
+        message(FATAL_ERROR "TARNWICK_COMPONENTS: ${shared}: an item is kept out when any component whose NAME its installed name holds is deselected, even while another is selected. Choose each NAME so that it is in its own items' installed names and in no other component's")
+    endif()
 endfunction()
 
 # tarnwick_check_artwork(OUT_VAR DIR SCALES...): each picture of each scale

@@ -14,6 +14,7 @@ void CandidateList::reset()
         entry.folderPath[0] = 0;
         entry.appendMakerFolder = 1;
         entry.editorWidth = noWidth;
+        entry.hostImages = 0;
         entry.hostLabel[0] = 0;
         entry.createdOnInstall = false;
     }
@@ -79,9 +80,18 @@ bool candidateFitsChooser(const char *path, int appendMakerFolder)
 void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, const HostProposal *host)
 {
     bool missing = host && host->missing;
-    // An editor's folder is offered only when the payload has a plug-in of
-    // that editor's width, or no plug-in image at all.
-    if (editorWidth != noWidth && pluginWidths && !(pluginWidths & widthSetOf(editorWidth)))
+    // A host's known executable on ARM64 tells its width, and the view it
+    // records in: x64 and ARM64 programs share the 64-bit one.
+    unsigned hostImages = 0;
+    int hostWidth = host && nativeMachine == machineArm64 ? widthOfMachine(host->machine) : noWidth;
+    if (hostWidth != noWidth) {
+        hostImages = widthSetOf(hostWidth);
+        editorWidth = hostWidth == width32 ? width32 : width64;
+    }
+    // An editor's folder is offered only when the payload has a plug-in the
+    // editor can load, or no plug-in image at all.
+    if (editorWidth != noWidth && pluginWidths &&
+        !(pluginWidths & folderImages(nativeMachine, editorWidth, hostImages)))
         return;
     // Only a path from a drive's root names the same folder whatever the
     // current folder is. A segment that names no folder ("...") is refused
@@ -94,7 +104,7 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
         !resolvePathSegments(folder, folderCapacity) || textLength(folder, folderCapacity) <= 3)
         return;
     lowerAscii(folder);
-    if (host)
+    if (host && host->fromFootprint)
         cutTrailingMakerFolder(folder, makerName);
     else
         cutMakerFolder(folder, makerName, makerFolderStem);
@@ -112,6 +122,7 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
         if (lstrcmpA(entries[i].folderPath, folder) == 0) {
             if (entries[i].editorWidth != editorWidth)
                 entries[i].editorWidth = noWidth;
+            entries[i].hostImages |= hostImages;
             if (host && !entries[i].hostLabel[0])
                 textCopy(entries[i].hostLabel, host->label);
             entries[i].createdOnInstall = entries[i].createdOnInstall && missing;
@@ -122,8 +133,15 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
     textCopy(entries[used].folderPath, folder);
     entries[used].appendMakerFolder = appendMakerFolder;
     entries[used].editorWidth = editorWidth;
+    entries[used].hostImages = hostImages;
     textCopy(entries[used].hostLabel, host ? host->label : "");
     entries[used].createdOnInstall = missing;
+}
+
+unsigned CandidateList::imagesFor(const FolderCandidate *candidate) const
+{
+    return candidate ? folderImages(nativeMachine, candidate->editorWidth, candidate->hostImages)
+                     : folderImages(nativeMachine, noWidth, 0);
 }
 
 void addCandidateFolder(char *folder, size_t capacity)

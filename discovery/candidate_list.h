@@ -10,21 +10,30 @@ enum { hostLabelSize = 48 };
 // maker's subfolder unless the flag is clear. The editor's width is known
 // for folders recorded under HKEY_LOCAL_MACHINE: the width of the registry
 // view they were found in. A folder found with two widths (or with one and
-// without) has none: it is for editors of either width.
+// without) has none: it is for editors of either width. On a Windows for
+// ARM64 the executables of the hosts that record it tell which of the
+// 64-bit images it takes (folderImages in base/image_width.h).
 struct FolderCandidate {
     char folderPath[pathFieldSize];  // canonical, ends with a backslash; empty: free
     int appendMakerFolder;
     int editorWidth;  // 32, 64, or noWidth when not known or both
+    unsigned hostImages;  // the widths of its hosts' known executables; 0: none known
     char hostLabel[hostLabelSize];  // whose folder it is; empty: not known
     bool createdOnInstall;  // a host's default folder that does not exist yet
 };
 
-// A folder proposed from a host's footprint: whose it is, and whether it is
-// the host's default folder that does not exist yet, which is admitted
-// without the existence test and made on install.
+// A folder proposed with its host's name: from a host's footprint, whether
+// it is the host's default folder that does not exist yet, which is
+// admitted without the existence test and made on install; or from a
+// vendor key that names the product and version.
 struct HostProposal {
     const char *label;
     bool missing;
+    unsigned short machine = 0;  // of the host's executable; machineUnknown (0): not known
+    // A footprint's folder is the host's own path or lies in the user's
+    // profile: cut only at a last folder named as the maker. A vendor key's
+    // folder is cut as the vendor keys' always are.
+    bool fromFootprint = true;
 };
 
 // The folders discovery found, in the order found, without duplicates.
@@ -35,6 +44,10 @@ struct CandidateList {
     // folder of an editor of another width is not admitted: it could load
     // none of them. Empty: every folder is.
     unsigned pluginWidths = 0;
+    // The Windows's native machine (host_machine.h): on ARM64 a host's
+    // known executable decides which image its folder takes. Elsewhere
+    // executables are not looked at.
+    unsigned short nativeMachine = 0;
 
     CandidateList() { reset(); }
     void reset();
@@ -45,6 +58,9 @@ struct CandidateList {
     // host's label takes the label of a host's proposal.
     void add(char *folder, size_t folderCapacity, int editorWidth = 0, const HostProposal *host = nullptr);
     template <size_t N> void add(char (&folder)[N], int editorWidth = 0) { add(folder, N, editorWidth); }
+    // The widths of the images the candidate's folder takes; for none (a
+    // folder from the browser) those a folder of no known editor takes.
+    unsigned imagesFor(const FolderCandidate *candidate) const;
 };
 
 extern CandidateList candidateList;

@@ -55,9 +55,11 @@ static void runProbe(const ApplicationProbe &probe, const RegistryView &view, Ca
         list.add(scratch, capacity, machine ? view.width : noWidth);
 }
 
-void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity, unsigned pluginWidths)
+void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity, unsigned pluginWidths,
+                           unsigned short nativeMachine)
 {
     list.pluginWidths = pluginWidths;
+    list.nativeMachine = nativeMachine;
     for (const VendorKey &key : vendorKeys)
         scanVendorKey("software", key.vendor, key.pattern, list);
 
@@ -67,9 +69,9 @@ void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity, 
         runProbe(probe, ownRegistryView(), list, scratch, capacity);
 
     // The editors of the other width record their folders in the other
-    // view; they are worth finding only for a plug-in of their width.
+    // view; they are worth finding only for a plug-in they can load.
     RegistryView other = otherRegistryView();
-    if (other.width != noWidth && (pluginWidths & widthSetOf(other.width))) {
+    if (other.width != noWidth && (pluginWidths & folderImages(nativeMachine, other.width, 0))) {
         for (const VendorKey &key : vendorKeys)
             scanVendorMachineKey("software", key.vendor, key.pattern, other, list);
         for (const ApplicationProbe &probe : applicationProbes)

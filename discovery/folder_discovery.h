@@ -15,4 +15,9 @@ struct CandidateList;
 // has no image for are not admitted. Then, for a payload with plug-in
 // images, the footprints of today's hosts (host_footprint.h) are read: their
 // folders are added, and those already listed take the host's name.
-void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity, unsigned pluginWidths = 0);
+//
+// `nativeMachine` is the Windows's (systemNativeMachine): on ARM64 the
+// executables of the hosts that name one decide which images their folders
+// take (CandidateList::imagesFor).
+void discoverPluginFolders(CandidateList &list, char *scratch, size_t capacity, unsigned pluginWidths = 0,
+                           unsigned short nativeMachine = 0);

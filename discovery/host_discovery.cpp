@@ -1,5 +1,6 @@
 #include "host_discovery.h"
 #include "candidate_list.h"
+#include "host_executable.h"
 #include "host_footprint.h"
 #include "path_text.h"
 #include "registry_reader.h"
@@ -33,9 +34,6 @@ static bool baseFolder(HostBase base, char *folder, size_t capacity)
     case HostBase::documents:
         found = SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, wide) == S_OK;
         break;
-    case HostBase::profile:
-        found = SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, wide) == S_OK;
-        break;
     case HostBase::commonFiles64: {
         // A 32-bit process is shown the 32-bit Common Files under the usual
         // names; the 64-bit one is given by this variable alone, which
@@ -55,13 +53,20 @@ static bool baseFolder(HostBase base, char *folder, size_t capacity)
 // The folder (with the row's tail) to the admission, when it exists or the
 // row offers it missing.
 static void offerFolder(CandidateList &list, const HostFootprint &row, char *folder, size_t capacity,
-                        const char *label)
+                        const char *label, unsigned short machine)
 {
     if (row.tail[0] && !joinPath(folder, capacity, row.tail, nullptr))
         return;
-    HostProposal host = {label, !isFolder(folder)};
+    HostProposal host = {label, !isFolder(folder), machine};
     if (!host.missing || row.offeredMissing)
         list.add(folder, capacity, row.width, &host);
+}
+
+// The machine of the row's host's executable, looked for on ARM64 alone
+// (`key`: the one the row's folder was read from, or none).
+static unsigned short hostMachine(const CandidateList &list, const HostFootprint &row, HKEY key)
+{
+    return list.nativeMachine == machineArm64 ? hostExecutableMachine(row.host, key) : machineUnknown;
 }
 
 // --- registry rows ----------------------------------------------------------
@@ -97,7 +102,7 @@ static void offerValue(KeyWalk &walk, HKEY key, const char *versionKey)
     char label[hostLabelSize];
     if (readFolderValue(key, walk.valueName, wide) && ansiPathFromWide(folder, sizeof folder, wide) &&
         hostLabel(label, sizeof label, walk.row, versionKey))
-        offerFolder(walk.list, walk.row, folder, sizeof folder, label);
+        offerFolder(walk.list, walk.row, folder, sizeof folder, label, hostMachine(walk.list, walk.row, key));
 }
 
 // A key below `parent`, opened without following a link. A link opened so
@@ -176,6 +181,7 @@ struct ListedFolders {
     CandidateList &list;
     const HostFootprint &row;
     int items;  // taken from the list so far
+    unsigned short machine;  // of the host's executable
 };
 
 static void takeListedFolder(void *context, const char *text, size_t length)
@@ -196,14 +202,14 @@ static void takeListedFolder(void *context, const char *text, size_t length)
     wide[units] = 0;
     char folder[pathFieldSize];
     if (ansiPathFromWide(folder, sizeof folder, wide))
-        offerFolder(listed.list, listed.row, folder, sizeof folder, listed.row.host);
+        offerFolder(listed.list, listed.row, folder, sizeof folder, listed.row.host, listed.machine);
 }
 
 static void readSettingsRow(CandidateList &list, const HostFootprint &row, const char *file)
 {
     char *text = new char[settingsFileLimit];
     long length = loadSettingsFile(file, text);
-    ListedFolders listed = {list, row, 0};
+    ListedFolders listed = {list, row, 0, hostMachine(list, row, nullptr)};
     if (length > 0)
         readSettingsText(row.format, text, (size_t)length, row.item, {takeListedFolder, &listed});
     delete[] text;
@@ -221,7 +227,7 @@ static void readFolderRow(CandidateList &list, const HostFootprint &row)
     // A default folder is offered only for a host that is there.
     if (row.offeredMissing && !isFolder(path))
         return;
-    offerFolder(list, row, path, sizeof path, row.host);
+    offerFolder(list, row, path, sizeof path, row.host, hostMachine(list, row, nullptr));
 }
 
 void discoverHostFolders(CandidateList &list, const HostFootprint *rows, size_t count)
@@ -230,7 +236,8 @@ void discoverHostFolders(CandidateList &list, const HostFootprint *rows, size_t 
         // A host whose plug-ins the payload has none for is passed over
         // without reading anything.
         const HostFootprint &row = rows[i];
-        if (row.width != noWidth && list.pluginWidths && !(list.pluginWidths & widthSetOf(row.width)))
+        if (row.width != noWidth && list.pluginWidths &&
+            !(list.pluginWidths & folderImages(list.nativeMachine, row.width, 0)))
             continue;
         if (row.base == HostBase::registry)
             readRegistryRow(list, row);

@@ -11,7 +11,6 @@ enum class HostBase {
     registry,        // a registry value holds the folder
     appData,         // the user's roaming application data
     documents,       // the user's documents
-    profile,         // the user's profile folder
     commonFiles64,   // the 64-bit programs' Common Files
 };
 
@@ -22,12 +21,15 @@ enum class HostPlace {
 };
 
 // Hosts whose versions are known by year: the first version key of a year
-// name, how many version steps make a year, and that first year. A key
-// below the first version is labelled with the host's name alone.
+// name, how many version steps make a year, and that first year; and the
+// earliest key the same rule names (Photoshop's keys were ten a year from
+// 60.0, 2012, long before the year was in the product's name). A key below
+// that names the version it is ("Photoshop 7.0").
 struct VersionYears {
     int firstVersion;
     int versionsPerYear;
     int firstYear;
+    int earliestVersion;
 };
 
 struct HostFootprint {
@@ -50,6 +52,28 @@ struct HostFootprint {
 
 extern const HostFootprint hostFootprints[];
 extern const size_t hostFootprintCount;
+
+// The years a row gives to the version keys of a vendor's product: those of
+// the registry row whose key path is Software\<vendor>\<product>\* (any
+// case); none when no row walks that product's version keys.
+VersionYears productYears(const char *vendor, size_t vendorLength, const char *product, size_t productLength);
+
+// Whether a registry key's name is a version: digits, with dotted parts
+// ("7.0", "9", "2.10").
+bool readsAsVersion(const char *key, size_t length);
+
+// The label of a product's folder found under the version key:
+// - a key that reads as a year (1990 to 2100: "2023", "2023.0") is that
+//   year: "PaintShop Pro 2023";
+// - a key from the product's first year's on names its year by the
+//   product's rule: "Photoshop 2026" for 200.0;
+// - another version is named as it stands: "Photoshop 7.0";
+// - a key that is no version, a number too long for one, a year outside
+//   1990 to 2100 by the rule, or a number from 1990 on that is no year
+//   gives the product's name alone.
+// False when the label does not fit.
+bool versionLabel(char *field, size_t capacity, const char *product, size_t productLength, const char *versionKey,
+                  const VersionYears &years);
 
 // The label of a host's folder found under the version key `versionKey`
 // (null when the row has no "*"): "Photoshop 2025" for the key "190.0".

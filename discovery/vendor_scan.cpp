@@ -1,5 +1,6 @@
 #include "vendor_scan.h"
 #include "candidate_list.h"
+#include "host_footprint.h"
 #include "path_text.h"
 #include "registry_reader.h"
 #include "base/image_width.h"
@@ -48,7 +49,30 @@ static bool namesPluginFolder(const char *loweredName)
     return false;
 }
 
-static void examineValue(const char *keyPath, char *valueName, char *data, size_t dataCapacity,
+// The name of the product and version that the key path names below the
+// vendor's key, which ends at `vendorEnd` (Software\Adobe\Photoshop\7.0\...
+// gives "Photoshop 7.0"); false where it names no version.
+static bool vendorKeyLabel(const char *keyPath, size_t vendorEnd, char *label, size_t capacity)
+{
+    if (keyPath[vendorEnd] != '\\')
+        return false;
+    const char *vendor = keyPath + vendorEnd;
+    while (vendor > keyPath && vendor[-1] != '\\')
+        vendor--;
+    const char *product = keyPath + vendorEnd + 1;
+    size_t productLength = strcspn(product, "\\");
+    if (!productLength || product[productLength] != '\\')
+        return false;
+    const char *version = product + productLength + 1;
+    size_t versionLength = strcspn(version, "\\");
+    char versionKey[registryNameCapacity];
+    if (!readsAsVersion(version, versionLength) || !textCopyPart(versionKey, sizeof versionKey, version, versionLength))
+        return false;
+    VersionYears years = productYears(vendor, (size_t)(keyPath + vendorEnd - vendor), product, productLength);
+    return versionLabel(label, capacity, product, productLength, versionKey, years);
+}
+
+static void examineValue(const char *keyPath, size_t vendorEnd, char *valueName, char *data, size_t dataCapacity,
                          const char *pattern, int editorWidth, CandidateList &target)
 {
     if (!data[0])
@@ -61,8 +85,13 @@ static void examineValue(const char *keyPath, char *valueName, char *data, size_
     lowerAscii(loweredPath);
     if (!strstr(loweredPath, pattern))
         return;
-    if (strstr(loweredPath, "plug") || namesPluginFolder(lowerAscii(valueName)))
-        target.add(data, dataCapacity, editorWidth);
+    if (!strstr(loweredPath, "plug") && !namesPluginFolder(lowerAscii(valueName)))
+        return;
+    // An installer of plug-ins names the product and version the key names.
+    char label[hostLabelSize];
+    HostProposal named = {label, false, machineUnknown, false};
+    bool labelled = target.pluginWidths && vendorKeyLabel(keyPath, vendorEnd, label, sizeof label);
+    target.add(data, dataCapacity, editorWidth, labelled ? &named : nullptr);
 }
 
 // Whether the lower-cased key path holds the pattern: under a key whose path
@@ -86,6 +115,7 @@ static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, siz
                      CandidateList &target)
 {
     KeyPathStack stack;
+    const size_t vendorEnd = textLength(keyPath, capacity);
     // openKeys[0] is the vendor key, openKeys[n + 1] the key entered at
     // stack level n; null where a key could not be opened.
     HKEY openKeys[KeyPathStack::levelCount + 1];
@@ -102,7 +132,7 @@ static void scanHive(HKEY hive, REGSAM view, int editorWidth, char *keyPath, siz
         while (readValues) {
             LONG read = valueReader.readValueAt(key, valueName, sizeof valueName, valueData, pathCapacity());
             if (read == ERROR_SUCCESS)
-                examineValue(keyPath, valueName, valueData, pathCapacity(), pattern, editorWidth, target);
+                examineValue(keyPath, vendorEnd, valueName, valueData, pathCapacity(), pattern, editorWidth, target);
             else if (read != ERROR_MORE_DATA)
                 break;
         }

@@ -34,7 +34,9 @@ struct KeyPathStack {
 // that contains `pattern` (lower case; empty matches all), where the key
 // path or the value name speaks of plug-ins or a numbered directory.
 // Folders found under HKEY_LOCAL_MACHINE are those of editors of the
-// installer's own width.
+// installer's own width. For a payload with plug-in images, a folder under
+// a product's version key (vendor\product\version\...) is named with the
+// product and version (versionLabel in host_footprint.h).
 void scanVendorKey(const char *root, const char *vendor, const char *pattern, CandidateList &target);
 // The same walk of root\vendor in HKEY_LOCAL_MACHINE alone, in the given
 // registry view; the folders are those of editors of the view's width.

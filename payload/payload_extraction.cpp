@@ -47,7 +47,7 @@ static bool itemForJob(const PayloadJob &job, LPCSTR name, char (&fileName)[400]
     nameFits = textCopy(fileName, name);
     if (nameFits)
         normalizeResourceName(fileName);
-    if (job.widths && !job.widths->fitsFolder(name, job.folderWidth)) {
+    if (job.widths && !job.widths->fitsFolder(name, job.folderImages)) {
         tellItem(job, fileName, false, 0, 0, ItemOutcome::skipped);
         return false;
     }

@@ -38,16 +38,16 @@ struct PayloadItems {
     void *context;
 };
 
-// One run over the payload resources of a module into a folder. Into the
-// folder of an editor of known width, the plug-in images of the other width
-// are passed over: the editor could not load them.
+// One run over the payload resources of a module into a folder. The plug-in
+// images of a width the folder does not take are passed over: its editors
+// could not load them.
 struct PayloadJob {
     HMODULE module;
     const char *folder;  // ends with a backslash
     const ExclusionList *exclusions;
     PayloadFailure failure;
     const PayloadWidths *widths;  // none: every item goes into every folder
-    int folderWidth;              // the editor's width; noWidth: not known
+    unsigned folderImages;        // the widths of the images it takes (folderImages)
     const PayloadProgress *progress;  // none: nobody is told
     unsigned long long bytesDone, bytesTotal;
     const PayloadItems *items;  // none: nobody is told

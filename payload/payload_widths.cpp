@@ -37,6 +37,8 @@ static int widthOfText(const char *text)
         return width32;
     if (strcmp(text, "64") == 0)
         return width64;
+    if (strcmp(text, "arm64") == 0)
+        return widthArm64;
     return noWidth;
 }
 
@@ -66,8 +68,8 @@ unsigned PayloadWidths::widths() const
     return set;
 }
 
-bool PayloadWidths::fitsFolder(const char *resourceName, int folderWidth) const
+bool PayloadWidths::fitsFolder(const char *resourceName, unsigned folderImages) const
 {
     int width = widthOf(resourceName);
-    return folderWidth == noWidth || width == noWidth || width == folderWidth;
+    return width == noWidth || (widthSetOf(width) & folderImages) != 0;
 }

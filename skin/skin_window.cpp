@@ -195,7 +195,8 @@ void SkinWindow::returnWindowDC(HWND window)
 
 HDC SkinWindow::beginPaint()
 {
-    Sleep(50);
+    if (pausesBeforePaint)
+        Sleep(paintPauseMs);
     // Taken before BeginPaint empties it. Two small areas far apart have a
     // bounding rectangle that can span a child window (the folder chooser),
     // which the window's DC does not leave out.

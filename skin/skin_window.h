@@ -38,6 +38,10 @@ struct SkinWindow {
     RECT windowRect;          // (0, 0) to the window's lower right, client coordinates
     HBITMAP backBufferBitmap;
     bool leaveTracked = false;  // the system tells when the pointer leaves
+    // Every paint cycle begins with this pause, as the skin always has; the
+    // owner turns it off for a window whose drawing owes nothing to it.
+    enum { paintPauseMs = 50 };
+    bool pausesBeforePaint = true;
 
     SkinWindow(SkinSurface *surface, HINSTANCE instance);
     ~SkinWindow();

@@ -2,8 +2,8 @@
 """Writes the table of the payload's plug-in image widths, which the
 installer embeds beside the payload: for each file that is a program image
 (MZ header, then the PE signature at the offset the header names) of an
-i386 or x86-64 machine, its resource name and "32" or "64", as NUL-ended
-texts, with an empty text after the last. Other files (textures, preset
+i386, x86-64 or ARM64 machine, its resource name and "32", "64" or "arm64",
+as NUL-ended texts, with an empty text after the last. Other files (textures, preset
 blocks, images for other machines) are not listed. The table is rewritten
 only when it changes.
 
@@ -18,7 +18,9 @@ import sys
 
 from pack_resources import write_if_changed
 
-MACHINE_WIDTHS = {0x014C: b"32", 0x8664: b"64"}
+# The file header's machine, as the loader reads it: an ARM64X image holds
+# ARM64's (0xAA64), an ARM64EC image x86-64's (0x8664).
+MACHINE_WIDTHS = {0x014C: b"32", 0x8664: b"64", 0xAA64: b"arm64"}
 
 
 def image_machine(path):
@@ -37,7 +39,8 @@ def image_machine(path):
 
 
 def image_width(path):
-    """b"32" or b"64" for an i386 or x86-64 program image, None otherwise."""
+    """b"32", b"64" or b"arm64" for an i386, x86-64 or ARM64 program image,
+    None otherwise."""
     return MACHINE_WIDTHS.get(image_machine(path))
 
 

@@ -10,9 +10,15 @@
 //   bad NAME|FILE NAME|why
 //   same NAME|LATER NAME|FILE NAME|LATER FILE NAME
 //   short NAME|why           (a preset block the installer would not write)
+//   refuse NAME|why          (one it would install, but not as meant: a
+//                            block of another kind's size, a name meant
+//                            as a block that holds no marker)
 // and exits 1 when it printed any; and one line per name that installs,
-// but not as its maker likely meant:
+// but not quite as its maker likely meant:
 //   warn NAME|why
+// Before the names, one line per host of the host table the installer
+// carries, by the width of the plug-ins it loads (0: either):
+//   host WIDTH|HOST
 //
 // usage: settings_check.exe --measure WIDTH HEIGHT KIND|TEXT...
 // Measures each text (any script: taken wide from the command line, as the
@@ -34,6 +40,7 @@
 //   text LANGID|KIND|PIXELS|ROOM
 // in the order given.
 #include "app/screen_layout.h"
+#include "discovery/host_footprint.h"
 #include "skin/script_font.h"
 #include "skin/skin_scale.h"
 #include "base/text_field.h"
@@ -158,6 +165,15 @@ bool checkBlockSize(char *field, size_t capacity, const PresetKind &kind, unsign
     return false;
 }
 
+// The kind's resource name as a maker gives it: PRESETS__SKETCHES:BIN.
+void presetResourceName(char *field, size_t capacity, const PresetKind &kind)
+{
+    textCopy(field, capacity, "PRESETS__");
+    textAppend(field, capacity, kind.word);
+    textAppend(field, capacity, ":BIN");
+    CharUpperA(field);
+}
+
 // A name meant as a preset block that holds no marker installs as a file.
 // Meant so: its installed name holds "Presets" and a kind's word as the
 // normalisation writes them. `field` gets the name to use instead.
@@ -167,13 +183,129 @@ const PresetKind *meantPresetKind(char *field, size_t capacity, const char *file
         return nullptr;
     for (const PresetKind &kind : presetKinds)
         if (strstr(fileName, kind.word)) {
-            textCopy(field, capacity, "PRESETS__");
-            textAppend(field, capacity, kind.word);
-            textAppend(field, capacity, ":BIN");
-            CharUpperA(field);
+            presetResourceName(field, capacity, kind);
             return &kind;
         }
     return nullptr;
+}
+
+unsigned blockSize(const PresetKind &kind)
+{
+    return kind.recordSize * (unsigned)kind.records;
+}
+
+// The kind whose whole block the size is, when it is not the named kind's.
+const PresetKind *kindOfSize(const PresetKind &named, unsigned size)
+{
+    if (size == blockSize(named))
+        return nullptr;
+    for (const PresetKind &kind : presetKinds)
+        if (&kind != &named && size == blockSize(kind))
+            return &kind;
+    return nullptr;
+}
+
+// Whether the installer would write a file of this installed name, and the
+// build take it as one.
+bool installsAsFile(const char *fileName)
+{
+    char meant[64];
+    return !findPresetKind(fileName) && !meantPresetKind(meant, sizeof meant, fileName) &&
+           !fileNameProblem(fileName) && !extensionProblem(fileName);
+}
+
+// Joins each `word` in `text` but at its start, in lower case, to what goes
+// before it, leaving out the characters between that are no letters: the
+// normalisation then writes it so ("Presets Sketches" becomes
+// "Presetssketches").
+void joinWord(char *text, const char *word)
+{
+    for (char *at = strstr(text + 1, word); at; at = strstr(at + 1, word)) {
+        char *start = at;
+        while (start > text && !IsCharAlphaA(start[-1]))
+            start--;
+        if (start == text)
+            continue;
+        memmove(start, at, strlen(at) + 1);
+        at = start;
+        *at = (char)(*at - 'A' + 'a');
+    }
+}
+
+// A resource name that ships what `fileName` (an installed name taken for a
+// preset block) names as a file, and the file name it gives: a marker's
+// "bin" becomes the extension, and every kind's word (or, where one begins
+// the name, "Presets") is joined in lower case to what goes before it, so
+// that the name no longer looks like a block's. PRESETS__SKETCHES:BIN and
+// PRESETS__SKETCHES.BIN give PRESETSSKETCHES.BIN, "Presetssketches.bin".
+// False when no such name comes of it.
+bool fileRename(char *stored, size_t storedCapacity, char *installed, size_t installedCapacity,
+                const char *fileName)
+{
+    char text[400];
+    if (!textCopy(text, fileName))
+        return false;
+    for (const PresetKind &kind : presetKinds)
+        if (char *marker = strstr(text, kind.marker)) {
+            size_t dot = (size_t)(marker - text) + strlen(kind.marker) - 3;
+            size_t length = strlen(text);
+            if (length + 1 >= sizeof text)
+                return false;
+            memmove(text + dot + 1, text + dot, length - dot + 1);
+            text[dot] = '.';
+            break;
+        }
+    for (const PresetKind &kind : presetKinds)
+        joinWord(text, kind.word);
+    // A kind's word that begins the name stays: then "Presets" is joined.
+    char meant[64];
+    if (meantPresetKind(meant, sizeof meant, text))
+        joinWord(text, "Presets");
+    // Upper case and single underscores for spaces, as names are stored.
+    if (!textCopy(stored, storedCapacity, text))
+        return false;
+    for (char *c = stored; *c; c++)
+        if (*c == ' ')
+            *c = '_';
+        else if (*c >= 'a' && *c <= 'z')
+            *c = (char)(*c - 'a' + 'A');
+    if (!textCopy(installed, installedCapacity, stored))
+        return false;
+    normalizeResourceName(installed);
+    return strcmp(installed, text) == 0 && installsAsFile(installed);
+}
+
+// "name it PRESETSSKETCHES.BIN to install it as the file
+// 'Presetssketches.bin'": how to ship it as a file.
+void describeFileRename(char *field, size_t capacity, const char *fileName)
+{
+    char stored[400], installed[400];
+    if (fileRename(stored, sizeof stored, installed, sizeof installed, fileName)) {
+        textAppend(field, capacity, "name it ");
+        textAppend(field, capacity, stored);
+        textAppend(field, capacity, " to install it as the file '");
+        textAppend(field, capacity, installed);
+        textAppend(field, capacity, "'");
+    } else {
+        textAppend(field, capacity, "give it a name whose installed name does not hold 'Presets' beside a "
+                                    "kind's word to install it as a file");
+    }
+}
+
+// The hosts of the table the installer carries, each once a width, by its
+// name before any comma ("Photoshop, all versions" is Photoshop's).
+void printHosts()
+{
+    for (size_t i = 0; i < hostFootprintCount; i++) {
+        const HostFootprint &row = hostFootprints[i];
+        size_t length = strcspn(row.host, ",");
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; j++)
+            seen = hostFootprints[j].width == row.width && strncmp(hostFootprints[j].host, row.host, length) == 0 &&
+                   strcspn(hostFootprints[j].host, ",") == length;
+        if (!seen)
+            printf("host %d|%.*s\n", row.width, (int)length, row.host);
+    }
 }
 
 // The screen's fonts, as the skin makes them: 13 pixels high, underlined
@@ -413,6 +545,7 @@ int main(int argc, char **argv)
     if (room > ExclusionList::capacity)
         room = ExclusionList::capacity;
     printf("components %d\n", room);
+    printHosts();
 
     enum { nameCapacity = 400 };
     static char names[256][nameCapacity];
@@ -438,8 +571,32 @@ int main(int argc, char **argv)
         printf("name %s|%s\n", name, normalised[i]);
         // A preset block goes to the registry: its name is no file's.
         const PresetKind *kind = findPresetKind(normalised[i]);
-        char why[400];
-        if (kind && equals) {
+        char why[1200];
+        // A block of another kind's size was most likely named for the
+        // wrong kind: its values would land under the wrong names.
+        const PresetKind *sized = kind && equals ? kindOfSize(*kind, size) : nullptr;
+        if (sized) {
+            char other[64];
+            presetResourceName(other, sizeof other, *sized);
+            describeBlockSize(why, sizeof why, *kind, size);
+            textAppend(why, ", the size of a ");
+            textAppend(why, sized->word);
+            textAppend(why, " block (");
+            textAppendNumber(why, sizeof why, (unsigned)sized->records, 1);
+            textAppend(why, " records of ");
+            textAppendNumber(why, sizeof why, sized->recordSize, 1);
+            textAppend(why, " bytes): name it ");
+            textAppend(why, other);
+            textAppend(why, " if it is a ");
+            textAppend(why, sized->word);
+            textAppend(why, " block, ");
+            describeFileRename(why, sizeof why, normalised[i]);
+            textAppend(why, ", or give this name a ");
+            textAppend(why, kind->word);
+            textAppend(why, " block's file");
+            printf("refuse %s|%s\n", name, why);
+            refused++;
+        } else if (kind && equals) {
             bool written = checkBlockSize(why, sizeof why, *kind, size);
             if (why[0])
                 printf("%s %s|%s\n", written ? "warn" : "short", name, why);
@@ -451,9 +608,13 @@ int main(int argc, char **argv)
                 char gives[64];
                 textCopy(gives, meant);
                 normalizeResourceName(gives);
-                printf("warn %s|its name gives '%s', which installs as a file: a %s preset block for the registry "
-                       "needs a name that gives '%s', such as %s\n",
-                       name, normalised[i], meantKind->word, gives, meant);
+                why[0] = 0;
+                describeFileRename(why, sizeof why, normalised[i]);
+                printf("refuse %s|its name gives '%s', which holds no preset block's marker, so the installer "
+                       "would write it as a file: name it %s (which gives '%s') to write a %s preset block into "
+                       "the registry, or %s\n",
+                       name, normalised[i], meant, gives, meantKind->word, why);
+                refused++;
             }
         }
         const char *problem = kind ? nullptr : fileNameProblem(normalised[i]);

@@ -33,26 +33,36 @@ file(COPY_FILE ${SOURCE_DIR}/resources/logo.bmp ${files}/wrong2x/logo@2x.bmp)
 execute_process(COMMAND python3 ${SOURCE_DIR}/tests/app/make_test_icon.py ${files}/big_only.ico 3C8A5A 32)
 
 # Preset blocks: a whole Sketches block made as a maker makes one, each
-# record a byte of its own given as hex digits; the same with 100 bytes after
-# its last record; and a 240-byte one that ends inside record 4. A program image: an MZ header whose offset at 0x3C leads to the
-# PE signature of an x86-64 image.
-set(records)
-foreach(n RANGE 10 21)
-    string(REPEAT "${n}" 64 record)
-    list(APPEND records ${record})
+# record a byte of its own given as hex digits, and a whole Bouquets block;
+# the Sketches one with 100 bytes after its last record; and a 240-byte one
+# that ends inside record 4. Program images: an MZ header whose offset at
+# 0x3C leads to the PE signature of an x86-64 image, and of an i386 one.
+foreach(kind_count "Sketches|64|12|768" "Bouquets|128|16|2048")
+    string(REPLACE "|" ";" kind_count "${kind_count}")
+    list(GET kind_count 0 kind)
+    list(GET kind_count 1 record_size)
+    list(GET kind_count 2 count)
+    list(GET kind_count 3 block_size)
+    set(records)
+    foreach(n RANGE 1 ${count})
+        math(EXPR byte "${n} + 9")
+        string(REPEAT "${byte}" ${record_size} record)
+        list(APPEND records ${record})
+    endforeach()
+    string(TOLOWER ${kind} file_name)
+    execute_process(COMMAND python3 ${SOURCE_DIR}/tools/make_preset_block.py ${kind} ${files}/${file_name}.bin
+        ${records} RESULT_VARIABLE rc)
+    file(SIZE ${files}/${file_name}.bin size)
+    if(NOT rc EQUAL 0 OR NOT size EQUAL block_size)
+        message(FATAL_ERROR "make_preset_block.py made no ${block_size}-byte ${kind} block")
+    endif()
 endforeach()
-execute_process(COMMAND python3 ${SOURCE_DIR}/tools/make_preset_block.py Sketches ${files}/sketches.bin ${records}
-    RESULT_VARIABLE rc)
-file(SIZE ${files}/sketches.bin size)
-if(NOT rc EQUAL 0 OR NOT size EQUAL 768)
-    message(FATAL_ERROR "make_preset_block.py made no 768-byte Sketches block")
-endif()
 file(READ ${files}/sketches.bin block HEX)
 string(REPEAT "7a" 100 tail)
 string(REPEAT "73" 240 short)
 string(REPEAT "00" 58 header)
 foreach(name_hex "sketches_long.bin|${block}${tail}" "short.bin|${short}"
-        "image.dll|4d5a${header}400000005045000064860000")
+        "image.dll|4d5a${header}400000005045000064860000" "image32.dll|4d5a${header}40000000504500004c010000")
     string(REGEX MATCH "^([^|]*)\\|(.*)$" _ "${name_hex}")
     execute_process(COMMAND python3 -c "import sys; open(sys.argv[1], 'wb').write(bytes.fromhex(sys.argv[2]))"
         ${files}/${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
@@ -158,6 +168,16 @@ set(cases
         "TARNWICK_FINISHED: 'Done.\\|Restart your editor.' must be three lines"
     "short preset block" "-DTARNWICK_PAYLOAD=GLIMMEROCK__PRO.8BF=${filter}@@PRESETS__SKETCHES:BIN=${files}/short.bin"
         "TARNWICK_PAYLOAD: 'PRESETS__SKETCHES:BIN=${files}/short.bin': a Sketches preset block holds 12 records of 64 bytes, 768 in all, but the file has 240: record 4 \\(Portrait04\\) would be cut short at 48 of its 64 bytes, and the installer would write none of them"
+    "preset name without its marker" "-DTARNWICK_PAYLOAD=FERNBLUR.8BF=${filter}@@PRESETS__SKETCHES.BIN=${files}/sketches.bin"
+        "TARNWICK_PAYLOAD: 'PRESETS__SKETCHES.BIN=${files}/sketches.bin': its name gives 'PresetsSketches.bin', which holds no preset block's marker, so the installer would write it as a file: name it PRESETS__SKETCHES:BIN \\(which gives 'PresetsSketchesbin'\\) to write a Sketches preset block into the registry, or name it PRESETSSKETCHES.BIN to install it as the file 'Presetssketches.bin'"
+    "preset words apart without a marker" "-DTARNWICK_PAYLOAD=FERNBLUR.8BF=${filter}@@FERN_PRESETS-BOUQUETS.DAT=${filter}"
+        "'FERN_PRESETS-BOUQUETS.DAT=${filter}': its name gives 'Fern Presets-Bouquets.dat', which holds no preset block's marker.* name it PRESETS__BOUQUETS:BIN \\(which gives 'PresetsBouquetsbin'\\) to write a Bouquets preset block into the registry, or name it FERN_PRESETSBOUQUETS.DAT to install it as the file 'Fern Presetsbouquets.dat'"
+    "block of another kind's size" "-DTARNWICK_PAYLOAD=FERNBLUR.8BF=${filter}@@PRESETS__SKETCHES:BIN=${files}/bouquets.bin"
+        "TARNWICK_PAYLOAD: 'PRESETS__SKETCHES:BIN=${files}/bouquets.bin': a Sketches preset block holds 12 records of 64 bytes, 768 in all, and the file has 2048, the size of a Bouquets block \\(16 records of 128 bytes\\): name it PRESETS__BOUQUETS:BIN if it is a Bouquets block, name it PRESETSSKETCHES.BIN to install it as the file 'Presetssketches.bin', or give this name a Sketches block's file"
+    "short block of another kind's size" "-DTARNWICK_PAYLOAD=FERNBLUR.8BF=${filter}@@PRESETS__PATTERNS:BIN=${files}/sketches.bin"
+        "TARNWICK_PAYLOAD: 'PRESETS__PATTERNS:BIN=${files}/sketches.bin': a Patterns preset block holds 12 records of 128 bytes, 1536 in all, but the file has 768, the size of a Sketches block \\(12 records of 64 bytes\\): name it PRESETS__SKETCHES:BIN if it is a Sketches block, name it PRESETSPATTERNS.BIN to install it as the file 'Presetspatterns.bin', or give this name a Patterns block's file"
+    "two components over one file" "-DTARNWICK_COMPONENTS=Glimmerock|Glimmerock|Select@@Glimmerock demo|GlimmerockDemo|Select"
+        "TARNWICK_COMPONENTS: 'GlimmerockDemo.8bf' is taken by the components 'Glimmerock' \\(NAME 'Glimmerock'\\) and 'Glimmerock demo' \\(NAME 'GlimmerockDemo'\\): an item is kept out when any component whose NAME its installed name holds is deselected, even while another is selected. Choose each NAME so that it is in its own items' installed names and in no other component's"
     "name without an extension" "-DTARNWICK_PAYLOAD=FERNBLUR_X86=${filter}"
         "TARNWICK_PAYLOAD: 'FERNBLUR_X86=${filter}': its name gives 'Fernblur X86', a file name without an extension, which no image editor loads"
     "another maker without its site" "-DTARNWICK_MAKER=Progressive Pixel"
@@ -219,16 +239,23 @@ set(cases
 )
 
 # Payloads the build takes, with a warning of what would not install as
-# meant; the last takes none. Each has the component below.
+# meant; the last ones take none. Each has the component below. The hosts a
+# plug-in of one width misses come from the installer's host table: some of
+# them are named here.
 set(components "-DTARNWICK_COMPONENTS=Fernblur|Fern|Select to install Fernblur")
+set(proper_payload "FERNBLUR_X86.8BF=${files}/image32.dll@@FERNBLUR_X64.8BF=${files}/image.dll@@PRESETS__SKETCHES:BIN=${files}/sketches.bin")
 set(warnings
     "bytes after the last record" "FERNBLUR.8BF=${filter}@@PRESETS__SKETCHES:BIN=${files}/sketches_long.bin"
         "TARNWICK_PAYLOAD: 'PRESETS__SKETCHES:BIN=${files}/sketches_long.bin': a Sketches preset block holds 12 records of 64 bytes, 768 in all, and the file has 868: the installer writes records 1 to 12 and ignores the 100 bytes after Portrait12"
-    "preset name without its marker" "FERNBLUR.8BF=${filter}@@PRESETS__SKETCHES.BIN=${files}/sketches.bin"
-        "TARNWICK_PAYLOAD: 'PRESETS__SKETCHES.BIN=${files}/sketches.bin': its name gives 'PresetsSketches.bin', which installs as a file: a Sketches preset block for the registry needs a name that gives 'PresetsSketchesbin', such as PRESETS__SKETCHES:BIN"
     "program image that is no plug-in" "FERNBLUR.DLL=${files}/image.dll"
         "TARNWICK_PAYLOAD: 'FERNBLUR.DLL=${files}/image.dll': the file is a program image, and its name gives 'Fernblur.dll'"
-    "plug-in and whole block" "FERNBLUR.8BF=${files}/image.dll@@PRESETS__SKETCHES:BIN=${files}/sketches.bin"
+    "plug-ins of 64 bits alone" "FERNBLUR.8BF=${files}/image.dll@@TEXTURES.8TX=${filter}"
+        "TARNWICK_PAYLOAD: every plug-in is 64-bit \\('FERNBLUR.8BF=${files}/image.dll'\\), a width 32-bit image editors cannot load: the installer offers no folder that 32-bit editors record in the 32-bit registry view, and .*PaintShop Pro.*, hosts of either width, get the plug-ins even in a 32-bit edition, which cannot load them. To reach 32-bit editors, add a 32-bit build of each plug-in under a second name, such as FERNBLUR_X86.8BF"
+    "plug-ins of 32 bits alone" "FERN_X86.8BF=${files}/image32.dll@@FERN_RING_X86.8BF=${files}/image32.dll"
+        "TARNWICK_PAYLOAD: every plug-in is 32-bit \\('FERN_X86.8BF=${files}/image32.dll' and 'FERN_RING_X86.8BF=${files}/image32.dll'\\), a width 64-bit image editors cannot load: the installer offers no folder of the 64-bit hosts Photoshop, .*Paint.NET.*, nor any that 64-bit editors record in the 64-bit registry view, and .*GIMP.*, hosts of either width, get the plug-ins even in a 64-bit edition, which cannot load them. To reach 64-bit editors, add a 64-bit build of each plug-in under a second name, such as FERN_X64.8BF"
+    "plug-ins of both widths and a whole block" "${proper_payload}"
+        ""
+    "the file name the refusal of a markerless block gives" "FERNBLUR.8BF=${filter}@@PRESETSSKETCHES.BIN=${files}/sketches.bin"
         ""
 )
 
@@ -241,8 +268,14 @@ function(configure out_rc out_text setting)
     string(REPLACE "@@" ";" setting "${setting}")
     string(REPLACE "@<" "[" setting "${setting}")
     string(REPLACE "@>" "]" setting "${setting}")
+    # A further setting's semicolons stay in it.
+    set(more)
+    foreach(argument IN LISTS ARGN)
+        string(REPLACE "@@" "\\;" argument "${argument}")
+        list(APPEND more "${argument}")
+    endforeach()
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G Ninja
-            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${reset} "${setting}" ${ARGN}
+            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${reset} "${setting}" ${more}
         RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
     set(${out_rc} ${rc} PARENT_SCOPE)
     set(${out_text} "${text}" PARENT_SCOPE)
@@ -311,7 +344,34 @@ expect_refusal("kit's text too wide with a maker's long name" "-DTARNWICK_MAKER=
     "resources/languages/de.txt: key 'link.status' \\(language de\\): 'Website von Фотофильтры .* would cut it: word it in a language file of the maker's \\(TARNWICK_LANGUAGES_DIR\\), or carry fewer languages \\(TARNWICK_LANGUAGES\\)"
     -DTARNWICK_WEBSITE_TEXT=www.foto.example -DTARNWICK_INSTALL_PAGE=https://www.foto.example/
     "-DTARNWICK_LINK_STATUS=Сайт Фотофильтров")
+# A maker's two plug-ins, one component's NAME in the other's name: with
+# the first unticked the customer who ticked the second got the textures
+# alone.
+expect_refusal("a maker's two components over one plug-in"
+    "-DTARNWICK_PAYLOAD=GLOW.8BF=${filter}@@GLOW__PRO.8BF=${filter}@@TEXTURES05.8TX=${filter}"
+    "TARNWICK_COMPONENTS: 'GlowPro.8bf' is taken by the components 'Glow' \\(NAME 'Glow'\\) and 'Glow Pro' \\(NAME 'GlowPro'\\): an item is kept out when any component"
+    "-DTARNWICK_COMPONENTS=Glow|Glow|Select@@Glow Pro|GlowPro|Select@@Textures|Textures|Select")
 run_cases(warnings expect_warning)
+
+# A proper payload builds: the installer is made, and the table of its
+# plug-ins' widths it carries names each plug-in with its width.
+string(REPLACE "@@" ";" proper "${proper_payload}")
+configure(rc text "-DTARNWICK_PAYLOAD=${proper}" "${components}")
+if(rc EQUAL 0)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target TarnwickSetup --parallel 4
+        RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
+endif()
+set(carried "")
+if(EXISTS ${build}/payload.rc.widths)
+    file(STRINGS ${build}/payload.rc.widths carried)
+endif()
+if(NOT rc EQUAL 0 OR NOT EXISTS ${build}/TarnwickSetup.exe)
+    message(SEND_ERROR "a proper payload: not built:\n${text}")
+elseif(NOT carried STREQUAL "FERNBLUR_X86.8BF;32;FERNBLUR_X64.8BF;64")
+    message(SEND_ERROR "a proper payload: its installer carries the widths '${carried}'")
+else()
+    message(STATUS "a proper payload: built, with both widths")
+endif()
 
 # Settings the build takes: another maker's installer without the link, as
 # the refusal of one without its site advises, and texts whose brackets

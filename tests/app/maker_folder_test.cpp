@@ -61,8 +61,10 @@ TEST_F(ProgressivePixel, OffersEachEditorsFolderWithItsSubfolderAndInstallsThere
     const std::string own = canonicalFolder(editorFolder(ownWidth())) + "Progressive Pixel\\";
     const std::string other = canonicalFolder(editorFolder(otherWidth())) + "Progressive Pixel\\";
     std::vector<std::string> entries = installer.chooserEntries();
-    // The 64-bit editor's record is Photoshop 2024's, shown by its name.
-    auto shown = [](int width, const std::string &entry) { return (width == width64 ? "Photoshop 2024: " : "") + entry; };
+    // Each editor's record names its version: Photoshop 2024's and 7.0's.
+    auto shown = [](int width, const std::string &entry) {
+        return (width == width64 ? "Photoshop 2024: " : "Photoshop 7.0: ") + entry;
+    };
     std::vector<std::string> expected = {canonicalFolder(third) + "Progressive Pixel\\", shown(ownWidth(), own),
                                          shown(otherWidth(), other), "******** BROWSE ********"};
     EXPECT_EQ(expected, entries);

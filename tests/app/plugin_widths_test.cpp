@@ -11,6 +11,7 @@
 #include "payload/payload_extraction.h"
 #include "payload/payload_widths.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <shlobj.h>
 
 namespace {
@@ -112,7 +113,8 @@ TEST(PluginWidths, EachFolderGetsThePluginOfItsEditorsWidth)
     noExclusions.clear();
     for (int width : {(int)width32, (int)width64, (int)noWidth}) {
         TempFolder folder("pw");
-        PayloadJob job{installer.module, folder.path().c_str(), &noExclusions, {}, &widths, width};
+        PayloadJob job{installer.module, folder.path().c_str(), &noExclusions, {}, &widths,
+                       folderImages(machineAmd64, width, 0)};
         // The plug-in passed over is no failure.
         EXPECT_TRUE(extractPayload(job)) << width;
         EXPECT_EQ(0, job.failure.failedItems);
@@ -152,9 +154,12 @@ protected:
     // The chooser's entry of an editor's folder: admitted, then the maker's
     // subfolder, where the installer writes.
     std::string entryOf(int width) { return canonicalFolder(editorFolder(width)) + "Tarnwick\\"; }
-    // How the chooser shows it: the 64-bit editor's record is Photoshop
-    // 2020's, whose name the installer of plug-ins shows with it.
-    std::string shownEntryOf(int width) { return (width == width64 ? "Photoshop 2020: " : "") + entryOf(width); }
+    // How the chooser shows it: the installer of plug-ins names the
+    // editor's version its record names, Photoshop 2020's and 7.0's.
+    std::string shownEntryOf(int width)
+    {
+        return (width == width64 ? "Photoshop 2020: " : "Photoshop 7.0: ") + entryOf(width);
+    }
 
     TempFolder base{"pv"};
     ScratchRegistry machine32{KEY_WOW64_32KEY};
@@ -227,7 +232,7 @@ protected:
     }
     void TearDown() override { SetCurrentDirectoryA("C:\\"); }
 
-    std::string affinity() { return knownFolder(CSIDL_PROFILE) + "\\.affinity\\Affinity\\3.0"; }
+    std::string affinity() { return knownFolder(CSIDL_APPDATA) + "\\Affinity\\Affinity\\3.0"; }
     // Where the installer writes for a host's folder.
     static std::string target(const std::string &folder) { return canonicalFolder(folder) + "Tarnwick\\"; }
 
@@ -278,6 +283,44 @@ TEST_F(HostFoldersInstaller, EachHostsFolderOnceByNameWithItsImage)
         installInto((int)i, expected[i]);
         expectInstalledFor(target(entries[i].folder), entries[i].width);
     }
+}
+
+// Version keys as the chooser names them: Photoshop 2026 and 2027 by the
+// rule of ten keys a year, a key that is a year as that year, nonsense keys
+// by the product's name alone. The newest is preselected.
+TEST_F(HostFoldersInstaller, VersionKeysNamedInTheChooser)
+{
+    struct Key {
+        HKEY hive;
+        const char *key;
+        const char *value;
+        const char *folder;
+        const char *shown;
+    } keys[] = {
+        {HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\200.0", "PluginPath", "PS 200", "Photoshop 2026"},
+        {HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\210.0", "PluginPath", "PS 210", "Photoshop 2027"},
+        {HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\9999999.0", "PluginPath", "PS Nonsense", "Photoshop"},
+        {HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\4294967436.0", "PluginPath", "PS Long", "Photoshop"},
+        {HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop Elements\\2023.0", "PluginPath", "PSE Year",
+         "Photoshop Elements 2023"},
+        {HKEY_CURRENT_USER, "Software\\Corel\\PaintShop Pro\\2024\\FileLocations\\PlugIns\\0", "Dir", "PSP Year",
+         "PaintShop Pro 2024"},
+    };
+    for (const Key &k : keys) {
+        ASSERT_TRUE(makeFolders(base.sub(k.folder)));
+        ScratchRegistry &registry = k.hive == HKEY_LOCAL_MACHINE ? machine64 : user;
+        ASSERT_TRUE(registry.setString(k.hive, k.key, k.value, base.sub(k.folder))) << k.key;
+    }
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(windowsPathOf(WIDTHS_SETUP_EXE_PATH)));
+    std::vector<std::string> entries = installer.chooserEntries();
+    for (const Key &k : keys) {
+        std::string entry = std::string(k.shown) + ": " + target(base.sub(k.folder));
+        EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), entry)) << entry;
+    }
+    ASSERT_GE(installer.selectedEntry(), 0);
+    EXPECT_EQ("Photoshop 2027: " + target(base.sub("PS 210")), entries[installer.selectedEntry()]);
+    EXPECT_EQ(1602u, installer.closeAndWait());
 }
 
 // An installer of no plug-in image lists what it always did, without names.

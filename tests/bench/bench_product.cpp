@@ -10,6 +10,11 @@
 //                                      measured elsewhere
 //   bench_product size EXE32 BARE32 EXE64 BARE64
 //                                      what the executables are made of
+//   bench_product first KIND EXE       one start (KIND demo, plugin or
+//                                      bare), the first of a new session
+//   bench_product warm RUNS DEMO PLUGIN BARE
+//                                      the three starts in turns, in a
+//                                      running session
 //   bench_product unpack RUNS PACKED_EXE RAW_EXE
 //                                      install time and memory of a build
 //                                      that packs its payload against one
@@ -302,6 +307,75 @@ static void printStarts(int runs, const char *label, const StartFigures &f)
                   "installer", "bare dialog");
     sectionRow("process start -> window visible", median(f.installerVisible), median(f.bareVisible));
     sectionRow("process start -> ready (installer: painted)", median(f.installerReady), median(f.bareVisible));
+}
+
+// The start of the demo installer (it pauses at the start of every paint
+// cycle), of an installer whose payload holds a plug-in image (it does not)
+// and of the bare dialog, each to ready as above.
+struct StartKinds {
+    std::string demo, plugin, bare;
+};
+
+static bool timeOneStart(const std::string &exe, bool bare, double &readyMs)
+{
+    // Before every start alike, the screen is read and the program's image
+    // read as data (as the installer's is for its pictures): in a new
+    // session the first read of the screen brings up the desktop, and the
+    // first of an image maps its file, costs of the session and of this
+    // process, not of the program's start.
+    HDC screen = GetDC(nullptr);
+    GetPixel(screen, 0, 0);
+    ReleaseDC(nullptr, screen);
+    if (HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE))
+        FreeLibrary(image);
+    std::vector<PixelCheck> pixels;
+    if (!bare) {
+        pixels = expectedPixels(exe);
+        if (pixels.size() < 6) {
+            fprintf(stderr, "cannot read the installer's pictures from %s\n", exe.c_str());
+            return false;
+        }
+    }
+    StartSample sample{};
+    if (!timeStart(exe, bare ? bareDialogTitle : installerTitle, bare ? nullptr : &pixels, sample)) {
+        fprintf(stderr, "%s did not become ready\n", exe.c_str());
+        return false;
+    }
+    readyMs = sample.readyMs;
+    return true;
+}
+
+// Cold: the first start of one program in this Wine session, which the
+// caller has just begun for it.
+static int benchFirstStart(const char *kind, const std::string &exe)
+{
+    double ms = 0;
+    if (!timeOneStart(exe, !strcmp(kind, "bare"), ms))
+        return 1;
+    printf("  first start of the %s: ready %.1f ms\n", kind, ms);
+    printf("value first_%s_ms %.1f\n", kind, ms);
+    return 0;
+}
+
+// Warm: the three take turns in one running session; turn 0 only warms up.
+static int benchWarmStarts(int runs, const StartKinds &exes)
+{
+    std::vector<double> demo, plugin, bare;
+    for (int turn = 0; turn <= runs; turn++) {
+        double d, p, b;
+        if (!timeOneStart(exes.demo, false, d) || !timeOneStart(exes.plugin, false, p) ||
+            !timeOneStart(exes.bare, true, b))
+            return 1;
+        if (turn == 0)
+            continue;
+        printf("  warm start %d: demo %.1f ms, plug-in installer %.1f ms, bare dialog %.1f ms\n", turn, d, p, b);
+        demo.push_back(d);
+        plugin.push_back(p);
+        bare.push_back(b);
+    }
+    printf("value warm_demo_ms %.1f\nvalue warm_plugin_ms %.1f\nvalue warm_bare_ms %.1f\n", median(demo),
+           median(plugin), median(bare));
+    return 0;
 }
 
 // ---------------------------------------------------------------- install
@@ -691,6 +765,10 @@ int main(int argc, char **argv)
     if (argc == 6 && !strcmp(argv[1], "size"))
         return benchSize(argv + 2);
     int runs = argc >= 4 ? atoi(argv[2]) : 0;
+    if (argc == 4 && !strcmp(argv[1], "first"))
+        return benchFirstStart(argv[2], windowsPathOf(argv[3]));
+    if (runs > 0 && argc == 6 && !strcmp(argv[1], "warm"))
+        return benchWarmStarts(runs, StartKinds{windowsPathOf(argv[3]), windowsPathOf(argv[4]), windowsPathOf(argv[5])});
     if (runs > 0 && argc == 5 && !strcmp(argv[1], "unpack"))
         return benchUnpack(runs, windowsPathOf(argv[3]), windowsPathOf(argv[4]));
     if (runs > 0 && argc == 4 && !strcmp(argv[1], "product")) {
@@ -720,6 +798,8 @@ int main(int argc, char **argv)
     }
     fprintf(stderr, "usage: bench_product product RUNS LABEL | start RUNS LABEL [REFERENCE_LABEL REFERENCE_MS]\n"
                     "       bench_product size EXE32 BARE32 EXE64 BARE64   (Unix paths)\n"
-                    "       bench_product unpack RUNS PACKED_EXE RAW_EXE     (Unix paths)\n");
+                    "       bench_product unpack RUNS PACKED_EXE RAW_EXE     (Unix paths)\n"
+                    "       bench_product first demo|plugin|bare EXE        (Unix path)\n"
+                    "       bench_product warm RUNS DEMO_EXE PLUGIN_EXE BARE_EXE   (Unix paths)\n");
     return 2;
 }

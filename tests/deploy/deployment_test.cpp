@@ -2,10 +2,12 @@
 // process under Wine: silent installs, exit codes, the Apps & features entry
 // read back with the registry tool, the uninstaller removing what the
 // installs wrote.
+#include "discovery/discovery_test_paths.h"
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <shlobj.h>
 #include <string>
 #include <string.h>
@@ -465,31 +467,81 @@ TEST_F(Deployment, SilentShowsProgressVerySilentShowsNothing)
     EXPECT_TRUE(waitUntil([&] { return !fileExists(slowUninstaller); }, 30000));
 }
 
-// With Photoshop 7 (32-bit, its folder a bare path) beside Photoshop 2025,
-// the newest host is preselected, on the screen and by a silent install,
-// wherever its registry view puts it in the list.
+// The machine's value of a preset record in one registry view.
+std::string machinePresetValue(const std::string &key, const char *name, REGSAM view)
+{
+    HKEY opened;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wideOf(key).c_str(), 0, KEY_READ | view, &opened) != ERROR_SUCCESS)
+        return "(no key)";
+    char data[256];
+    DWORD size = sizeof data, type = 0;
+    LONG status = RegQueryValueExA(opened, name, nullptr, &type, (BYTE *)data, &size);
+    RegCloseKey(opened);
+    return status == ERROR_SUCCESS && type == REG_BINARY ? std::string(data, size) : "(no value)";
+}
+
+// Today's hosts beside an old one: Affinity with the settings tree it
+// writes in the user's roaming data, Photoshop 2026 (key 200.0) and 2025 in
+// the 64-bit view, and Photoshop 7 (32-bit) in the 32-bit view. Each is
+// listed with its name and version, and the newest is preselected, on the
+// screen and by a silent install, wherever its registry view puts it in
+// the list; the install writes the machine's preset values in both views.
 TEST_F(Deployment, NewestHostIsPreselected)
 {
     ScratchRegistry machine32{KEY_WOW64_32KEY};
     std::string old = base.sub("Photoshop 7.0\\Plug-ins");
     ASSERT_TRUE(makeFolders(old));
     ASSERT_TRUE(machine32.setString(HKEY_LOCAL_MACHINE, "Software\\Adobe\\Photoshop\\7.0\\Plug-ins", "Path", old));
+    std::string newest = base.sub("Adobe Photoshop 2026\\Plug-ins");
+    ASSERT_TRUE(makeFolders(newest));
+    ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\200.0", "PluginPath", newest));
+    char roaming[MAX_PATH] = "";
+    ASSERT_EQ(S_OK, SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, roaming));
+    const std::string affinity = std::string(roaming) + "\\Affinity\\Affinity\\3.0";
+    MadeFolders made;
+    ASSERT_TRUE(made.file(affinity + "\\Log.txt", "Affinity started\r\n"));
+    ASSERT_TRUE(made.file(affinity + "\\Settings\\PhotoshopPluginsPreferences.xml",
+                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Settings "
+                          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                          "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                          "xsi:type=\"Serif.Interop.Persona.Settings.PhotoshopPluginsSettings\">\r\n"
+                          "\t<Directories />\r\n</Settings>"));
     {
         InstallerDriver screen;
         ASSERT_TRUE(screen.start(saltmere(), "Programme Saltmere Plugins : Installation"));
         std::vector<std::string> entries = screen.chooserEntries();
-        ASSERT_GE(entries.size(), 3u);
+        // The chooser's entry of a host's folder: as admitted, then the
+        // maker's subfolder.
+        auto shownFolder = [](const std::string &folder) { return canonicalFolder(folder) + makerName + "\\"; };
+        auto listed = [&](const std::string &entry) {
+            return std::find(entries.begin(), entries.end(), entry) != entries.end();
+        };
+        const std::string newestEntry = "Photoshop 2026: " + shownFolder(newest);
+        EXPECT_TRUE(listed(newestEntry));
+        EXPECT_TRUE(listed("Photoshop 2025: " + shownFolder(photoshop())));
+        EXPECT_TRUE(listed("Photoshop 7.0: " + shownFolder(old)));
+        EXPECT_TRUE(listed("Affinity: " + shownFolder(affinity + "\\Plugins")));
         int selected = screen.selectedEntry();
         ASSERT_GE(selected, 0);
-        EXPECT_EQ(0u, entries[selected].find("Photoshop 2025: ")) << entries[selected];
+        ASSERT_LT(selected, (int)entries.size());
+        EXPECT_EQ(newestEntry, entries[selected]);
         // The 32-bit installer lists its own view's Photoshop 7 first.
         if (sizeof(void *) == 4)
-            EXPECT_EQ(std::string::npos, entries[0].find("Photoshop 2025")) << entries[0];
+            EXPECT_EQ(0u, entries[0].find("Photoshop 7.0: ")) << entries[0];
         EXPECT_EQ(1602u, screen.closeAndWait());
     }
     ASSERT_EQ(0u, run(saltmere(), "/VERYSILENT"));
-    EXPECT_TRUE(fileExists(inMakerFolder(photoshop()) + "SketchesTextures.8tx"));
+    EXPECT_TRUE(fileExists(inMakerFolder(newest) + "SketchesTextures.8tx"));
+    EXPECT_FALSE(folderExists(inMakerFolder(photoshop())));
     EXPECT_FALSE(folderExists(inMakerFolder(old)));
+    EXPECT_FALSE(folderExists(affinity + "\\Plugins"));
+    // The machine's preset values, read back in each view: the block's
+    // first and last records, 64 times 'A' and 64 times 'L'.
+    const std::string presets = std::string("Software\\") + makerName + "\\Pallidor";
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        EXPECT_EQ(std::string(64, 'A'), machinePresetValue(presets, "Portrait01", view)) << view;
+        EXPECT_EQ(std::string(64, 'L'), machinePresetValue(presets, "Portrait12", view)) << view;
+    }
 }
 
 // A search that takes long (thousands of PaintShop Pro version keys for

@@ -1,6 +1,7 @@
 #include "base/image_width.h"
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
+#include "discovery/host_footprint.h"
 #include "discovery_test_paths.h"
 #include "support/test_support.h"
 #include <gtest/gtest.h>
@@ -310,6 +311,47 @@ TEST(HostAge, LabelsYearOrVersion)
     };
     for (auto &c : cases)
         EXPECT_DOUBLE_EQ(c.age, labelAge(c.label)) << c.label;
+}
+
+// The labels that version keys give order as their hosts' ages: a year
+// after every version without one, and the name alone (a nonsense key)
+// before all.
+TEST(HostAge, LabelsOfVersionKeysOrderByYearThenVersion)
+{
+    struct Key {
+        const char *vendor;
+        const char *product;
+        const char *key;
+    };
+    auto made = [](const Key &k) {
+        char label[hostLabelSize];
+        VersionYears years = productYears(k.vendor, strlen(k.vendor), k.product, strlen(k.product));
+        EXPECT_TRUE(versionLabel(label, sizeof label, k.product, strlen(k.product), k.key, years));
+        return std::string(label);
+    };
+    const Key ps7 = {"Adobe", "Photoshop", "7.0"}, ps2019 = {"Adobe", "Photoshop", "130.0"},
+              ps2020 = {"Adobe", "Photoshop", "140.0"}, ps2025 = {"Adobe", "Photoshop", "190.0"},
+              ps2026 = {"Adobe", "Photoshop", "200.0"}, ps2027 = {"Adobe", "Photoshop", "210.0"},
+              nonsense = {"Adobe", "Photoshop", "9999999.0"}, elements2 = {"Adobe", "Photoshop Elements", "2.0"},
+              psp9 = {"Corel", "Paint Shop Pro", "9"}, psp2020 = {"Corel", "PaintShop Pro", "22"},
+              psp2023 = {"Corel", "PaintShop Pro", "2023"};
+    const std::pair<Key, Key> olderNewer[] = {
+        {ps7, ps2020},      {ps2019, ps2020},  {psp9, psp2020},   {ps2025, ps2026},   {ps2026, ps2027},
+        {nonsense, ps7},    {elements2, ps7},  {psp2023, ps2026}, {nonsense, elements2},
+    };
+    for (const auto &pair : olderNewer)
+        EXPECT_LT(labelAge(made(pair.first).c_str()), labelAge(made(pair.second).c_str()))
+            << made(pair.first) << " before " << made(pair.second);
+
+    // A 32-bit installer's list: its own view's Photoshop 7 first.
+    CandidateList list;
+    const std::string labels[] = {made(ps7), "", made(ps2025), made(ps2026), "Affinity", made(nonsense)};
+    for (int i = 0; i < 6; i++) {
+        strcpy(list.entries[i].folderPath, ("C:\\F" + std::to_string(i) + "\\").c_str());
+        strcpy(list.entries[i].hostLabel, labels[i].c_str());
+    }
+    EXPECT_EQ("Photoshop 2026", labels[3]);
+    EXPECT_EQ(3, newestHostCandidate(list));
 }
 
 TEST(HostAge, NewestLabelledHostIsPreferred)

@@ -35,10 +35,27 @@ TEST(HostFootprints, LabelsNameTheVersionsYear)
         const char *label;
     } cases[] = {
         {"Photoshop", "190.0", "Photoshop 2025"},     {"Photoshop", "140.0", "Photoshop 2020"},
-        {"Photoshop", "200.0", "Photoshop 2026"},     {"Photoshop", "130.0", "Photoshop"},
+        {"Photoshop", "200.0", "Photoshop 2026"},     {"Photoshop", "210.0", "Photoshop 2027"},
+        {"Photoshop", "219.9", "Photoshop 2027"},     {"Photoshop", "220.0", "Photoshop 2028"},
+        // The same rule back to the earliest key it names; below that, the
+        // version as it stands.
+        {"Photoshop", "130.0", "Photoshop 2019"},     {"Photoshop", "60.0", "Photoshop 2012"},
+        {"Photoshop", "59.0", "Photoshop 59.0"},      {"Photoshop", "12.0", "Photoshop 12.0"},
+        {"Photoshop", "7.0", "Photoshop 7.0"},        {"Photoshop Elements", "15.0", "Photoshop Elements 15.0"},
         {"Photoshop", "Settings", "Photoshop"},       {"Photoshop Elements", "23.0", "Photoshop Elements 2025"},
         {"PaintShop Pro", "25", "PaintShop Pro 2023"}, {"PaintShop Pro", "22", "PaintShop Pro 2020"},
-        {"PaintShop Pro", "21", "PaintShop Pro"},
+        {"PaintShop Pro", "21", "PaintShop Pro 21"},
+        // A key that reads as a year is that year.
+        {"PaintShop Pro", "2023", "PaintShop Pro 2023"}, {"Photoshop Elements", "2023.0", "Photoshop Elements 2023"},
+        {"Photoshop", "1990.0", "Photoshop 1990"},    {"Photoshop", "2100", "Photoshop 2100"},
+        // Nonsense: a year outside 1990 to 2100 by the rule, a number too
+        // long, a number from 1990 on that is no year, no version at all.
+        {"Photoshop", "9999999.0", "Photoshop"},      {"Photoshop", "4294967436.0", "Photoshop"},
+        {"Photoshop", "8940.0", "Photoshop"},         {"PaintShop Pro", "2101", "PaintShop Pro"},
+        {"Photoshop Elements", "1989.0", "Photoshop Elements"}, {"PaintShop Pro", "99999999999999", "PaintShop Pro"},
+        {"Photoshop", "7.0 beta", "Photoshop"},       {"Photoshop", "7..0", "Photoshop"},
+        {"Photoshop", "7.", "Photoshop"},             {"Photoshop", ".5", "Photoshop"},
+        {"Photoshop", "", "Photoshop"},
     };
     for (const LabelCase &c : cases) {
         char label[hostLabelSize];
@@ -50,6 +67,55 @@ TEST(HostFootprints, LabelsNameTheVersionsYear)
     EXPECT_STREQ("Paint.NET", label);
     char small[10];
     EXPECT_FALSE(hostLabel(small, sizeof small, rowOf("Photoshop", HostPlace::value), "190.0"));
+}
+
+// A vendor key's product and version, named with the years of the row that
+// walks the product's version keys, or as the version stands.
+TEST(HostFootprints, VendorKeysNameTheProductAndVersion)
+{
+    const VersionYears none = {0, 0, 0, 0};
+    struct YearsCase {
+        const char *vendor;
+        const char *product;
+        int firstVersion;  // 0: none
+    } years[] = {
+        {"Adobe", "Photoshop", 140},       {"adobe", "PHOTOSHOP ELEMENTS", 16}, {"Corel", "PaintShop Pro", 22},
+        {"Corel", "Paint Shop Pro", 0},    {"Jasc", "PaintShop Pro", 0},        {"Adobe", "Photoshop Element", 0},
+        {"Adobe", "Photoshop\\*", 0},      {"Computerinsel", "PhotoLine", 0},    {"", "", 0},
+    };
+    for (const YearsCase &c : years)
+        EXPECT_EQ(c.firstVersion, productYears(c.vendor, strlen(c.vendor), c.product, strlen(c.product)).firstVersion)
+            << c.vendor << "\\" << c.product;
+
+    struct LabelCase {
+        const char *vendor;
+        const char *product;  // the product's key, then more of the path
+        const char *key;
+        const char *label;
+    } cases[] = {
+        {"Adobe", "Photoshop\\Plug-ins", "7.0", "Photoshop 7.0"},
+        {"Adobe", "Photoshop Elements", "2.0", "Photoshop Elements 2.0"},
+        {"Corel", "Paint Shop Pro", "9", "Paint Shop Pro 9"},
+        {"Jasc", "Paint Shop Pro", "8", "Paint Shop Pro 8"},
+        {"Adobe", "Photoshop", "200.0", "Photoshop 2026"},
+        {"Corel", "PaintShop Pro", "2023", "PaintShop Pro 2023"},
+        {"Corel", "Paint Shop Pro", "1995", "Paint Shop Pro 1995"},
+        {"Corel", "Paint Shop Pro", "5000", "Paint Shop Pro"},
+        {"Adobe", "Photoshop", "9999999.0", "Photoshop"},
+    };
+    for (const LabelCase &c : cases) {
+        size_t productLength = strcspn(c.product, "\\");
+        VersionYears found = productYears(c.vendor, strlen(c.vendor), c.product, productLength);
+        char label[hostLabelSize];
+        ASSERT_TRUE(versionLabel(label, sizeof label, c.product, productLength, c.key, found)) << c.key;
+        EXPECT_STREQ(c.label, label) << c.product << " " << c.key;
+    }
+    char label[hostLabelSize];
+    EXPECT_FALSE(versionLabel(label, sizeof label, std::string(60, 'p').c_str(), 60, "7.0", none));
+    for (const char *key : {"7.0", "22", "2.10", "13.0.1"})
+        EXPECT_TRUE(readsAsVersion(key, strlen(key))) << key;
+    for (const char *key : {"", "Settings", "7.0 beta", "v7", "7.", ".7", "7..0", "-7"})
+        EXPECT_FALSE(readsAsVersion(key, strlen(key))) << key;
 }
 
 // A host's folder is the host's path, or lies in the user's profile, where
@@ -129,9 +195,14 @@ protected:
         ASSERT_TRUE(files.file(documents + "\\paint.net User Files\\PSFilterPdn.xml",
                                xmlList("PSFilterPdnSettings", "SearchDirectories",
                                        {base.sub("Filter Host List"), base.sub("Gone")})));
-        ASSERT_TRUE(files.folder(profile + "\\.affinity\\Affinity\\3.0\\Settings"));
-        ASSERT_TRUE(files.file(profile + "\\.affinity\\Affinity\\3.0\\Settings\\PhotoshopPluginsPreferences.xml",
-                               xmlList("Preferences", "Directories", {base.sub("Affinity Search")})));
+        // Affinity as its users' set-up scripts copy its settings tree: the
+        // log, and the settings file in the form it writes, listing one
+        // folder; no plug-in folder yet.
+        affinity = appData + "\\Affinity\\Affinity\\3.0";
+        ASSERT_TRUE(files.file(affinity + "\\Log.txt", "Affinity started\r\n"));
+        ASSERT_TRUE(files.file(affinity + "\\Settings\\PhotoshopPluginsPreferences.xml",
+                               affinitySettings("<Directories>\r\n\t\t<string>" + base.sub("Affinity Search") +
+                                                "</string>\r\n\t</Directories>")));
         // Stored to be expanded, as the editor may store it.
         SetEnvironmentVariableA("TW_HOST_TEST", base.path().c_str());
         ASSERT_TRUE(user.setString(HKEY_CURRENT_USER, "Software\\Corel\\PaintShop Pro\\25\\FileLocations\\PlugIns\\0",
@@ -163,7 +234,18 @@ protected:
         return Found(canonicalFolder(folder), label, width, made);
     }
 
-    std::string appData, documents, profile, commonFiles64;
+    // Affinity's plug-in settings, holding the list (or the empty element)
+    // as the file's only setting.
+    static std::string affinitySettings(const std::string &directories)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Settings "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+               "xsi:type=\"Serif.Interop.Persona.Settings.PhotoshopPluginsSettings\">\r\n\t" +
+               directories + "\r\n</Settings>";
+    }
+
+    std::string appData, documents, profile, commonFiles64, affinity;
     TempFolder base{"hd"};
     MadeFolders files;
     ScratchRegistry machine64{KEY_WOW64_64KEY};
@@ -179,7 +261,7 @@ TEST_F(HostDiscovery, EachHostsFoldersWithItsNameAndWidth)
         found(base.sub("paint.net\\Effects"), "Paint.NET", width64),
         found(base.sub("Filter Host List"), "Paint.NET", width64),
         // Affinity is there, its default plug-in folder not yet.
-        found(profile + "\\.affinity\\Affinity\\3.0\\Plugins", "Affinity", width64, true),
+        found(affinity + "\\Plugins", "Affinity", width64, true),
         found(base.sub("Affinity Search"), "Affinity", width64),
         found(base.sub("PSP Plugins"), "PaintShop Pro 2023", noWidth),
         found(base.sub("GIMP 8bf"), "GIMP", noWidth),
@@ -187,7 +269,7 @@ TEST_F(HostDiscovery, EachHostsFoldersWithItsNameAndWidth)
         found(base.sub("PhotoLine Plugins"), "PhotoLine", noWidth),
     };
     EXPECT_EQ(expected, discover(widthSet64));
-    EXPECT_FALSE(folderExists(profile + "\\.affinity\\Affinity\\3.0\\Plugins"));
+    EXPECT_FALSE(folderExists(affinity + "\\Plugins"));
 
     // For 32-bit plug-ins alone, the 64-bit hosts are not offered.
     std::vector<Found> either(expected.end() - 4, expected.end());
@@ -213,7 +295,7 @@ TEST_F(HostDiscovery, NoDefaultFolderWithoutTheHostAndNoFolderFromABadFile)
 {
     MadeFolders more;
     // Without Affinity's own folder there is no default folder to offer.
-    deleteTree(profile + "\\.affinity");
+    deleteTree(affinity);
     // A filter host list over the size limit, and a gimprc that is not text.
     std::string padded = xmlList("PSFilterPdnSettings", "SearchDirectories", {base.sub("Filter Host List")});
     padded.insert(padded.find("<PSFilterPdnSettings"), std::string(settingsFileLimit, ' '));
@@ -237,6 +319,32 @@ bool offers(const std::vector<Found> &found, const std::string &folder)
         if (std::get<0>(entry) == canonicalFolder(folder))
             return true;
     return false;
+}
+
+// Affinity's settings as they are before the user adds a folder (an empty
+// list) give its default plug-in folder alone, made on install once there.
+// Nothing is read from a ".affinity" folder of the profile.
+TEST_F(HostDiscovery, AffinityFromItsRoamingSettingsOnly)
+{
+    MadeFolders more;
+    ASSERT_TRUE(more.file(affinity + "\\Settings\\PhotoshopPluginsPreferences.xml",
+                          affinitySettings("<Directories />")));
+    std::string elsewhere = profile + "\\.affinity\\Affinity\\3.0";
+    ASSERT_TRUE(more.file(elsewhere + "\\Settings\\PhotoshopPluginsPreferences.xml",
+                          affinitySettings("<Directories><string>" + base.sub("Affinity Search") +
+                                           "</string></Directories>")));
+    ASSERT_TRUE(more.folder(elsewhere + "\\Plugins"));
+    std::vector<Found> affinityFound;
+    for (const Found &entry : discover(widthSet64))
+        if (std::get<1>(entry) == "Affinity")
+            affinityFound.push_back(entry);
+    EXPECT_EQ(std::vector<Found>{found(affinity + "\\Plugins", "Affinity", width64, true)}, affinityFound);
+
+    // Once the folder is there, it is offered as it stands.
+    ASSERT_TRUE(more.folder(affinity + "\\Plugins"));
+    std::vector<Found> listed = discover(widthSet64);
+    EXPECT_NE(listed.end(),
+              std::find(listed.begin(), listed.end(), found(affinity + "\\Plugins", "Affinity", width64)));
 }
 
 // A list compact enough to hold thousands of items within the size limit.
@@ -272,7 +380,7 @@ TEST_F(HostDiscovery, AListGivesItsFirstItemsOnly)
         {"Paint.NET's SearchDirectories, 7000 missing after", "Paint.NET",
          documents + "\\paint.net User Files\\PSFilterPdn.xml", 7000},
         {"Affinity's Directories, 7000 missing after", "Affinity",
-         profile + "\\.affinity\\Affinity\\3.0\\Settings\\PhotoshopPluginsPreferences.xml", 7000},
+         affinity + "\\Settings\\PhotoshopPluginsPreferences.xml", 7000},
         // Its search path is one quoted string, read only when within 4 KB.
         {"GIMP's pspi-path, 100 missing after", "GIMP", appData + "\\GIMP\\2.10\\gimprc", 100},
     };

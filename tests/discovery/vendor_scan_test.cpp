@@ -1,5 +1,7 @@
+#include "discovery/candidate_list.h"
 #include "discovery/registry_reader.h"
 #include "discovery/vendor_scan.h"
+#include "base/image_width.h"
 #include "base/text_field.h"
 #include "discovery_test_paths.h"
 #include "support/registry_fixture.h"
@@ -185,6 +187,53 @@ TEST_F(VendorWalk, WhichValuesArePluginFolders)
         std::vector<std::string> found = scan(c.vendor, c.pattern);
         EXPECT_EQ(c.accepted ? expect({f}) : expect({}), found)
             << c.vendor << "\\" << c.below << " " << c.name << " = " << c.text;
+    }
+}
+
+// An installer of plug-ins names a folder found under a product's version
+// key with the product and version, in every hive; one of no plug-in image
+// names none, as it never did.
+TEST_F(VendorWalk, InstallerOfPluginsNamesTheProductAndVersion)
+{
+    std::string f = folder("Labelled");
+    struct Case {
+        HKEY hive;
+        const char *vendor;
+        const char *pattern;
+        const char *below;
+        const char *name;
+        const char *label;
+    } cases[] = {
+        {HKEY_LOCAL_MACHINE, "adobe", "photoshop", "Photoshop\\7.0\\Plug-ins", "Path", "Photoshop 7.0"},
+        {HKEY_CURRENT_USER, "adobe", "photoshop", "Photoshop Elements\\2.0", "PluginPath", "Photoshop Elements 2.0"},
+        {HKEY_LOCAL_MACHINE, "corel", "paint", "Paint Shop Pro\\9", "Directory2", "Paint Shop Pro 9"},
+        {HKEY_USERS, "jasc", "paint", "Paint Shop Pro\\8\\File Locations", "Directory1", "Paint Shop Pro 8"},
+        {HKEY_LOCAL_MACHINE, "adobe", "photoshop", "Photoshop\\200.0", "PluginPath", "Photoshop 2026"},
+        {HKEY_LOCAL_MACHINE, "adobe", "photoshop", "Photoshop\\210.0", "PluginPath", "Photoshop 2027"},
+        {HKEY_CURRENT_USER, "corel", "paint", "PaintShop Pro\\2023\\FileLocations\\PlugIns\\0", "Dir",
+         "PaintShop Pro 2023"},
+        {HKEY_CURRENT_USER, "corel", "paint", "PaintShop Pro\\25\\FileLocations\\PlugIns\\0", "Dir",
+         "PaintShop Pro 2023"},
+        {HKEY_LOCAL_MACHINE, "adobe", "photoshop", "Photoshop\\9999999.0", "PluginPath", "Photoshop"},
+        {HKEY_LOCAL_MACHINE, "adobe", "photoshop", "Photoshop\\Plug-ins", "Path", ""},
+        {HKEY_LOCAL_MACHINE, "adobe", "photoshop", "Photoshop\\7.0 beta\\Plug-ins", "Path", ""},
+        {HKEY_CURRENT_USER, "adobe", "photoshop", "Photoshop", "Plug-ins", ""},
+        {HKEY_CURRENT_USER, "tarnwick", "", "Glimmerock\\2.1\\Plugins", "Path", "Glimmerock 2.1"},
+    };
+    auto labelsFound = [&](const Case &c, unsigned pluginWidths) {
+        CandidateList list;
+        list.pluginWidths = pluginWidths;
+        scanVendorKey(root.c_str(), c.vendor, c.pattern, list);
+        std::vector<std::string> labels;
+        for (int i = 0; i < list.count(); i++)
+            labels.push_back(list.entries[i].hostLabel);
+        return labels;
+    };
+    for (const Case &c : cases) {
+        registry.removeAll();
+        ASSERT_TRUE(registry.setString(c.hive, vendorKey(c.hive, c.vendor, c.below), c.name, f));
+        EXPECT_EQ(std::vector<std::string>{c.label}, labelsFound(c, widthSet32 | widthSet64)) << c.below;
+        EXPECT_EQ(std::vector<std::string>{""}, labelsFound(c, 0)) << c.below;
     }
 }
 

@@ -23,6 +23,7 @@ PayloadWidths widthsOf(const std::string &table)
 }
 
 const std::string bothWidths = bytes("GLIMMEROCK_X86.8BF\0" "32\0" "GLIMMEROCK_X64.8BF\0" "64\0");
+const std::string threeWidths = bothWidths + bytes("GLIMMEROCK_A64.8BF\0" "arm64\0");
 
 TEST(PayloadWidths, WidthOfEachItem)
 {
@@ -45,6 +46,8 @@ TEST(PayloadWidths, WidthOfEachItem)
         {&cut, "GLIMMEROCK_X64.8BF", noWidth},
         {&odd, "A.8BF", noWidth},
         {&odd, "B.8BF", width64},
+        {&threeWidths, "GLIMMEROCK_A64.8BF", widthArm64},
+        {&threeWidths, "GLIMMEROCK_X64.8BF", width64},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.width, widthsOf(*c.table).widthOf(c.name)) << c.name;
@@ -61,6 +64,9 @@ TEST(PayloadWidths, SetOfWidths)
         {bothWidths, widthSet32 | widthSet64},
         {bytes("A.8BF\0" "32\0" "B.8BF\0" "32\0"), widthSet32},
         {bytes("A.8BF\0" "64\0"), widthSet64},
+        {threeWidths, widthSet32 | widthSet64 | widthSetArm64},
+        {bytes("A.8BF\0" "arm64\0"), widthSetArm64},
+        {bytes("A.8BF\0" "ARM64\0"), 0},  // the build writes it in small letters
         // An empty name ends the table: what follows is not read.
         {bytes("A.8BF\0" "32\0\0" "B.8BF\0" "64\0"), widthSet32},
     };
@@ -71,20 +77,24 @@ TEST(PayloadWidths, SetOfWidths)
 
 TEST(PayloadWidths, ItemsForAFolderOfEachWidth)
 {
-    PayloadWidths widths = widthsOf(bothWidths);
+    PayloadWidths widths = widthsOf(threeWidths);
+    const unsigned all = widthSet32 | widthSet64 | widthSetArm64;
     struct Case {
         const char *name;
-        int folderWidth;
+        unsigned folderImages;
         bool fits;
     } cases[] = {
-        {"GLIMMEROCK_X86.8BF", width32, true},  {"GLIMMEROCK_X86.8BF", width64, false},
-        {"GLIMMEROCK_X86.8BF", noWidth, true},  {"GLIMMEROCK_X64.8BF", width32, false},
-        {"GLIMMEROCK_X64.8BF", width64, true},  {"GLIMMEROCK_X64.8BF", noWidth, true},
-        {"TEXTURES05.8TX", width32, true},      {"TEXTURES05.8TX", width64, true},
-        {"PRESETS__SKETCHES:BIN", width64, true},
+        {"GLIMMEROCK_X86.8BF", widthSet32, true},  {"GLIMMEROCK_X86.8BF", widthSet64, false},
+        {"GLIMMEROCK_X86.8BF", all, true},         {"GLIMMEROCK_X64.8BF", widthSet32, false},
+        {"GLIMMEROCK_X64.8BF", widthSet64, true},  {"GLIMMEROCK_X64.8BF", all, true},
+        {"GLIMMEROCK_X64.8BF", widthSetArm64, false},
+        {"GLIMMEROCK_A64.8BF", widthSetArm64, true}, {"GLIMMEROCK_A64.8BF", widthSet64, false},
+        {"GLIMMEROCK_A64.8BF", widthSet32 | widthSet64, false},
+        {"TEXTURES05.8TX", widthSet32, true},      {"TEXTURES05.8TX", widthSetArm64, true},
+        {"TEXTURES05.8TX", 0, true},               {"PRESETS__SKETCHES:BIN", widthSet64, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(c.fits, widths.fitsFolder(c.name, c.folderWidth)) << c.name << " " << c.folderWidth;
+        EXPECT_EQ(c.fits, widths.fitsFolder(c.name, c.folderImages)) << c.name << " " << c.folderImages;
 }
 
 } // namespace

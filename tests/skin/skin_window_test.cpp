@@ -1,6 +1,7 @@
 // The skin window on a real popup window: attach, paint cycle, mouse
 // routing, the control table and teardown.
 #include "skin_fixture.h"
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +110,37 @@ TEST_F(WindowSkin, PaintCycleTilesTheBackgroundAndPaintsVisibleControls)
     ASSERT_EQ(1u, shown->paints.size());
     EXPECT_TRUE(shown->paints[0].dc != nullptr);
     EXPECT_TRUE(hidden->paints.empty()) << "a hidden control is not painted";
+    EXPECT_TRUE(surface.windowDC == nullptr);
+}
+
+// A skin told not to pause paints the same: the background and every
+// visible control, in a cycle shorter by about the pause.
+TEST_F(WindowSkin, PaintCycleWithoutThePausePaintsTheSame)
+{
+    ProbeControl *shown = new ProbeControl(&surface, "");
+    EXPECT_TRUE(skin->pausesBeforePaint) << "a skin pauses unless told otherwise";
+    auto shortestCycleMs = [&] {
+        LARGE_INTEGER frequency, before, after;
+        QueryPerformanceFrequency(&frequency);
+        double shortest = 1e9;
+        for (int i = 0; i < 3; i++) {
+            HDC dc = GetDC(window);
+            fillRect(dc, RECT{0, 0, width, height}, RGB(0, 0, 0));
+            ReleaseDC(window, dc);
+            QueryPerformanceCounter(&before);
+            paintAll();
+            QueryPerformanceCounter(&after);
+            shortest = std::min(shortest, 1000.0 * (after.QuadPart - before.QuadPart) / frequency.QuadPart);
+            EXPECT_EQ("", backgroundMismatch(RECT{0, 0, width, height}));
+        }
+        return shortest;
+    };
+    double pausing = shortestCycleMs();
+    skin->pausesBeforePaint = false;
+    double plain = shortestCycleMs();
+    EXPECT_EQ(6u, shown->paints.size()) << "every cycle paints the control";
+    EXPECT_GE(pausing, SkinWindow::paintPauseMs - 5);
+    EXPECT_LT(plain + SkinWindow::paintPauseMs - 10, pausing) << "no pause";
     EXPECT_TRUE(surface.windowDC == nullptr);
 }
 
