@@ -139,6 +139,7 @@ void FolderChooser::fill(HWND dialog, const CandidateList &list, char *scratch, 
     sendChooser(dialog, CB_ADDSTRING, 0, (LPARAM)browseEntry);
     candidateCount = added;
     customFolderListed = 0;
+    listDropped = false;
     sendChooser(dialog, CB_SETCURSEL, preselectedEntry(dialog, list), 0);  // notifies nothing: no browser
     moveFocusAway(dialog);
 }
@@ -170,15 +171,35 @@ unsigned FolderChooser::entryImages(HWND dialog, int index) const
     return candidates ? candidates->imagesFor(candidate) : folderImages(machineUnknown, noWidth, 0);
 }
 
-void FolderChooser::notify(HWND dialog, int code, char *scratch, size_t scratchSize)
+void FolderChooser::notify(HWND dialog, int code)
 {
     if (code == CBN_SELCHANGE || code == CBN_SELENDCANCEL)
         moveFocusAway(dialog);
-    if (code != CBN_SELCHANGE)
+    if (code == CBN_DROPDOWN) {
+        listDropped = true;
         return;
-    if ((int)sendChooser(dialog, CB_GETCURSEL, 0, 0) != browseEntryIndex())
+    }
+    // Every closing of the list sends one of these two. Whether the list
+    // was dropped is read too: the order of the list's notifications is the
+    // system's.
+    if (code != CBN_SELENDOK && code != CBN_SELENDCANCEL)
         return;
+    bool wasDropped = listDropped || sendChooser(dialog, CB_GETDROPPEDSTATE, 0, 0);
+    listDropped = false;
+    // Posted: the list finishes closing before the browser opens.
+    if (code == CBN_SELENDOK && wasDropped && browseEntrySelected(dialog))
+        PostMessageA(dialog, WM_CHOOSER_BROWSE, 0, 0);
+}
 
+// The browse entry is always the last.
+bool FolderChooser::browseEntrySelected(HWND dialog) const
+{
+    int selected = (int)sendChooser(dialog, CB_GETCURSEL, 0, 0);
+    return selected >= 0 && selected == (int)sendChooser(dialog, CB_GETCOUNT, 0, 0) - 1;
+}
+
+void FolderChooser::browse(HWND dialog, char *scratch, size_t scratchSize)
+{
     LPITEMIDLIST picked = SHBrowseForFolderA(&browseInfo);
     if (!picked) {
         sendChooser(dialog, CB_SETCURSEL, 0, 0);

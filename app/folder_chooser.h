@@ -3,6 +3,9 @@
 #include <shlobj.h>
 #include "discovery/candidate_list.h"
 
+// Posted to the dialog when the browse entry has been chosen in the dropped
+// list: the browser opens once the list has closed.
+#define WM_CHOOSER_BROWSE (WM_APP + 0x40)
 
 // The drop-down list of folders: the candidates, then a folder picked in the
 // folder browser once there is one, and always last the browse entry. Each
@@ -11,6 +14,7 @@
 struct FolderChooser {
     int candidateCount;
     int customFolderListed;
+    bool listDropped;  // between the list's dropping and its closing
     BROWSEINFOA browseInfo;
     char browseTitle[400];  // the browser's line above its tree, in the user's language
     char browseEntry[200];  // the browse entry, in the user's language
@@ -18,7 +22,14 @@ struct FolderChooser {
 
     void fillBrowseInfo(HWND dialog, char *displayName);
     void fill(HWND dialog, const CandidateList &candidates, char *scratch, size_t scratchSize);
-    void notify(HWND dialog, int code, char *scratch, size_t scratchSize);
+    // The browser opens only on an explicit choice of the browse entry (a
+    // click or Enter on it in the dropped list, or the list closed on it),
+    // never for an arrow key that merely moves the selection onto it.
+    void notify(HWND dialog, int code);
+    bool browseEntrySelected(HWND dialog) const;
+    // The folder browser, modal: a folder picked is listed and selected, a
+    // cancel selects the first entry.
+    void browse(HWND dialog, char *scratch, size_t scratchSize);
     // Lists a folder as one picked in the browser, and chooses it.
     void listFolder(HWND dialog, const char *folder);
     int browseEntryIndex() const { return candidateCount + customFolderListed; }

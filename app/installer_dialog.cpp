@@ -8,6 +8,7 @@
 #include "installer_screen.h"
 #include "installer_state.h"
 #include "installer_texts.h"
+#include "window_placement.h"
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
@@ -31,7 +32,7 @@ unsigned installExitCode = exitUserLeft;
 const PayloadItems *installItemReports;
 InstallLog *installLog;
 const char *presetFolder;
-static bool installRunning;  // the install command, with its failure box
+static bool installRunning;  // the install command, with its failure box or the folder browser
 static bool extracting;      // files are being written: the window may not close
 
 static void onInitDialog(HWND dialog)
@@ -50,6 +51,7 @@ static void onInitDialog(HWND dialog)
         folderChooser.listFolder(dialog, workPath);
     returnScreenDC();
     SetWindowTextW(dialog, installerTexts().title);
+    offerSystemMenu(dialog);
     placeInstallerScreen(dialog);
     startScreenKeyboard(dialog);
 }
@@ -82,7 +84,16 @@ static void runInstallCommand(HWND dialog)
 {
     unsigned folderImages = 0;
     const char *hostFolder = nullptr;
-    if (!installGateOpen() || !readChosenFolder(dialog, folderImages, hostFolder))
+    if (!installGateOpen())
+        return;
+    // The browse entry names no folder: Install opens the browser, as
+    // choosing the entry does. The folder picked is then selected, and the
+    // next Install installs into it.
+    if (folderChooser.browseEntrySelected(dialog)) {
+        folderChooser.browse(dialog, workPath, pathCapacity());
+        return;
+    }
+    if (!readChosenFolder(dialog, folderImages, hostFolder))
         return;
     // Recorded afresh for every attempt, so a retry cannot fill the table.
     exclusionList.clear();
@@ -145,7 +156,7 @@ static INT_PTR onCommand(HWND dialog, int id, int code)
         }
         break;
     case IDC_FOLDER_CHOOSER:
-        folderChooser.notify(dialog, code, workPath, pathCapacity());
+        folderChooser.notify(dialog, code);
         return 0;
     default:
         return 0;
@@ -168,11 +179,30 @@ INT_PTR CALLBACK installerDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_PAINT:
         paintInstallerScreen();
         return 0;
+    case WM_NCHITTEST:
+        if (LRESULT where = screenHitTest(dialog, lParam)) {
+            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, where);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_MOVING:
+        keepOnItsMonitor(*(RECT *)lParam);
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
+        return TRUE;
     case WM_DPICHANGED:
         rescaleInstallerScreen(dialog, LOWORD(wParam), (const RECT *)lParam);
         return TRUE;
     case WM_SKIN_NOTIFY:
         onSkinNotify(dialog, wParam);
+        return 0;
+    case WM_CHOOSER_BROWSE:
+        // The entry was chosen in the list; one browser at a time, and none
+        // once the list has gone with the finished screen.
+        if (!installRunning && !installFinished && folderChooser.browseEntrySelected(dialog)) {
+            installRunning = true;
+            folderChooser.browse(dialog, workPath, pathCapacity());
+            installRunning = false;
+        }
         return 0;
     case WM_GETOBJECT:
         // The skin's own object for the client area; anything else the

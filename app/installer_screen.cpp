@@ -21,6 +21,7 @@
 #include "skin/value_selector.h"
 #include <oleacc.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 // Commands the skin controls post.
 enum {
@@ -423,6 +424,29 @@ void showInstallStatus(const wchar_t *text)
 int routeScreenMouse(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return screen.skin ? screen.skin->routeMouse(dialog, message, wParam, lParam) : 0;
+}
+
+LRESULT screenHitTest(HWND dialog, LPARAM lParam)
+{
+    POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(dialog, &at);
+    RECT client;
+    GetClientRect(dialog, &client);
+    if (!screen.skin || !PtInRect(&client, at) || screen.skin->controlAt(at))
+        return 0;
+    return HTCAPTION;
+}
+
+// The menu's other commands do nothing for a window of one size.
+void offerSystemMenu(HWND dialog)
+{
+    SetWindowLongPtrA(dialog, GWL_STYLE, GetWindowLongPtrA(dialog, GWL_STYLE) | WS_SYSMENU);
+    HMENU menu = GetSystemMenu(dialog, FALSE);
+    if (!menu)
+        return;
+    static const UINT unused[] = {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE};
+    for (UINT command : unused)
+        DeleteMenu(menu, command, MF_BYCOMMAND);
 }
 
 int InstallerScreen::selectedSum() const

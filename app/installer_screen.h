@@ -25,6 +25,11 @@ void paintInstallerScreen();
 // suggested rectangle taken, everything drawn and placed at the new scale.
 void rescaleInstallerScreen(HWND dialog, int dpi, const RECT *suggested);
 int routeScreenMouse(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The window has no caption: its background, where no control is, moves
+// it (HTCAPTION); 0 where the system's own answer stands.
+LRESULT screenHitTest(HWND dialog, LPARAM lParam);
+// Alt+Space opens a system menu of Move and Close.
+void offerSystemMenu(HWND dialog);
 void onSkinNotify(HWND dialog, WPARAM commandId);
 
 // The status line's text while an install runs (empty: none); it is drawn

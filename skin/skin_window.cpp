@@ -261,6 +261,29 @@ void SkinWindow::drawStatusLine(const wchar_t *text)
 int SkinWindow::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     UINT number = message & 0xFFFF;
+    if (number == WM_MOUSELEAVE) {
+        leaveTracked = false;
+        // Over the window's own background, which moves the window, the
+        // pointer has not left: its moves there come as below.
+        POINT cursor;
+        if (GetCursorPos(&cursor) && WindowFromPoint(cursor) == window)
+            return 0;
+        // No client point lies there: every control sees the pointer outside.
+        message = WM_MOUSEMOVE;
+        number = WM_MOUSEMOVE;
+        lParam = MAKELPARAM(0xFFFF, 0xFFFF);
+    } else if (number == WM_NCMOUSEMOVE && wParam == HTCAPTION) {
+        // The background that moves the window: a move where no control is.
+        POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        ScreenToClient(window, &at);
+        message = WM_MOUSEMOVE;
+        number = WM_MOUSEMOVE;
+        wParam = 0;
+        lParam = MAKELPARAM(at.x, at.y);
+    } else if (number == WM_MOUSEMOVE && !leaveTracked) {
+        TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
+        leaveTracked = TrackMouseEvent(&track) != 0;
+    }
     if (number < WM_MOUSEMOVE || number > WM_MBUTTONDBLCLK)
         return 0;
     if (surface->controlCount <= 0)
@@ -274,6 +297,27 @@ int SkinWindow::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     returnWindowDC(window);
     return taken;
+}
+
+// A control covers its place as readers are given it, with the right and
+// bottom edges that the inclusive point tests count in.
+SkinControl *SkinWindow::controlAt(POINT at) const
+{
+    for (int i = 0; i < surface->controlCount; i++) {
+        SkinControl *control = surface->controls[i];
+        if (!control || !control->enabled || !control->visible)
+            continue;
+        ControlDescription description = {};
+        control->describe(description);
+        RECT place = description.rect;
+        if (IsRectEmpty(&place))
+            continue;
+        place.right++;
+        place.bottom++;
+        if (PtInRect(&place, at))
+            return control;
+    }
+    return nullptr;
 }
 
 void SkinWindow::releaseDrawing()

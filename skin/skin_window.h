@@ -37,6 +37,7 @@ struct SkinWindow {
     PAINTSTRUCT paintRecord;
     RECT windowRect;          // (0, 0) to the window's lower right, client coordinates
     HBITMAP backBufferBitmap;
+    bool leaveTracked = false;  // the system tells when the pointer leaves
     // Every paint cycle begins with this pause, as the skin always has; the
     // owner turns it off for a window whose drawing owes nothing to it.
     enum { paintPauseMs = 50 };
@@ -69,7 +70,13 @@ struct SkinWindow {
     void drawStatusLine(const wchar_t *text);
 
     // 1 when a control took the message: the caller then handles it no further.
+    // When the pointer leaves the window (WM_MOUSELEAVE) every control is
+    // told of a pointer outside it, so none keeps its status text or a press;
+    // a move over the background that drags the window (WM_NCMOUSEMOVE,
+    // HTCAPTION) is a move where no control is.
     int routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The control that takes the mouse at that client point; null for none.
+    SkinControl *controlAt(POINT at) const;
     void release();
 
     // The window's DC lent to the surface, as during a routed mouse message,

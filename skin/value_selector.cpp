@@ -83,7 +83,7 @@ void ValueSelector::paint(HDC dc)
 int ValueSelector::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam)
 {
     UINT number = message & 0xFFFF;
-    if (!hitTest(frameRect, lParam)) {
+    if (!hit(lParam)) {
         if (number == WM_MOUSEMOVE)
             showStatus(0);
         if (pressedFrameMode && value % 2 != 0) {
@@ -134,18 +134,37 @@ int ValueSelector::keyPress(HWND window, bool down)
     return 1;
 }
 
-RECT ValueSelector::extent() const
+// The caption as drawn, measured in the back buffer's font; empty without one.
+static RECT captionRect(const ValueSelector &selector)
 {
-    RECT area = frameRect;
-    HDC dc = surface->backBufferDC;
+    RECT words = {};
+    HDC dc = selector.surface->backBufferDC;
     SIZE text = {};
+    const wchar_t *caption = selector.caption;
     if (dc && caption[0] && GetTextExtentPoint32W(dc, caption, lstrlenW(caption), &text)) {
-        RECT words = {frameRect.left + captionDX, frameRect.top - captionDY, 0, 0};
+        words.left = selector.frameRect.left + selector.captionDX;
+        words.top = selector.frameRect.top - selector.captionDY;
         words.right = words.left + text.cx;
         words.bottom = words.top + text.cy;
-        UnionRect(&area, &area, &words);
     }
+    return words;
+}
+
+RECT ValueSelector::extent() const
+{
+    RECT area = frameRect, words = captionRect(*this);
+    if (!IsRectEmpty(&words))
+        UnionRect(&area, &area, &words);
     return area;
+}
+
+bool ValueSelector::hit(LPARAM lParam) const
+{
+    if (hitTest(frameRect, lParam))
+        return true;
+    RECT words = captionRect(*this);
+    POINT at = {LOWORD(lParam), HIWORD(lParam)};
+    return PtInRect(&words, at) != 0;
 }
 
 void ValueSelector::describe(ControlDescription &description) const

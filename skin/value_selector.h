@@ -11,7 +11,7 @@ struct ValueSelector : SkinControl {
     enum { captionSize = 40, componentNameSize = 40 };
 
     int value;                 // the frame shown
-    RECT frameRect;            // the frame's square; also the hit rectangle
+    RECT frameRect;            // the frame's square; with the caption's, the hit area
     int modeFlags;
     SkinBitmap *stripImage;    // owned: the frames side by side, each as wide as the strip is high
     int minimum;               // the starting value, and the value after the maximum
@@ -43,6 +43,9 @@ struct ValueSelector : SkinControl {
     bool checked() const { return (pressedFrameMode ? value / 2 : value) != 0; }
     // The frame and the caption beside it.
     RECT extent() const;
+    // Inside the frame (inclusive bounds) or on the caption: a click on
+    // either toggles the box.
+    bool hit(LPARAM lParam) const;
 
 private:
     void step(int delta);

@@ -47,13 +47,24 @@ struct Chooser : ::testing::Test {
     void choose(int index, int code = CBN_SELCHANGE)
     {
         SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL, index, 0);
-        chooser.notify(dialog, code, scratch, sizeof scratch);
+        chooser.notify(dialog, code);
     }
-    // Chooses the browse entry and answers the folder browser with `command`.
+    // Whether the chooser asked for the browser (and takes the request).
+    bool browseAsked()
+    {
+        MSG message;
+        return PeekMessageA(&message, dialog, WM_CHOOSER_BROWSE, WM_CHOOSER_BROWSE, PM_REMOVE) != 0;
+    }
+    // Chooses the browse entry in the dropped list, opens the browser it
+    // asks for and answers it with `command`.
     int browse(WORD command)
     {
         WindowWatcher watcher(dialog, command);
-        choose(chooser.browseEntryIndex());
+        chooser.notify(dialog, CBN_DROPDOWN);
+        choose(chooser.browseEntryIndex(), CBN_SELENDOK);
+        if (!browseAsked())
+            return 0;
+        chooser.browse(dialog, scratch, sizeof scratch);
         return watcher.seen();
     }
 };
@@ -136,15 +147,49 @@ TEST_F(Chooser, CancelledBrowseSelectsTheFirstEntryAndKeepsTheCustomOne)
     EXPECT_EQ(1, chooser.customFolderListed);
 }
 
+// The only entry is the browse entry, selected from the start: only a
+// choice made in the dropped list asks for the browser. A selection change
+// alone (an arrow key, the list closed or open) and a closed list's
+// confirmation ask for nothing.
 TEST_F(Chooser, OtherNotificationsOpenNothing)
 {
     chooser.fill(dialog, candidates, scratch, sizeof scratch);
     WindowWatcher watcher(dialog, IDCANCEL);
-    for (int code : {CBN_SELENDCANCEL, CBN_DROPDOWN, CBN_SELENDOK})
+    for (int code : {CBN_SELENDCANCEL, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_SELENDOK, CBN_SELCHANGE}) {
         choose(0, code);
-    runWaitingMessages();  // a browser would open in here, and the watcher count it
+        EXPECT_FALSE(browseAsked()) << code;
+    }
+    runWaitingMessages();
     EXPECT_EQ(0, watcher.seen());
     EXPECT_EQ(0, selected());
+}
+
+TEST_F(Chooser, BrowserOnlyForTheBrowseEntryChosenInTheDroppedList)
+{
+    addCandidate("C:\\One\\", 1);
+    chooser.fill(dialog, candidates, scratch, sizeof scratch);
+    struct Case {
+        const char *name;
+        std::vector<int> codes;  // after the selection of `entry`
+        int entry;
+        bool asked;
+    } cases[] = {
+        {"clicked or Enter in the list", {CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}, 1, true},
+        {"the list closed on it, told in another order", {CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELENDOK, CBN_SELCHANGE},
+         1, true},
+        {"an arrow key in the closed list", {CBN_SELCHANGE}, 1, false},
+        {"an arrow key, confirmed by the closed list", {CBN_SELENDOK, CBN_SELCHANGE}, 1, false},
+        {"an arrow key in the open list", {CBN_DROPDOWN, CBN_SELCHANGE}, 1, false},
+        {"the open list cancelled on it", {CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP}, 1, false},
+        {"a candidate chosen in the list", {CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}, 0, false},
+        {"an arrow after a cancelled list", {CBN_SELENDOK}, 1, false},
+    };
+    for (const Case &c : cases) {
+        SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL, c.entry, 0);
+        for (int code : c.codes)
+            chooser.notify(dialog, code);
+        EXPECT_EQ(c.asked, browseAsked()) << c.name;
+    }
 }
 
 TEST(BrowsedFolder, EndsWithOneBackslash)

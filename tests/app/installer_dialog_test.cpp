@@ -93,16 +93,36 @@ TEST_F(Dialog, InstallCreatesTheLastLevelWritesThePayloadAndFinishes)
     EXPECT_FALSE(fileExists(target + "Textures03.8tx"));
 }
 
-// The browse entry's text names no folder: nothing happens, no message.
-TEST_F(Dialog, BrowseEntryInstallsNothingAndReportsNothing)
+// The browse entry's text names no folder: Install opens the browser, as
+// choosing the entry does, and installs nothing; the folder picked (the
+// desktop) is listed and selected for the next Install.
+TEST_F(Dialog, BrowseEntryOpensTheBrowserAndInstallsNothing)
 {
-    WindowWatcher watcher(dialog, IDOK);
-    SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL,
-                        SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCOUNT, 0, 0) - 1, 0);
-    EXPECT_EQ(0, pressOk());
-    runWaitingMessages();  // a box would open in here, and the watcher count it
+    int count = (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCOUNT, 0, 0);
+    SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL, count - 1, 0);
+    {
+        WindowWatcher watcher(dialog, IDOK);
+        EXPECT_EQ(0, pressOk());
+        runWaitingMessages();
+        EXPECT_EQ(1, watcher.seen());
+    }
     EXPECT_EQ(0, installFinished);
-    EXPECT_EQ(0, watcher.seen());
+    EXPECT_EQ(count + 1, (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCOUNT, 0, 0));
+    int selected = (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCURSEL, 0, 0);
+    EXPECT_EQ(count - 1, selected);
+    char picked[400] = "";
+    SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETLBTEXT, selected, (LPARAM)picked);
+    EXPECT_TRUE(folderExists(picked)) << picked;
+    EXPECT_FALSE(fileExists(std::string(picked) + "GlimmerockDemo.8bf")) << picked;
+
+    // Cancelled: the first entry, and still nothing installed.
+    SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_SETCURSEL, count, 0);
+    WindowWatcher watcher(dialog, IDCANCEL);
+    EXPECT_EQ(0, pressOk());
+    runWaitingMessages();
+    EXPECT_EQ(1, watcher.seen());
+    EXPECT_EQ(0, installFinished);
+    EXPECT_EQ(0, (int)SendDlgItemMessageA(dialog, IDC_FOLDER_CHOOSER, CB_GETCURSEL, 0, 0));
 }
 
 // The system's text for an error code, as the failure box gives it.

@@ -233,10 +233,7 @@ TEST(Language, FolderBrowserLineIsInIt)
     ASSERT_TRUE(expectedTexts(expected()));
     InstallerDriver installer;
     ASSERT_TRUE(startIn(installer, installerPath(), expected()));
-    HWND chooser = installer.chooser();
-    int count = (int)SendMessageA(chooser, CB_GETCOUNT, 0, 0);
-    SendMessageA(chooser, CB_SETCURSEL, count - 1, 0);
-    PostMessageA(installer.window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(chooser), CBN_SELCHANGE), (LPARAM)chooser);
+    installer.chooseBrowseEntry();
     HWND browser = waitForOwnedWindow(installer.window(), "#32770", 20000);
     ASSERT_NE(nullptr, browser);
     std::vector<std::wstring> texts;

@@ -231,8 +231,7 @@ TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageABrowsedScriptFolderIsReported
     ASSERT_EQ(2u, before.size());
     HWND dialog = installer.window();
 
-    SendMessageA(installer.chooser(), CB_SETCURSEL, 1, 0);
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_FOLDER_CHOOSER, CBN_SELCHANGE), (LPARAM)installer.chooser());
+    installer.chooseBrowseEntry();
     HWND browser = waitForOwnedWindow(dialog, "#32770", 20000);
     ASSERT_NE(nullptr, browser);
     PostMessageA(browser, WM_COMMAND, IDOK, 0);
@@ -252,12 +251,16 @@ TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageABrowsedScriptFolderIsReported
     ASSERT_TRUE(postedMessagesHandled(installer.chooser()));
     EXPECT_EQ(nullptr, ownedWindow(dialog, "#32770"));
 
-    // The browse entry stays selected, nothing was added, and the install
-    // command finds no folder to install into.
+    // The browse entry stays selected and nothing was added: the install
+    // command has no folder to install into and opens the browser again.
     EXPECT_EQ(before, installer.chooserEntries());
     EXPECT_EQ(1, installer.selectedEntry());
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(postedMessagesHandled(installer.chooser()));  // the command among them
+    browser = waitForOwnedWindow(dialog, "#32770", 20000);
+    ASSERT_NE(nullptr, browser);
+    PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(browser); }, 10000));
+    ASSERT_TRUE(postedMessagesHandled(installer.chooser()));
     EXPECT_FALSE(installer.chooserOutOfView());
     EXPECT_FALSE(folderExists(privet + "\\Tarnwick"));
     EXPECT_EQ(0u, installer.closeAndWait());

@@ -235,6 +235,69 @@ TEST_F(StatusLine, TwoControlsShareTheLine)
     EXPECT_EQ(firstText, line());
 }
 
+// The pointer leaving the window blanks the line, whoever drew it, and
+// every control forgets its text: the one the pointer comes back to shows
+// its own, even the earlier control that a later one would have blanked.
+TEST_F(StatusLine, LeavingTheWindowBlanksTheLineForTheNextControl)
+{
+    paintAll();
+    StatusControl *first = new StatusControl(&surface, "First control", RECT{0, 0, 50, 50});
+    StatusControl *second = new StatusControl(&surface, "Second", RECT{60, 0, 100, 50});
+    route(WM_MOUSEMOVE, 80, 10);
+    ASSERT_EQ(1, second->statusShown);
+    // Told while the pointer is still over the window (its background that
+    // drags it), it is no leave: the moves there say where it is.
+    POINT over = {150, 100};
+    ClientToScreen(window, &over);
+    ASSERT_TRUE(SetCursorPos(over.x, over.y));
+    EXPECT_EQ(0, route(WM_MOUSELEAVE, 0, 0));
+    EXPECT_EQ(1, second->statusShown);
+    EXPECT_EQ(0, skin->routeMouse(window, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(over.x, over.y)));
+    EXPECT_EQ(0, second->statusShown) << "a move over the background, where no control is";
+    EXPECT_EQ("", blank());
+    route(WM_MOUSEMOVE, 80, 10);
+    ASSERT_EQ(1, second->statusShown);
+
+    POINT away = {width + 100, height + 100};
+    ClientToScreen(window, &away);
+    ASSERT_TRUE(SetCursorPos(away.x, away.y));
+    EXPECT_EQ(0, route(WM_MOUSELEAVE, 0, 0));
+    EXPECT_EQ(0, first->statusShown);
+    EXPECT_EQ(0, second->statusShown);
+    EXPECT_EQ("", blank());
+    route(WM_MOUSEMOVE, 10, 10);  // in again, straight onto the first
+    EXPECT_EQ(1, first->statusShown);
+    EXPECT_GT(textPixels(), 10);
+}
+
+// Where a drag moves the window: no enabled, visible control there.
+TEST_F(ControlBase, ControlAtItsPlaceOnly)
+{
+    ProbeControl *probe = new ProbeControl(&surface, "");
+    struct Placed : ProbeControl {
+        RECT place;
+        Placed(SkinSurface *surface, RECT place) : ProbeControl(surface, ""), place(place) {}
+        void describe(ControlDescription &d) const override
+        {
+            ProbeControl::describe(d);
+            d.rect = place;
+        }
+    };
+    Placed *placed = new Placed(&surface, RECT{10, 20, 30, 40});
+    struct Case {
+        int x, y;
+        bool found;
+    } cases[] = {{10, 20, true}, {30, 40, true}, {20, 30, true}, {9, 20, false}, {31, 30, false}, {20, 41, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(c.found ? placed : nullptr, skin->controlAt(POINT{c.x, c.y})) << c.x << "," << c.y;
+    placed->enabled = 0;
+    EXPECT_EQ(nullptr, skin->controlAt(POINT{20, 30})) << "a disabled control takes no drag";
+    placed->enabled = 1;
+    placed->visible = 0;
+    EXPECT_EQ(nullptr, skin->controlAt(POINT{20, 30})) << "nor a hidden one";
+    EXPECT_EQ(nullptr, skin->controlAt(POINT{0, 0})) << probe << " has no place";
+}
+
 TEST_F(ControlBase, NotificationIsPostedOnlyWithACommandId)
 {
     ProbeControl *probe = new ProbeControl(&surface, "");

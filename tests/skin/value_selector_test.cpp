@@ -187,6 +187,45 @@ TEST_F(SelectorTest, CaptionBesideTheFrame)
     EXPECT_EQ("", backgroundMismatch(leftOfCaption));
 }
 
+// The caption is part of the box: a click on it presses and releases as a
+// click on the frame does, and the pointer over it shows the status text.
+// The gap between frame and caption is neither.
+TEST_F(SelectorTest, ClickOnTheCaptionTogglesAsOnTheFrame)
+{
+    RECT caption = selector->extent();
+    caption.left = frameX + 20;
+    ASSERT_GT(caption.right, caption.left + 40) << "the caption is measured";
+    const int x = caption.left + 30, y = frameY + 6, lastX = caption.right - 1, lastY = caption.bottom - 1;
+    struct Click {
+        UINT down, up;
+        int x, y;
+        int start, pressed, released;
+        size_t posts;
+    } clicks[] = {
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, x, y, 2, 3, 0, 1},
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, x, y, 0, 1, 2, 1},
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, lastX, lastY, 2, 3, 0, 1},  // its last pixel
+        {WM_RBUTTONDOWN, WM_RBUTTONUP, x, y, 2, 1, 0, 1},
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, frameX + 16, y, 2, 2, 2, 0},   // between frame and caption
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, caption.right, y, 2, 2, 2, 0},  // just past its end
+    };
+    for (const Click &c : clicks) {
+        selector->value = c.start;
+        paintAll();
+        takeNotifications(window);
+        route(c.down, c.x, c.y);
+        EXPECT_EQ(c.pressed, selector->value) << c.x << "," << c.y;
+        route(c.up, c.x, c.y);
+        EXPECT_EQ(c.released, selector->value) << c.x << "," << c.y;
+        EXPECT_EQ(c.posts, takeNotifications(window).size()) << c.x << "," << c.y;
+        EXPECT_EQ("", frameMismatch(c.released)) << c.x << "," << c.y;
+    }
+    route(WM_MOUSEMOVE, x, y);
+    EXPECT_EQ(1, selector->statusShown);
+    route(WM_MOUSEMOVE, frameX + 16, y);
+    EXPECT_EQ(0, selector->statusShown);
+}
+
 TEST_F(SelectorTest, ValueWithoutAFrameDrawsNothing)
 {
     HDC dc = GetDC(window);

@@ -43,11 +43,19 @@ int InstallerDriver::selectedEntry() const
     return (int)SendMessageA(chooser_, CB_GETCURSEL, 0, 0);
 }
 
-std::string InstallerDriver::browseToDesktop()
+void InstallerDriver::chooseBrowseEntry()
 {
     int count = (int)SendMessageA(chooser_, CB_GETCOUNT, 0, 0);
     SendMessageA(chooser_, CB_SETCURSEL, count - 1, 0);
-    PostMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_FOLDER_CHOOSER, CBN_SELCHANGE), (LPARAM)chooser_);
+    static const WORD told[] = {CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP};
+    for (WORD code : told)
+        PostMessageA(window_, WM_COMMAND, MAKEWPARAM(IDC_FOLDER_CHOOSER, code), (LPARAM)chooser_);
+}
+
+std::string InstallerDriver::browseToDesktop()
+{
+    int count = (int)SendMessageA(chooser_, CB_GETCOUNT, 0, 0);
+    chooseBrowseEntry();
     HWND browser = waitForOwnedWindow(window_, "#32770", 20000);
     if (!browser)
         return std::string();

@@ -18,6 +18,9 @@ public:
 
     std::vector<std::string> chooserEntries() const;
     int selectedEntry() const;
+    // Chooses the browse entry as the dropped list tells of a click on it:
+    // the installer opens the folder browser.
+    void chooseBrowseEntry();
     // Picks the browse entry and answers the folder browser with OK, which
     // gives the desktop; returns the listed folder, or "" on failure.
     std::string browseToDesktop();
