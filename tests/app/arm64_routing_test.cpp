@@ -51,16 +51,6 @@ void expectInstalled(const std::string &folder, const std::string &words)
     }
 }
 
-struct ImageData {
-    HMODULE module;
-    explicit ImageData(const std::string &exe) : module(LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
-    ~ImageData()
-    {
-        if (module)
-            FreeLibrary(module);
-    }
-};
-
 struct Host {
     const char *label;
     const char *folder;      // below the test's folder: the program's

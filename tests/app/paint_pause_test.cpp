@@ -25,16 +25,6 @@ struct Build {
 const Build demoBuild = {"demo", TARNWICK_SETUP_EXE_PATH, true, 0};
 const Build pluginBuild = {"plug-in payload", WIDTHS_SETUP_EXE_PATH, false, exitUserLeft};
 
-struct ImageData {
-    HMODULE module;
-    explicit ImageData(const std::string &exe) : module(LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
-    ~ImageData()
-    {
-        if (module)
-            FreeLibrary(module);
-    }
-};
-
 TEST(PaintPause, TheBuildsPayloadDecides)
 {
     const Build builds[] = {demoBuild, pluginBuild,

@@ -56,17 +56,6 @@ void removeInstalled(const std::string &folder)
         DeleteFileA((folder + file.installed).c_str());
 }
 
-// An installer image, loaded as data for its resources.
-struct ImageData {
-    HMODULE module;
-    explicit ImageData(const std::string &exe) : module(LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
-    ~ImageData()
-    {
-        if (module)
-            FreeLibrary(module);
-    }
-};
-
 TEST(PluginWidths, PluginsAreRealImagesOfTheirWidths)
 {
     // The one of this test's own width loads and tells its width.

@@ -23,12 +23,7 @@ struct Keyboard : ::testing::Test {
     void key(WORD code, bool up)
     {
         SetForegroundWindow(installer.window());
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = code;
-        input.ki.wScan = (WORD)MapVirtualKeyA(code, MAPVK_VK_TO_VSC);
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        SendInput(1, &input, sizeof input);
+        sendKey(code, up);
     }
     void tap(WORD code)
     {

@@ -34,15 +34,7 @@ struct Window : ::testing::Test {
         Sleep(100);
         SendMessageA(installer.window(), WM_NULL, 0, 0);
     }
-    void key(WORD code, bool up)
-    {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = code;
-        input.ki.wScan = (WORD)MapVirtualKeyA(code, MAPVK_VK_TO_VSC);
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        SendInput(1, &input, sizeof input);
-    }
+    void key(WORD code, bool up) { sendKey(code, up); }
     void tap(WORD code)
     {
         SetForegroundWindow(installer.window());

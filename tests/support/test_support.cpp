@@ -284,6 +284,16 @@ void runWaitingMessages()
     }
 }
 
+void sendKey(WORD code, bool up)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.wScan = (WORD)MapVirtualKeyA(code, MAPVK_VK_TO_VSC);
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+
 MadeFolders::~MadeFolders()
 {
     for (auto made = madeFolders_.rbegin(); made != madeFolders_.rend(); ++made)

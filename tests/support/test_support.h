@@ -116,3 +116,20 @@ bool postedMessagesHandled(HWND comboBox, DWORD milliseconds = waitLimit);
 // Runs this thread's messages until none is waiting: all that the code
 // under test posted to itself has been handled.
 void runWaitingMessages();
+
+// One key pressed or released, as the keyboard sends it, into whatever
+// window has the foreground.
+void sendKey(WORD code, bool up);
+
+// An installer image, loaded as data for its resources.
+struct ImageData {
+    HMODULE module;
+    explicit ImageData(const std::string &exe) : module(LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+    ~ImageData()
+    {
+        if (module)
+            FreeLibrary(module);
+    }
+    ImageData(const ImageData &) = delete;
+    ImageData &operator=(const ImageData &) = delete;
+};
