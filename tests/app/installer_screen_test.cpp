@@ -53,9 +53,13 @@ struct Screen : ::testing::Test {
         image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(nullptr, image);
         ASSERT_TRUE(installer.start(exe));
+        // The whole start screen: its buttons, the prompt and the link
+        // (the texts may be drawn after the pictures).
         waitForScreen([&] {
             return picturePixelsDiffering(IDB_INSTALL_BUTTON, 375, 271, false) == 0 &&
-                   picturePixelsDiffering(IDB_EXIT_BUTTON, 437, 271, false) == 0;
+                   picturePixelsDiffering(IDB_EXIT_BUTTON, 437, 271, false) == 0 &&
+                   pixelsOfColour({20, 206, 260, 222}, 0x000000) > 100 &&
+                   pixelsOfColour({300, 20, 480, 36}, 0xFF0000) > 50;
         });
     }
     void TearDown() override
