@@ -157,18 +157,20 @@ TEST(WideArtwork, WindowAndControlsFollowTheBackground)
     EXPECT_EQ(400, client.bottom);
 
     ScreenLayout l = computeScreenLayout(600, 400);
-    // The first paint has reached the screen once its buttons show.
+    RECT prompt = {l.prompt.x, l.prompt.y, l.prompt.x + 240, l.prompt.y + 16};
+    RECT link = {l.link.x, l.link.y, l.link.x + 180, l.link.y + 16};
+    // The first paint has reached the screen once its buttons and texts
+    // show (the texts may come after the pictures).
     waitUntil([&] {
         WindowShot painted(installer.window());
         return pixelsDiffering(image, IDB_INSTALL_BUTTON, painted, l.installButton, true) == 0 &&
-               pixelsDiffering(image, IDB_EXIT_BUTTON, painted, l.exitButton, true) == 0;
+               pixelsDiffering(image, IDB_EXIT_BUTTON, painted, l.exitButton, true) == 0 &&
+               pixelsOfColour(painted, prompt, 0x000000) > 100 && pixelsOfColour(painted, link, 0xFF0000) > 50;
     });
     WindowShot shot(installer.window());
     EXPECT_EQ(0, pixelsDiffering(image, IDB_INSTALL_BUTTON, shot, l.installButton, true));
     EXPECT_EQ(0, pixelsDiffering(image, IDB_EXIT_BUTTON, shot, l.exitButton, true));
-    RECT prompt = {l.prompt.x, l.prompt.y, l.prompt.x + 240, l.prompt.y + 16};
     EXPECT_GT(pixelsOfColour(shot, prompt, 0x000000), 100);
-    RECT link = {l.link.x, l.link.y, l.link.x + 180, l.link.y + 16};
     EXPECT_GT(pixelsOfColour(shot, link, 0xFF0000), 50);
     // The check box shows the strip's selected frame, the third of four.
     HBITMAP strip = loadSkinPicture(image, IDB_SELECTOR_STRIP);
