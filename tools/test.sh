@@ -13,7 +13,7 @@ suite() {  # BUILD_DIR
     local began=$(date +%s) rc=0 dir=$1
     echo "== Tests of $dir"
     WINEPREFIX=$PWD/$dir/wineprefix xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-        ctest --test-dir "$1" -j2 --output-on-failure
+        ctest --test-dir "$1" -j2 --output-on-failure --timeout 1200
         rc=$?
         /usr/lib/wine/wineserver64 -k 2>/dev/null
         exit $rc' _ "$dir" || rc=$?
@@ -26,6 +26,9 @@ suite() {  # BUILD_DIR
     return $rc
 }
 rc=0
+# --timeout: a test that hangs (a program it started still holding its
+# output) fails after 20 minutes instead of holding the run; the longest
+# test takes about two.
 suite build/win64 || rc=1
 suite build/win32 || rc=1
 exit $rc

@@ -225,7 +225,8 @@ TEST_F(Keyboard, TheFinishedScreenGivesNoKeysToTheChooser)
     for (const char *file : {"GlimmerockDemo.8bf", "Textures03.8tx", "Textures04.8tx"})
         DeleteFileA((folder + file).c_str());
     SetForegroundWindow(installer.window());
-    EXPECT_FALSE(IsWindowEnabled(installer.chooser()));
+    // The finished look moves the chooser out of view, then disables it.
+    EXPECT_TRUE(waitUntil([&] { return !IsWindowEnabled(installer.chooser()); }));
     int entries = (int)SendMessageA(installer.chooser(), CB_GETCOUNT, 0, 0);
     int selected = installer.selectedEntry();
     // Finish has the focus; Tab goes round the link and Finish, Down moves

@@ -284,7 +284,11 @@ TEST_F(Window, ClickOnTheCaptionTogglesTheCheckBox)
     clickAt(caption);
     EXPECT_TRUE(waitUntil([&] { return !checked(reader.item(box.name)); }, 10000));
     EXPECT_TRUE(waitUntil([&] { return !reader.item("Install").shown(); }, 10000));
-    clickAt(caption);
+    // Farther from the first than a double-click reaches: two clicks, not
+    // one double-click (which the box takes as nothing).
+    POINT again = {caption.x - 2 * GetSystemMetrics(SM_CXDOUBLECLK) - 2, caption.y};
+    ASSERT_GT(again.x, box.location.left + 20);
+    clickAt(again);
     EXPECT_TRUE(waitUntil([&] { return checked(reader.item(box.name)); }, 10000));
     EXPECT_TRUE(waitUntil([&] { return reader.item("Install").shown(); }, 10000));
     EXPECT_EQ(0u, installer.closeAndWait());

@@ -549,8 +549,10 @@ TEST_F(Deployment, NewestHostIsPreselected)
 // and in /SILENT before the progress; /VERYSILENT shows nothing.
 TEST_F(Deployment, LongSearchShowsItsNotice)
 {
+    // Enough for the search to last seconds, well past the notice's delay,
+    // so the notice stays long enough to be seen on a loaded machine.
     ScratchRegistry user;
-    for (int n = 0; n < 2000; n++)
+    for (int n = 0; n < 5000; n++)
         ASSERT_TRUE(user.setString(HKEY_CURRENT_USER,
                                    "Software\\Corel\\PaintShop Pro\\" + std::to_string(100000 + n) +
                                        "\\FileLocations\\PlugIns\\0",
@@ -559,7 +561,7 @@ TEST_F(Deployment, LongSearchShowsItsNotice)
     DWORD began = GetTickCount();
     ASSERT_EQ(0u, runWatchingWindows(saltmere(), "/VERYSILENT", seen));
     // No assertion on time: the figure tells what the notice is for.
-    printf("discovery of 2,000 version keys, a /VERYSILENT run: %lu ms\n", GetTickCount() - began);
+    printf("discovery of 5,000 version keys, a /VERYSILENT run: %lu ms\n", GetTickCount() - began);
     EXPECT_TRUE(seen.empty()) << seen.front().text;
 
     seen.clear();

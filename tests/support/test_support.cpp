@@ -153,8 +153,11 @@ std::string resourceBytes(HMODULE module, const char *name, LPCSTR type)
     return bytes ? std::string(bytes, SizeofResource(module, found)) : std::string();
 }
 
+// A test that stops early (a failed assertion) ends what it started: a
+// program left running would hold the test's output and the prefix.
 StartedProgram::~StartedProgram()
 {
+    kill();
     if (info.hProcess)
         CloseHandle(info.hProcess);
     if (info.hThread)
