@@ -267,4 +267,63 @@ TEST(LongInstall, DimsTheControlsAndGrowsABar)
     DeleteFileA(plugin.c_str());
 }
 
+// The failure box the installer shows over its window, or null.
+HWND ownedBox(HWND window)
+{
+    for (HWND box = FindWindowExA(nullptr, nullptr, "#32770", nullptr); box;
+         box = FindWindowExA(nullptr, box, "#32770", nullptr))
+        if (GetWindow(box, GW_OWNER) == window && IsWindowVisible(box))
+            return box;
+    return nullptr;
+}
+
+// A long install that fails at its end (the texture is held open, so the
+// finished file cannot take its place) leaves the choosing screen: the
+// controls, the chooser and the place of the bar are as they were.
+TEST(LongInstall, AfterAFailureTheControlsAreBack)
+{
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(windowsPathOf(LONG_SETUP_EXE_PATH)));
+    HWND window = installer.window();
+    std::string folder = installer.browseToDesktop();
+    ASSERT_FALSE(folder.empty());
+    const std::string texture = folder + "GlimmerockTextures.8tx", plugin = folder + "GlimmerockLong.8bf";
+    DeleteFileA(plugin.c_str());
+    ASSERT_TRUE(writeWholeFile(texture, "held by an editor"));
+    HANDLE held = CreateFileA(texture.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    SetForegroundWindow(window);
+    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == window; }, 5000));
+
+    RECT client;
+    GetClientRect(window, &client);
+    const ScreenLayout l = computeScreenLayout(client.right, client.bottom);
+    const RECT install = {l.installButton.x + 2, l.installButton.y + 2, l.installButton.x + 50, l.installButton.y + 15};
+    const RECT exit = {l.exitButton.x + 2, l.exitButton.y + 2, l.exitButton.x + 40, l.exitButton.y + 15};
+    const RECT link = {l.link.x, l.link.y, l.link.x + 80, l.link.y + 12};
+    const RECT box = {l.selector.x, l.selector.y, l.selector.x + 12, l.selector.y + 12};
+    const RECT areas[] = {install, exit, link, box, l.progressBar};
+    std::vector<std::string> before;
+    for (const RECT &area : areas)
+        before.push_back(areaPixels(window, area));
+
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntil([&] { return areaPixels(window, l.progressBar) != before.back(); }, 120000))
+        << "the bar shows";
+    EXPECT_NE(before[0], areaPixels(window, install)) << "Install dimmed";
+    HWND failure = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (failure = ownedBox(window)) != nullptr; }, 300000)) << "the failure box";
+    EXPECT_TRUE(IsWindowEnabled(installer.chooser()));
+    PostMessageA(failure, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntil([&] { return ownedBox(window) == nullptr; }));
+    for (size_t i = 0; i < before.size(); i++)
+        EXPECT_TRUE(waitUntil([&] { return areaPixels(window, areas[i]) == before[i]; })) << "area " << i;
+    EXPECT_FALSE(installer.chooserOutOfView());
+
+    CloseHandle(held);
+    installer.closeAndWait(IDCANCEL);
+    DeleteFileA(texture.c_str());
+    DeleteFileA(plugin.c_str());
+}
+
 } // namespace
