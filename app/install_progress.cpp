@@ -80,6 +80,7 @@ void InstallProgress::report(unsigned long long done, unsigned long long total)
             wchar_t text[SkinControl::statusTextSize];
             progressText(text, SkinControl::statusTextSize, installerTexts().words[textInstallProgress], percent);
             showInstallStatus(text);
+            showInstallBusy(percent);
         }
     }
     pumpMessages();
@@ -88,8 +89,10 @@ void InstallProgress::report(unsigned long long done, unsigned long long total)
 void InstallProgress::end()
 {
     discardUserInput();
-    if (shownPercent >= 0)
+    if (shownPercent >= 0) {
         showInstallStatus(L"");
+        stopInstallBusy();
+    }
 }
 
 void InstallProgress::onReport(void *context, unsigned long long done, unsigned long long total)

@@ -4,8 +4,10 @@
 // A long install keeps its window answering: paint and system messages are
 // handled between slices of the files, what the user types or clicks
 // meanwhile is dropped (it was meant for a screen that is no longer there),
-// and after about half a second the status line tells how far it is. A
-// short install looks as if nothing of this were there.
+// and after about half a second the status line tells how far it is, a bar
+// above it shows the bytes written, and the controls look and are disabled.
+// A short install (the demo's takes milliseconds) is over before then and
+// looks as if nothing of this were there.
 struct InstallProgress {
     enum {
         pumpInterval = 50,   // ms between two looks at the message queue
@@ -19,7 +21,8 @@ struct InstallProgress {
     void begin(HWND window);
     // Bytes written so far, of all; may pump messages and draw the line.
     void report(unsigned long long done, unsigned long long total);
-    // Drops the input that arrived during the install and clears the line.
+    // Drops the input that arrived during the install, clears the line and
+    // the bar, and gives the controls back.
     void end();
     static void onReport(void *context, unsigned long long done, unsigned long long total);
 };

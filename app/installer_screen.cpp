@@ -43,6 +43,8 @@ struct InstallerScreen {
 
     wchar_t installStatus[SkinControl::statusTextSize];  // on the status line while installing
     int startDpi;                           // the window's DPI when it was made
+    int busyPercent = -1;                   // the bar's while a long install runs; -1: no bar
+    bool chooserHadFocus = false;
 
     BitmapButton *installButton() const { return (BitmapButton *)buttonSlots[installSlot]; }
     int selectedSum() const;
@@ -410,6 +412,8 @@ void paintInstallerScreen()
     }
     if (screen.installStatus[0])
         skin.drawStatusLine(screen.installStatus);
+    if (screen.busyPercent >= 0)
+        skin.drawProgressBar(l.progressBar, screen.busyPercent);
     skinFocus.drawMark(skinSurface.windowDC, skin.paintRecord.rcPaint);
     skin.endPaint();
 }
@@ -419,6 +423,51 @@ void showInstallStatus(const wchar_t *text)
     wideCopyInto(screen.installStatus, text);
     if (screen.skin)
         screen.skin->drawStatusLine(screen.installStatus);
+}
+
+// Every control the screen shows, dimmed or not, drawn again at once.
+static void dimScreenControls(bool dim)
+{
+    for (int i = 0; i < skinSurface.controlCount; i++) {
+        SkinControl *control = skinSurface.controls[i];
+        if (!control || control->dimmed == (dim ? 1 : 0))
+            continue;
+        control->dimmed = dim ? 1 : 0;
+        if (control->visible)
+            control->repaint();
+    }
+}
+
+void showInstallBusy(int percent)
+{
+    if (!screen.skin)
+        return;
+    if (screen.busyPercent < 0) {
+        HWND chooser = GetDlgItem(screen.dialog, IDC_FOLDER_CHOOSER);
+        screen.chooserHadFocus = chooser && GetFocus() == chooser;
+        if (chooser)
+            EnableWindow(chooser, FALSE);
+        dimScreenControls(true);
+        skinAccess.tellChanges();
+    }
+    screen.busyPercent = percent < 0 ? 0 : percent;
+    screen.skin->drawProgressBar(screen.layout.progressBar, screen.busyPercent);
+}
+
+void stopInstallBusy()
+{
+    if (!screen.skin || screen.busyPercent < 0)
+        return;
+    screen.busyPercent = -1;
+    screen.skin->drawProgressBar(screen.layout.progressBar, -1);
+    dimScreenControls(false);
+    HWND chooser = GetDlgItem(screen.dialog, IDC_FOLDER_CHOOSER);
+    if (chooser) {
+        EnableWindow(chooser, TRUE);
+        if (screen.chooserHadFocus)
+            SetFocus(chooser);
+    }
+    skinAccess.tellChanges();
 }
 
 int routeScreenMouse(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -35,6 +35,11 @@ void onSkinNotify(HWND dialog, WPARAM commandId);
 // The status line's text while an install runs (empty: none); it is drawn
 // at once and again with every paint until it is cleared.
 void showInstallStatus(const wchar_t *text);
+// A long install under way: the skin's controls dimmed and deaf, the
+// chooser disabled and the bar shown at the percent (drawn again at every
+// paint); stopInstallBusy brings all back as it was.
+void showInstallBusy(int percent);
+void stopInstallBusy();
 
 bool installGateOpen();
 void recordExclusions(ExclusionList &exclusions);

@@ -21,6 +21,10 @@ ScreenLayout computeScreenLayout(int width, int height, int percent)
     l.statusLine.top = height - s(19);
     l.statusLine.right = l.margin + l.chooserWidth - s(130);
     l.statusLine.bottom = l.statusLine.top + s(20);
+    l.progressBar.left = l.statusLine.left;
+    l.progressBar.top = l.statusLine.top - s(8);
+    l.progressBar.right = l.statusLine.right;
+    l.progressBar.bottom = l.statusLine.top - s(1);
     l.exitButton.x = width - s(63);
     l.exitButton.y = l.buttonRowY;
     l.installButton.x = width - s(125);

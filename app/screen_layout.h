@@ -12,6 +12,7 @@ struct ScreenLayout {
     int chooserWidth;
     int buttonRowY;
     RECT statusLine;
+    RECT progressBar;   // just above the status line, as wide, while a long install runs
     POINT exitButton;
     POINT installButton;
     POINT finishButton;

@@ -507,7 +507,7 @@ void describeControl(const SkinControl *control, AccessItem &item)
     long state = 0;
     if (!control->visible)
         state |= STATE_SYSTEM_INVISIBLE;
-    if (!control->enabled)
+    if (!control->enabled || control->dimmed)
         state |= STATE_SYSTEM_UNAVAILABLE;
     else
         state |= STATE_SYSTEM_FOCUSABLE;

@@ -34,6 +34,7 @@ struct SkinControl {
     int repaintLatch;  // a hidden control has been painted once (erased)
     int statusShown;   // what this control last put into the status line: 0 blank, 1 text
     int commandId;     // 0: nothing is posted
+    int dimmed;        // drawn faded and takes no mouse while its window is busy
     SkinSurface *surface;
     int registered;
     // The name a screen reader gives the control when it shows no text of
@@ -55,6 +56,9 @@ struct SkinControl {
 
     void show(bool on);
     void repaint();
+    // The normal picture blended halfway into the background, as a control
+    // that cannot be used looks, without pictures of its own for that.
+    void paintDimmed(HDC dc);
     void showStatus(int state);
     void notify(HWND window) const;
 
@@ -62,3 +66,7 @@ struct SkinControl {
     // bounds inclusive.
     static int hitTest(const RECT &rect, LPARAM lParam);
 };
+
+// Each byte of picture moved halfway towards the byte of background at the
+// same place: the dimmed look.
+void dimPixels(unsigned char *picture, const unsigned char *background, size_t count);

@@ -219,7 +219,9 @@ void SkinWindow::paintSurface()
     surface->tileBackground(surface->windowDC, paintRecord.rcPaint);
     for (int i = 0; i < surface->controlCount; i++) {
         SkinControl *control = surface->controls[i];
-        if (control && control->visible)
+        if (control && control->visible && control->dimmed)
+            control->paintDimmed(surface->windowDC);
+        else if (control && control->visible)
             control->paint(surface->windowDC);
     }
 }
@@ -251,6 +253,39 @@ void SkinWindow::drawStatusLine(const wchar_t *text)
     SetTextColor(buffer, statusTextColor);
     drawString(buffer, line.left, line.top, text);
     blitRect(surface->windowDC, buffer, line);
+    if (lent)
+        returnWindowDC(surface->window);
+}
+
+int progressFillWidth(int inner, int percent)
+{
+    if (inner <= 0 || percent <= 0)
+        return 0;
+    if (percent >= 100)
+        return inner;
+    return (int)((long long)inner * percent / 100);
+}
+
+// A one-pixel frame in the status line's colour, filled from the left.
+void SkinWindow::drawProgressBar(const RECT &bar, int percent)
+{
+    HDC buffer = surface->backBufferDC;
+    if (!buffer || IsRectEmpty(&bar))
+        return;
+    bool lent = !surface->windowDC;
+    if (lent)
+        takeWindowDC(surface->window);
+    surface->tileBackground(buffer, bar);
+    if (percent >= 0) {
+        HBRUSH ink = CreateSolidBrush(statusTextColor);
+        FrameRect(buffer, &bar, ink);
+        RECT filled = {bar.left + progressBarInset, bar.top + progressBarInset, 0, bar.bottom - progressBarInset};
+        filled.right = filled.left + progressFillWidth(bar.right - bar.left - 2 * progressBarInset, percent);
+        if (filled.right > filled.left)
+            FillRect(buffer, &filled, ink);
+        DeleteObject(ink);
+    }
+    blitRect(surface->windowDC, buffer, bar);
     if (lent)
         returnWindowDC(surface->window);
 }
@@ -292,7 +327,7 @@ int SkinWindow::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     int taken = 0;
     for (int i = 0; i < surface->controlCount && !taken; i++) {
         SkinControl *control = surface->controls[i];
-        if (control && control->enabled && control->handleMouse(window, message, wParam, lParam))
+        if (control && control->enabled && !control->dimmed && control->handleMouse(window, message, wParam, lParam))
             taken = 1;
     }
     returnWindowDC(window);

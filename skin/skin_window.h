@@ -68,6 +68,10 @@ struct SkinWindow {
     // buffer and copied to the window in one piece; outside a paint cycle
     // the window's DC is taken for it.
     void drawStatusLine(const wchar_t *text);
+    // A bar in the status line's colour over that area, filled to the
+    // percent; a negative percent leaves the background alone (the bar gone).
+    enum { progressBarInset = 2 };  // frame and gap round the filled part
+    void drawProgressBar(const RECT &bar, int percent);
 
     // 1 when a control took the message: the caller then handles it no further.
     // When the pointer leaves the window (WM_MOUSELEAVE) every control is
@@ -87,6 +91,9 @@ struct SkinWindow {
 private:
     void releaseDrawing();
 };
+
+// Pixels of a bar's inner width that the percent fills, 0 to all of it.
+int progressFillWidth(int inner, int percent);
 
 // The window's DPI: GetDpiForWindow where the system has it (Windows 10
 // 1607 and later), else the screen's.

@@ -57,18 +57,15 @@ TEST(InstallProgressText, InputIsTheKeyboardAndTheClientAreasMouse)
         EXPECT_FALSE(isUserInput(message)) << message;
 }
 
-// The status line at the window's foot, left of the buttons, as the screen
-// shows it.
-std::string statusLinePixels(HWND window)
+// The pixels of an area of the window's client, as the screen shows it.
+std::string areaPixels(HWND window, const RECT &area)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    const int top = client.bottom - 20, height = 20, width = 350;
+    const int left = area.left, top = area.top, width = area.right - area.left, height = area.bottom - area.top;
     HDC windowDC = GetDC(window);
     HDC shot = CreateCompatibleDC(windowDC);
     HBITMAP bitmap = CreateCompatibleBitmap(windowDC, width, height);
     HGDIOBJ old = SelectObject(shot, bitmap);
-    BitBlt(shot, 0, 0, width, height, windowDC, 0, top, SRCCOPY);
+    BitBlt(shot, 0, 0, width, height, windowDC, left, top, SRCCOPY);
     std::string pixels;
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++) {
@@ -80,6 +77,14 @@ std::string statusLinePixels(HWND window)
     DeleteDC(shot);
     ReleaseDC(window, windowDC);
     return pixels;
+}
+
+// The status line at the window's foot, left of the buttons.
+std::string statusLinePixels(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    return areaPixels(window, RECT{0, client.bottom - 20, 350, client.bottom});
 }
 
 void pressKey(HWND window, WORD code)
@@ -186,6 +191,139 @@ TEST(LongInstall, AnswersShowsProgressAndDropsWhatCameMeanwhile)
     DeleteFileA(plugin.c_str());
     DeleteObject(font);
     FreeLibrary(image);
+}
+
+// How far the bar is filled: the run of the status line's white from the
+// left of its inside, along its middle row.
+int barFill(HWND window, const RECT &bar)
+{
+    const int inset = SkinWindow::progressBarInset, y = (bar.top + bar.bottom) / 2;
+    HDC dc = GetDC(window);
+    int x = bar.left + inset;
+    while (x < bar.right - inset && GetPixel(dc, x, y) == RGB(255, 255, 255))
+        x++;
+    ReleaseDC(window, dc);
+    return x - (bar.left + inset);
+}
+
+// Half a second in, the skin's buttons, link and check boxes are dimmed and
+// deaf, the chooser disabled, and a bar above the status line grows with
+// the bytes written; afterwards the controls are drawn as before.
+TEST(LongInstall, DimsTheControlsAndGrowsABar)
+{
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(windowsPathOf(LONG_SETUP_EXE_PATH)));
+    HWND window = installer.window();
+    std::string folder = installer.browseToDesktop();
+    ASSERT_FALSE(folder.empty());
+    const std::string texture = folder + "GlimmerockTextures.8tx", plugin = folder + "GlimmerockLong.8bf";
+    DeleteFileA(texture.c_str());
+    DeleteFileA(plugin.c_str());
+    SetForegroundWindow(window);
+    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == window; }, 5000));
+
+    RECT client;
+    GetClientRect(window, &client);
+    const ScreenLayout l = computeScreenLayout(client.right, client.bottom);
+    const RECT install = {l.installButton.x + 2, l.installButton.y + 2, l.installButton.x + 50, l.installButton.y + 15};
+    const RECT link = {l.link.x, l.link.y, l.link.x + 80, l.link.y + 12};
+    const RECT box = {l.selector.x, l.selector.y, l.selector.x + 12, l.selector.y + 12};
+    const std::string installBefore = areaPixels(window, install), linkBefore = areaPixels(window, link),
+                      boxBefore = areaPixels(window, box), barBefore = areaPixels(window, l.progressBar);
+    ASSERT_TRUE(IsWindowEnabled(installer.chooser()));
+
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    std::vector<int> fills;
+    bool dimmedSeen = false;
+    while (!installer.chooserOutOfView()) {
+        int fill = barFill(window, l.progressBar);
+        bool barShown = areaPixels(window, l.progressBar) != barBefore;
+        if (barShown && !installer.chooserOutOfView()) {
+            if (fills.empty() || fill != fills.back())
+                fills.push_back(fill);
+            if (!dimmedSeen) {
+                dimmedSeen = true;
+                EXPECT_NE(installBefore, areaPixels(window, install)) << "Install dimmed";
+                EXPECT_NE(linkBefore, areaPixels(window, link)) << "the link dimmed";
+                EXPECT_NE(boxBefore, areaPixels(window, box)) << "the check box dimmed";
+                EXPECT_FALSE(IsWindowEnabled(installer.chooser()));
+            }
+        }
+        ASSERT_TRUE(IsWindow(window)) << "closed half-way";
+        Sleep(50);
+    }
+    EXPECT_TRUE(dimmedSeen);
+    ASSERT_GE(fills.size(), 2u) << "the bar was seen at two fills at least";
+    for (size_t i = 1; i < fills.size(); i++)
+        EXPECT_GE(fills[i], fills[i - 1]) << "the bar never shrinks";
+    EXPECT_GT(fills.back(), fills.front()) << "the bar grew";
+
+    // The finished screen: the link, there on both screens, drawn as before,
+    // and no bar left.
+    EXPECT_TRUE(waitUntil([&] { return areaPixels(window, link) == linkBefore; }));
+    EXPECT_TRUE(waitUntil([&] { return areaPixels(window, l.progressBar) == barBefore; }));
+    EXPECT_EQ(0u, installer.closeAndWait(IDOK));
+    DeleteFileA(texture.c_str());
+    DeleteFileA(plugin.c_str());
+}
+
+// The failure box the installer shows over its window, or null.
+HWND ownedBox(HWND window)
+{
+    for (HWND box = FindWindowExA(nullptr, nullptr, "#32770", nullptr); box;
+         box = FindWindowExA(nullptr, box, "#32770", nullptr))
+        if (GetWindow(box, GW_OWNER) == window && IsWindowVisible(box))
+            return box;
+    return nullptr;
+}
+
+// A long install that fails at its end (the texture is held open, so the
+// finished file cannot take its place) leaves the choosing screen: the
+// controls, the chooser and the place of the bar are as they were.
+TEST(LongInstall, AfterAFailureTheControlsAreBack)
+{
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(windowsPathOf(LONG_SETUP_EXE_PATH)));
+    HWND window = installer.window();
+    std::string folder = installer.browseToDesktop();
+    ASSERT_FALSE(folder.empty());
+    const std::string texture = folder + "GlimmerockTextures.8tx", plugin = folder + "GlimmerockLong.8bf";
+    DeleteFileA(plugin.c_str());
+    ASSERT_TRUE(writeWholeFile(texture, "held by an editor"));
+    HANDLE held = CreateFileA(texture.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    SetForegroundWindow(window);
+    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == window; }, 5000));
+
+    RECT client;
+    GetClientRect(window, &client);
+    const ScreenLayout l = computeScreenLayout(client.right, client.bottom);
+    const RECT install = {l.installButton.x + 2, l.installButton.y + 2, l.installButton.x + 50, l.installButton.y + 15};
+    const RECT exit = {l.exitButton.x + 2, l.exitButton.y + 2, l.exitButton.x + 40, l.exitButton.y + 15};
+    const RECT link = {l.link.x, l.link.y, l.link.x + 80, l.link.y + 12};
+    const RECT box = {l.selector.x, l.selector.y, l.selector.x + 12, l.selector.y + 12};
+    const RECT areas[] = {install, exit, link, box, l.progressBar};
+    std::vector<std::string> before;
+    for (const RECT &area : areas)
+        before.push_back(areaPixels(window, area));
+
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntil([&] { return areaPixels(window, l.progressBar) != before.back(); }, 120000))
+        << "the bar shows";
+    EXPECT_NE(before[0], areaPixels(window, install)) << "Install dimmed";
+    HWND failure = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (failure = ownedBox(window)) != nullptr; }, 300000)) << "the failure box";
+    EXPECT_TRUE(IsWindowEnabled(installer.chooser()));
+    PostMessageA(failure, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntil([&] { return ownedBox(window) == nullptr; }));
+    for (size_t i = 0; i < before.size(); i++)
+        EXPECT_TRUE(waitUntil([&] { return areaPixels(window, areas[i]) == before[i]; })) << "area " << i;
+    EXPECT_FALSE(installer.chooserOutOfView());
+
+    CloseHandle(held);
+    installer.closeAndWait(IDCANCEL);
+    DeleteFileA(texture.c_str());
+    DeleteFileA(plugin.c_str());
 }
 
 } // namespace

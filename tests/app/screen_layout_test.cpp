@@ -1,4 +1,5 @@
 #include "app/screen_layout.h"
+#include "skin/skin_scale.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +48,23 @@ TEST(ScreenLayout, FollowsTheBackgroundSize)
         EXPECT_EQ(e.componentRows, componentRowsAbovePrompt(l));
         EXPECT_EQ(274, l.finishedTextX);
         EXPECT_EQ(132, l.finishedTextY[2]);
+    }
+}
+
+// The bar of a long install stands just above the status line, as wide,
+// clear of the chooser's field and of the buttons, at every scale.
+TEST(ScreenLayout, ProgressBarJustAboveTheStatusLine)
+{
+    for (int percent : {100, 125, 150, 200, 250}) {
+        SCOPED_TRACE(percent);
+        const int width = scaleLength(500, percent), height = scaleLength(292, percent);
+        ScreenLayout l = computeScreenLayout(width, height, percent);
+        EXPECT_EQ(l.statusLine.left, l.progressBar.left);
+        EXPECT_EQ(l.statusLine.right, l.progressBar.right);
+        EXPECT_LT(l.progressBar.bottom, l.statusLine.top + 1);
+        EXPECT_GE(l.progressBar.bottom - l.progressBar.top, 7);
+        EXPECT_GE(l.progressBar.top, l.chooserY + scaleLength(24, percent)) << "below the chooser's field";
+        EXPECT_LT(l.progressBar.right, l.installButton.x);
     }
 }
 

@@ -298,6 +298,76 @@ TEST_F(ControlBase, ControlAtItsPlaceOnly)
     EXPECT_EQ(nullptr, skin->controlAt(POINT{0, 0})) << probe << " has no place";
 }
 
+TEST(DimmedLook, EachByteHalfwayToTheBackground)
+{
+    const struct {
+        unsigned char picture, background, dimmed;
+    } cases[] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 128}, {0, 255, 128}, {200, 100, 150}, {10, 11, 11}, {1, 0, 1}};
+    for (const auto &c : cases) {
+        unsigned char picture = c.picture;
+        dimPixels(&picture, &c.background, 1);
+        EXPECT_EQ(c.dimmed, picture) << (int)c.picture << " over " << (int)c.background;
+    }
+}
+
+// A solid square at its described place.
+struct SquareControl : SkinControl {
+    RECT place;
+    COLORREF colour;
+    int mouse = 0;
+    SquareControl(SkinSurface *surface, RECT place, COLORREF colour)
+        : SkinControl(surface, "Square"), place(place), colour(colour)
+    {
+    }
+    int handleMouse(HWND, UINT, WPARAM, LPARAM lParam) override
+    {
+        mouse++;
+        return hitTest(place, lParam);
+    }
+    void paint(HDC dc) override
+    {
+        RECT drawn = {place.left, place.top, place.right + 1, place.bottom + 1};
+        fillRect(dc, drawn, colour);
+    }
+    void describe(ControlDescription &d) const override
+    {
+        SkinControl::describe(d);
+        d.rect = place;
+    }
+};
+
+TEST_F(ControlBase, DimmedControlIsBlendedIntoTheBackgroundAndDeaf)
+{
+    const RECT place = {40, 30, 79, 59}, drawn = {40, 30, 80, 60};
+    const COLORREF white = RGB(255, 255, 255);
+    SquareControl *square = new SquareControl(&surface, place, white);
+    paintAll();
+    EXPECT_EQ(40 * 30, countColour(windowPixels(), drawn, white));
+    EXPECT_EQ(1, route(WM_LBUTTONDOWN, 50, 40));
+
+    square->dimmed = 1;
+    paintAll();
+    auto halfway = [](int x, int y) {
+        COLORREF b = backgroundPixel(x, y);
+        return RGB((GetRValue(b) + 256) / 2, (GetGValue(b) + 256) / 2, (GetBValue(b) + 256) / 2);
+    };
+    EXPECT_EQ("", firstMismatch(windowPixels(), drawn, halfway)) << "in a paint cycle";
+    EXPECT_EQ("", backgroundMismatch(RECT{80, 30, 120, 60})) << "nothing beside it";
+    int seen = square->mouse;
+    EXPECT_EQ(0, route(WM_LBUTTONDOWN, 50, 40));
+    EXPECT_EQ(seen, square->mouse) << "a dimmed control is not offered the mouse";
+
+    HDC dc = GetDC(window);
+    fillRect(dc, drawn, RGB(0, 0, 0));
+    ReleaseDC(window, dc);
+    square->repaint();
+    EXPECT_EQ("", firstMismatch(windowPixels(), drawn, halfway)) << "repainted outside the cycle";
+
+    square->dimmed = 0;
+    square->repaint();
+    EXPECT_EQ(40 * 30, countColour(windowPixels(), drawn, white)) << "back as it was";
+}
+
 TEST_F(ControlBase, NotificationIsPostedOnlyWithACommandId)
 {
     ProbeControl *probe = new ProbeControl(&surface, "");

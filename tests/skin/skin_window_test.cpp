@@ -199,6 +199,37 @@ TEST_F(WindowSkin, DrawTextDrawsOnlyDuringAPaintCycle)
     EXPECT_TRUE(surface.windowDC == nullptr);
 }
 
+TEST(ProgressBar, FillFollowsThePercent)
+{
+    const struct {
+        int inner, percent, filled;
+    } cases[] = {{100, 0, 0}, {100, 1, 1}, {100, 50, 50}, {100, 100, 100}, {100, 150, 100}, {100, -5, 0},
+                 {331, 99, 327}, {0, 50, 0}, {-4, 50, 0}, {7, 50, 3}};
+    for (const auto &c : cases)
+        EXPECT_EQ(c.filled, progressFillWidth(c.inner, c.percent)) << c.inner << " at " << c.percent;
+}
+
+TEST_F(WindowSkin, ProgressBarIsFramedFilledAndErased)
+{
+    paintAll();
+    const RECT bar = {20, 110, 124, 118};  // inner 100 x 4
+    const int inset = SkinWindow::progressBarInset;
+    const RECT inner = {bar.left + inset, bar.top + inset, bar.right - inset, bar.bottom - inset};
+    const int innerArea = (inner.right - inner.left) * (inner.bottom - inner.top);
+    const int frame = 2 * (bar.right - bar.left) + 2 * (bar.bottom - bar.top - 2);
+    skin->drawProgressBar(bar, 0);
+    EXPECT_EQ(frame, countColour(windowPixels(), bar, statusColour));
+    skin->drawProgressBar(bar, 40);
+    EXPECT_EQ(frame + innerArea * 40 / 100, countColour(windowPixels(), bar, statusColour));
+    EXPECT_EQ(innerArea * 40 / 100,
+              countColour(windowPixels(), RECT{inner.left, inner.top, inner.left + 40, inner.bottom}, statusColour))
+        << "filled from the left";
+    skin->drawProgressBar(bar, 100);
+    EXPECT_EQ(frame + innerArea, countColour(windowPixels(), bar, statusColour));
+    skin->drawProgressBar(bar, -1);
+    EXPECT_EQ("", backgroundMismatch(bar)) << "gone";
+}
+
 TEST_F(WindowSkin, OnlyMouseMessagesAreRouted)
 {
     ProbeControl *probe = new ProbeControl(&surface, "");
