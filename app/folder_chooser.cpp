@@ -176,6 +176,7 @@ void FolderChooser::notify(HWND dialog, int code)
     if (code == CBN_SELCHANGE || code == CBN_SELENDCANCEL)
         moveFocusAway(dialog);
     if (code == CBN_DROPDOWN) {
+        fitDroppedWidth(dialog);
         listDropped = true;
         return;
     }
@@ -189,6 +190,55 @@ void FolderChooser::notify(HWND dialog, int code)
     // Posted: the list finishes closing before the browser opens.
     if (code == CBN_SELENDOK && wasDropped && browseEntrySelected(dialog))
         PostMessageA(dialog, WM_CHOOSER_BROWSE, 0, 0);
+}
+
+int droppedListWidth(int fieldWidth, int widestEntry, int room)
+{
+    if (widestEntry <= fieldWidth)
+        return fieldWidth;
+    return widestEntry < room ? widestEntry : (room > fieldWidth ? room : fieldWidth);
+}
+
+void FolderChooser::fitDroppedWidth(HWND dialog) const
+{
+    HWND chooser = GetDlgItem(dialog, IDC_FOLDER_CHOOSER);
+    RECT field;
+    if (!chooser || !GetWindowRect(chooser, &field))
+        return;
+    HDC dc = GetDC(chooser);
+    if (!dc)
+        return;
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(chooser, WM_GETFONT, 0, 0));
+    int count = (int)sendChooser(dialog, CB_GETCOUNT, 0, 0), widest = 0;
+    for (int i = 0; i < count; i++) {
+        wchar_t text[pathFieldSize + chooserLabelRoom];
+        LRESULT length = SendMessageW(chooser, CB_GETLBTEXTLEN, (WPARAM)i, 0);
+        SIZE size;
+        if (length < 0 || length >= (LRESULT)(sizeof text / sizeof *text) ||
+            SendMessageW(chooser, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text) < 0 ||
+            !GetTextExtentPoint32W(dc, text, (int)length, &size))
+            continue;
+        if (size.cx > widest)
+            widest = size.cx;
+    }
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(chooser, dc);
+    // The list's own margins round its text: the borders, a little space
+    // each side, and the scroll bar when the entries outgrow the list.
+    int margins = 2 * GetSystemMetrics(SM_CXBORDER) + 2 * (metrics.tmAveCharWidth / 2 + 1);
+    RECT list;
+    int itemHeight = (int)sendChooser(dialog, CB_GETITEMHEIGHT, 0, 0);
+    if (sendChooser(dialog, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&list) && itemHeight > 0 &&
+        count * itemHeight > list.bottom - list.top)
+        margins += GetSystemMetrics(SM_CXVSCROLL);
+    MONITORINFO monitor = {sizeof monitor};
+    if (!GetMonitorInfoW(MonitorFromWindow(chooser, MONITOR_DEFAULTTONEAREST), &monitor))
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+    int fieldWidth = field.right - field.left;
+    int width = droppedListWidth(fieldWidth, widest + margins, monitor.rcWork.right - field.left);
+    sendChooser(dialog, CB_SETDROPPEDWIDTH, (WPARAM)width, 0);
 }
 
 // The browse entry is always the last.
