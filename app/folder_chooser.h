@@ -64,6 +64,15 @@ bool chooserEntryDisplay(char *field, size_t capacity, const FolderCandidate &ca
 // The dropped list's width: the field's when the widest entry fits it,
 // else the entry's, but never past the room right of the field's left edge.
 int droppedListWidth(int fieldWidth, int widestEntry, int room);
+// How wide a text is drawn, in pixels.
+typedef int (*TextWidth)(const wchar_t *text, int length, const void *context);
+// The entry as it fits `room`: unchanged when it fits, else with "…" in
+// place of folders in the middle of its path. Its start (the host and the
+// drive or first folder) and its end (the maker's subfolder, and as many
+// folders before it as fit) stay; whole folders go before single characters
+// do, and the end is never the part cut.
+bool shortenEntry(wchar_t *field, size_t capacity, const wchar_t *entry, int room, TextWidth width,
+                  const void *context);
 bool finishBrowsedFolder(char *path, size_t capacity);
 // Whether the ANSI text of the browser's folder, converted with the code
 // page, names exactly the folder picked (`widePath`).

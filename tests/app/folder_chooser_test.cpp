@@ -267,6 +267,42 @@ TEST_F(Chooser, BrowserOnlyForTheBrowseEntryChosenInTheDroppedList)
     }
 }
 
+// One unit a character: the room is the count of characters shown.
+static int characterCount(const wchar_t *, int length, const void *) { return length; }
+
+TEST(ShortenedEntry, FoldersInTheMiddleGiveWayToTheEllipsis)
+{
+    struct Case {
+        const wchar_t *entry;
+        int room;
+        const wchar_t *shown;
+    } cases[] = {
+        {L"C:\\Short\\Tarnwick\\", 40, L"C:\\Short\\Tarnwick\\"},
+        {L"C:\\Short\\Tarnwick\\", 18, L"C:\\Short\\Tarnwick\\"},
+        // The end first, folder by folder, then the start.
+        {L"Paint.NET: C:\\Program Files\\Paint.NET\\Effects\\Tarnwick\\", 40,
+         L"Paint.NET: C:\\\u2026\\Effects\\Tarnwick\\"},
+        {L"Paint.NET: C:\\Program Files\\Paint.NET\\Effects\\Tarnwick\\", 50,
+         L"Paint.NET: C:\\\u2026\\Paint.NET\\Effects\\Tarnwick\\"},
+        {L"Paint.NET: C:\\Program Files\\Paint.NET\\Effects\\Tarnwick\\", 25,
+         L"Paint.NET: C:\\\u2026\\Tarnwick\\"},
+        {L"C:\\A\\B\\Very Long Folder Name\\D\\Tarnwick\\", 24, L"C:\\A\\B\\\u2026\\D\\Tarnwick\\"},
+        // A network path keeps its host.
+        {L"\\\\host\\share\\Plug-Ins\\Filters\\Tarnwick\\", 28, L"\\\\host\\\u2026\\Filters\\Tarnwick\\"},
+        // No folder to drop: characters go from the middle, the end stays.
+        {L"C:\\Averyveryverylongfoldername\\", 20, L"C:\\\u2026ylongfoldername\\"},
+        {L"Photoshop 2025: C:\\Plug-ins\\Tarnwick\\", 30, L"Photoshop 2025: C:\\\u2026\\Tarnwick\\"},
+    };
+    for (const Case &c : cases) {
+        wchar_t shown[200];
+        ASSERT_TRUE(shortenEntry(shown, 200, c.entry, c.room, characterCount, nullptr));
+        EXPECT_STREQ(c.shown, shown) << c.room;
+        EXPECT_LE((int)wcslen(shown), c.room);
+    }
+    wchar_t small[8];
+    EXPECT_FALSE(shortenEntry(small, 8, L"C:\\Short\\Tarnwick\\", 40, characterCount, nullptr));
+}
+
 TEST(BrowsedFolder, EndsWithOneBackslash)
 {
     struct Case { const char *path; bool listed; const char *text; } cases[] = {
