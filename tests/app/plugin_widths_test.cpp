@@ -335,7 +335,8 @@ static BOOL CALLBACK findDroppedList(HWND window, LPARAM found)
 }
 
 // A labelled entry of 200 characters: the dropped list is wider than the
-// field, as far as the work area lets it, and the window shown is that wide.
+// field, as far as the work area lets it, and the window shown is that wide;
+// a reader is given the entry whole.
 TEST_F(HostFoldersInstaller, LongEntryWidensTheDroppedList)
 {
     const std::string label = "Photoshop 2027: ";
@@ -352,6 +353,15 @@ TEST_F(HostFoldersInstaller, LongEntryWidensTheDroppedList)
     const std::string entry = entries[installer.selectedEntry()];
     EXPECT_EQ(label + target(folder), entry);
     EXPECT_EQ(200u, entry.size());
+
+    // Readers are given the whole entry as the chooser's value.
+    ScreenReader reader;
+    ASSERT_TRUE(reader.open(installer.window()));
+    std::string value;
+    for (const ReaderItem &item : reader.items())
+        if (item.role == ROLE_SYSTEM_COMBOBOX)
+            value = item.value;
+    EXPECT_EQ(entry, value);
 
     HWND chooser = installer.chooser();
     RECT field;
