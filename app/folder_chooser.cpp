@@ -43,6 +43,73 @@ bool chooserEntryDisplay(char *field, size_t capacity, const FolderCandidate &ca
     return chooserEntryText(entry, sizeof entry, candidate) && textAppend(field, capacity, entry);
 }
 
+static const wchar_t ellipsis = 0x2026;
+
+// The entry's first `kept` characters, "…", and its characters from `tail` on.
+static bool joinAround(wchar_t *field, size_t capacity, const wchar_t *entry, size_t kept, size_t tail,
+                       size_t length)
+{
+    if (kept + 1 + (length - tail) >= capacity)
+        return false;
+    wmemcpy(field, entry, kept);
+    field[kept] = ellipsis;
+    wmemcpy(field + kept + 1, entry + tail, length - tail);
+    field[kept + 1 + length - tail] = 0;
+    return true;
+}
+
+static bool fitsAround(wchar_t *field, size_t capacity, const wchar_t *entry, size_t kept, size_t tail,
+                       size_t length, int room, TextWidth width, const void *context)
+{
+    return joinAround(field, capacity, entry, kept, tail, length) &&
+           width(field, (int)wcslen(field), context) <= room;
+}
+
+bool shortenEntry(wchar_t *field, size_t capacity, const wchar_t *entry, int room, TextWidth width,
+                  const void *context)
+{
+    size_t length = wcslen(entry);
+    if (width(entry, (int)length, context) <= room)
+        return length < capacity && wmemcpy(field, entry, length + 1);
+    // The separators of the path, past the backslashes a network path
+    // starts with: the start keeps at least up to the first, the end at
+    // least from the one before the last folder.
+    enum { mostSeparators = 400 };
+    size_t separators[mostSeparators];
+    int count = 0;
+    size_t from = wcschr(entry, L':') ? 0 : wcsspn(entry, L"\\");
+    for (size_t i = from; i < length && count < mostSeparators; i++)
+        if (entry[i] == L'\\')
+            separators[count++] = i;
+    int last = count > 0 && separators[count - 1] == length - 1 ? count - 2 : count - 1;
+    if (last >= 1 && fitsAround(field, capacity, entry, separators[0] + 1, separators[last], length, room, width,
+                                context)) {
+        int head = 0, tail = last;
+        for (bool grown = true; grown;) {
+            grown = false;
+            if (tail - 1 > head && fitsAround(field, capacity, entry, separators[head] + 1, separators[tail - 1],
+                                              length, room, width, context)) {
+                tail--;
+                grown = true;
+            } else if (head + 1 < tail && fitsAround(field, capacity, entry, separators[head + 1] + 1,
+                                                     separators[tail], length, room, width, context)) {
+                head++;
+                grown = true;
+            }
+        }
+        return joinAround(field, capacity, entry, separators[head] + 1, separators[tail], length);
+    }
+    // Too few folders, or the last alone is too long: characters go from
+    // the middle, the end as long as fits beside the start.
+    size_t kept = count > 0 ? separators[0] + 1 : (length < 4 ? length : 4);
+    if (kept >= length)
+        return length < capacity && wmemcpy(field, entry, length + 1);
+    size_t tail = kept + 1;
+    while (tail < length && !fitsAround(field, capacity, entry, kept, tail, length, room, width, context))
+        tail++;
+    return joinAround(field, capacity, entry, kept, tail, length);
+}
+
 // The browser's result as a listed folder: ends with one backslash. No path
 // at all counts as a cancelled browse.
 bool finishBrowsedFolder(char *path, size_t capacity)
@@ -176,6 +243,7 @@ void FolderChooser::notify(HWND dialog, int code)
     if (code == CBN_SELCHANGE || code == CBN_SELENDCANCEL)
         moveFocusAway(dialog);
     if (code == CBN_DROPDOWN) {
+        fitDroppedWidth(dialog);
         listDropped = true;
         return;
     }
@@ -189,6 +257,56 @@ void FolderChooser::notify(HWND dialog, int code)
     // Posted: the list finishes closing before the browser opens.
     if (code == CBN_SELENDOK && wasDropped && browseEntrySelected(dialog))
         PostMessageA(dialog, WM_CHOOSER_BROWSE, 0, 0);
+}
+
+int droppedListWidth(int fieldWidth, int widestEntry, int room)
+{
+    if (widestEntry <= fieldWidth)
+        return fieldWidth;
+    return widestEntry < room ? widestEntry : (room > fieldWidth ? room : fieldWidth);
+}
+
+void FolderChooser::fitDroppedWidth(HWND dialog) const
+{
+    HWND chooser = GetDlgItem(dialog, IDC_FOLDER_CHOOSER);
+    RECT field;
+    if (!chooser || !GetWindowRect(chooser, &field))
+        return;
+    HDC dc = GetDC(chooser);
+    if (!dc)
+        return;
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(chooser, WM_GETFONT, 0, 0));
+    int count = (int)sendChooser(dialog, CB_GETCOUNT, 0, 0), widest = 0;
+    for (int i = 0; i < count; i++) {
+        wchar_t text[pathFieldSize + chooserLabelRoom];
+        LRESULT length = SendMessageW(chooser, CB_GETLBTEXTLEN, (WPARAM)i, 0);
+        SIZE size;
+        if (length < 0 || length >= (LRESULT)(sizeof text / sizeof *text) ||
+            SendMessageW(chooser, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text) < 0 ||
+            !GetTextExtentPoint32W(dc, text, (int)length, &size))
+            continue;
+        if (size.cx > widest)
+            widest = size.cx;
+    }
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(chooser, dc);
+    // The list's own margins round its text: the borders, a little space
+    // each side, and the scroll bar when the entries outgrow the list.
+    int margins = 2 * GetSystemMetrics(SM_CXBORDER) + 2 * (metrics.tmAveCharWidth / 2 + 1);
+    RECT list;
+    int itemHeight = (int)sendChooser(dialog, CB_GETITEMHEIGHT, 0, 0);
+    if (sendChooser(dialog, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&list) && itemHeight > 0 &&
+        count * itemHeight > list.bottom - list.top)
+        margins += GetSystemMetrics(SM_CXVSCROLL);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(chooser, MONITOR_DEFAULTTONEAREST), &monitor))
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+    int fieldWidth = field.right - field.left;
+    int width = droppedListWidth(fieldWidth, widest + margins, monitor.rcWork.right - field.left);
+    sendChooser(dialog, CB_SETDROPPEDWIDTH, (WPARAM)width, 0);
 }
 
 // The browse entry is always the last.

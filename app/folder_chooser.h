@@ -26,6 +26,11 @@ struct FolderChooser {
     // click or Enter on it in the dropped list, or the list closed on it),
     // never for an arrow key that merely moves the selection onto it.
     void notify(HWND dialog, int code);
+    // The dropped list as wide as its widest entry in the chooser's font,
+    // within the monitor's work area from the field's left edge; as wide as
+    // the field when every entry fits it. Made each time the list drops, so
+    // the place, the font and the entries are the current ones.
+    void fitDroppedWidth(HWND dialog) const;
     bool browseEntrySelected(HWND dialog) const;
     // The folder browser, modal: a folder picked is listed and selected, a
     // cancel selects the first entry.
@@ -56,6 +61,18 @@ bool chooserEntryText(char *field, size_t capacity, const FolderCandidate &candi
 // process's code page carries them, else English.
 enum { hostWordsRoom = 48, chooserLabelRoom = hostLabelSize + hostWordsRoom + 2 };
 bool chooserEntryDisplay(char *field, size_t capacity, const FolderCandidate &candidate);
+// The dropped list's width: the field's when the widest entry fits it,
+// else the entry's, but never past the room right of the field's left edge.
+int droppedListWidth(int fieldWidth, int widestEntry, int room);
+// How wide a text is drawn, in pixels.
+typedef int (*TextWidth)(const wchar_t *text, int length, const void *context);
+// The entry as it fits `room`: unchanged when it fits, else with "…" in
+// place of folders in the middle of its path. Its start (the host and the
+// drive or first folder) and its end (the maker's subfolder, and as many
+// folders before it as fit) stay; whole folders go before single characters
+// do, and the end is never the part cut.
+bool shortenEntry(wchar_t *field, size_t capacity, const wchar_t *entry, int room, TextWidth width,
+                  const void *context);
 bool finishBrowsedFolder(char *path, size_t capacity);
 // Whether the ANSI text of the browser's folder, converted with the code
 // page, names exactly the folder picked (`widePath`).

@@ -45,6 +45,8 @@ struct InstallerScreen {
     int startDpi;                           // the window's DPI when it was made
     int busyPercent = -1;                   // the bar's while a long install runs; -1: no bar
     bool chooserHadFocus = false;
+    // The chooser's selected entry whole, as readers are given its value.
+    wchar_t chooserValue[pathFieldSize + chooserLabelRoom];
 
     BitmapButton *installButton() const { return (BitmapButton *)buttonSlots[installSlot]; }
     int selectedSum() const;
@@ -616,6 +618,12 @@ static int screenItems(AccessItem *items, int capacity)
             item.state |= STATE_SYSTEM_FOCUSED;
         item.action = nullptr;
         item.description = nullptr;
+        item.value = nullptr;
+        int selected = (int)SendMessageW(chooser, CB_GETCURSEL, 0, 0);
+        LRESULT length = SendMessageW(chooser, CB_GETLBTEXTLEN, (WPARAM)selected, 0);
+        if (selected >= 0 && length >= 0 && length < (LRESULT)(sizeof screen.chooserValue / sizeof(wchar_t)) &&
+            SendMessageW(chooser, CB_GETLBTEXT, (WPARAM)selected, (LPARAM)screen.chooserValue) >= 0)
+            item.value = screen.chooserValue;
         item.control = nullptr;
         item.window = chooser;
     }

@@ -196,7 +196,10 @@ public:
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
     {
         *value = nullptr;
-        return isSelf(child) || item(child) ? S_FALSE : E_INVALIDARG;
+        if (isSelf(child))
+            return S_FALSE;
+        AccessItem *found = item(child);
+        return found ? textResult(found->value, value) : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
     {
@@ -504,6 +507,7 @@ void describeControl(const SkinControl *control, AccessItem &item)
     item.control = const_cast<SkinControl *>(control);
     item.window = nullptr;
     item.description = nullptr;
+    item.value = nullptr;
     long state = 0;
     if (!control->visible)
         state |= STATE_SYSTEM_INVISIBLE;
@@ -541,6 +545,7 @@ void describeText(HWND window, HFONT font, POINT at, const wchar_t *text, bool s
     item.state = STATE_SYSTEM_READONLY | (shown ? 0 : STATE_SYSTEM_INVISIBLE);
     item.action = nullptr;
     item.description = nullptr;
+    item.value = nullptr;
     item.control = nullptr;
     item.window = nullptr;
     SIZE extent = {};

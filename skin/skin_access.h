@@ -17,6 +17,7 @@ struct AccessItem {
     long state;            // STATE_SYSTEM_*
     const wchar_t *action;       // the default action's name, or none
     const wchar_t *description;  // read after the name and role, or none
+    const wchar_t *value;        // what the item holds (a chooser's whole entry), or none
     SkinControl *control;  // what the default action presses, or none
     HWND window;           // a child window with its own accessible object, or none
 };

@@ -107,6 +107,81 @@ TEST_F(Chooser, EntryThatWouldNotFitIsLeftOut)
     EXPECT_EQ(1, chooser.candidateCount);
 }
 
+// The widest entry's width in the chooser's font, in pixels.
+static int entryWidth(HWND chooser, const std::string &entry)
+{
+    HDC dc = GetDC(chooser);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(chooser, WM_GETFONT, 0, 0));
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, entry.c_str(), (int)entry.size(), &size);
+    SelectObject(dc, old);
+    ReleaseDC(chooser, dc);
+    return size.cx;
+}
+
+TEST(DroppedList, AsWideAsItsWidestEntryWithinTheRoom)
+{
+    struct Case {
+        int field, widest, room, expected;
+    } cases[] = {
+        {300, 120, 900, 300},  // every entry fits: the field's width, as always
+        {300, 300, 900, 300},
+        {300, 301, 900, 301},
+        {300, 640, 900, 640},
+        {300, 1400, 900, 900},  // bounded by the work area
+        {300, 1400, 200, 300},  // never narrower than the field
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.expected, droppedListWidth(c.field, c.widest, c.room)) << c.field << " " << c.widest << " " << c.room;
+}
+
+TEST_F(Chooser, DroppedListFitsTheWidestEntryInTheWorkArea)
+{
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(dialog, nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND box = GetDlgItem(dialog, IDC_FOLDER_CHOOSER);
+    RECT field;
+    GetWindowRect(box, &field);
+    const int fieldWidth = field.right - field.left, room = work.right - field.left;
+
+    // Short entries: the list keeps the field's width.
+    addCandidate("C:\\Short\\", 1);
+    chooser.fill(dialog, candidates, scratch, sizeof scratch);
+    chooser.notify(dialog, CBN_DROPDOWN);
+    EXPECT_EQ(fieldWidth, (int)SendMessageA(box, CB_GETDROPPEDWIDTH, 0, 0));
+
+    // A labelled entry of 200 characters, and one far wider than the screen.
+    struct Case {
+        size_t length;
+        bool widerThanTheScreen;
+    } cases[] = {{200, false}, {380, true}};
+    for (const Case &c : cases) {
+        SendMessageA(box, CB_RESETCONTENT, 0, 0);
+        candidates = CandidateList();
+        const std::string head = "C:\\Program Files\\Paint.NET\\Effects\\";
+        std::string path = head + std::string(c.length - head.size() - 10, 'e') + "\\";
+        addCandidate(path.c_str(), 1);
+        textCopy(candidates.entries[0].hostLabel, "Paint.NET");
+        chooser.fill(dialog, candidates, scratch, sizeof scratch);
+        ASSERT_EQ(2u, entries().size());
+        const std::string entry = entries()[0];
+        EXPECT_EQ("Paint.NET: " + path + "Tarnwick\\", entry);
+        chooser.notify(dialog, CBN_DROPDOWN);
+        int width = (int)SendMessageA(box, CB_GETDROPPEDWIDTH, 0, 0);
+        int text = entryWidth(box, entry);
+        SCOPED_TRACE(entry.size());
+        EXPECT_GT(text, fieldWidth);
+        EXPECT_LE(width, room);
+        if (width < room)
+            EXPECT_GT(width, text);  // the whole entry and its margins
+        if (c.widerThanTheScreen) {
+            EXPECT_GT(text, room);
+            EXPECT_EQ(room, width);
+        }
+    }
+}
+
 TEST_F(Chooser, BrowsedFolderIsInsertedOnceAndReplacedInPlace)
 {
     addCandidate("C:\\One\\", 1);
@@ -190,6 +265,42 @@ TEST_F(Chooser, BrowserOnlyForTheBrowseEntryChosenInTheDroppedList)
             chooser.notify(dialog, code);
         EXPECT_EQ(c.asked, browseAsked()) << c.name;
     }
+}
+
+// One unit a character: the room is the count of characters shown.
+static int characterCount(const wchar_t *, int length, const void *) { return length; }
+
+TEST(ShortenedEntry, FoldersInTheMiddleGiveWayToTheEllipsis)
+{
+    struct Case {
+        const wchar_t *entry;
+        int room;
+        const wchar_t *shown;
+    } cases[] = {
+        {L"C:\\Short\\Tarnwick\\", 40, L"C:\\Short\\Tarnwick\\"},
+        {L"C:\\Short\\Tarnwick\\", 18, L"C:\\Short\\Tarnwick\\"},
+        // The end first, folder by folder, then the start.
+        {L"Paint.NET: C:\\Program Files\\Paint.NET\\Effects\\Tarnwick\\", 40,
+         L"Paint.NET: C:\\\u2026\\Effects\\Tarnwick\\"},
+        {L"Paint.NET: C:\\Program Files\\Paint.NET\\Effects\\Tarnwick\\", 50,
+         L"Paint.NET: C:\\\u2026\\Paint.NET\\Effects\\Tarnwick\\"},
+        {L"Paint.NET: C:\\Program Files\\Paint.NET\\Effects\\Tarnwick\\", 25,
+         L"Paint.NET: C:\\\u2026\\Tarnwick\\"},
+        {L"C:\\A\\B\\Very Long Folder Name\\D\\Tarnwick\\", 24, L"C:\\A\\B\\\u2026\\D\\Tarnwick\\"},
+        // A network path keeps its host.
+        {L"\\\\host\\share\\Plug-Ins\\Filters\\Tarnwick\\", 28, L"\\\\host\\\u2026\\Filters\\Tarnwick\\"},
+        // No folder to drop: characters go from the middle, the end stays.
+        {L"C:\\Averyveryverylongfoldername\\", 20, L"C:\\\u2026ylongfoldername\\"},
+        {L"Photoshop 2025: C:\\Plug-ins\\Tarnwick\\", 30, L"Photoshop 2025: C:\\\u2026\\Tarnwick\\"},
+    };
+    for (const Case &c : cases) {
+        wchar_t shown[200];
+        ASSERT_TRUE(shortenEntry(shown, 200, c.entry, c.room, characterCount, nullptr));
+        EXPECT_STREQ(c.shown, shown) << c.room;
+        EXPECT_LE((int)wcslen(shown), c.room);
+    }
+    wchar_t small[8];
+    EXPECT_FALSE(shortenEntry(small, 8, L"C:\\Short\\Tarnwick\\", 40, characterCount, nullptr));
 }
 
 TEST(BrowsedFolder, EndsWithOneBackslash)

@@ -312,6 +312,80 @@ TEST_F(HostFoldersInstaller, VersionKeysNamedInTheChooser)
     EXPECT_EQ(1602u, installer.closeAndWait());
 }
 
+// A click of the left button at a point of the screen.
+static void clickAt(POINT at)
+{
+    SetCursorPos(at.x, at.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof *input);
+}
+
+// The chooser's dropped list: a window of its own on the installer's thread.
+static BOOL CALLBACK findDroppedList(HWND window, LPARAM found)
+{
+    char name[32] = "";
+    if (IsWindowVisible(window) && GetClassNameA(window, name, sizeof name) && !lstrcmpiA(name, "ComboLBox")) {
+        *(HWND *)found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A labelled entry of 200 characters: the dropped list is wider than the
+// field, as far as the work area lets it, and the window shown is that wide;
+// a reader is given the entry whole.
+TEST_F(HostFoldersInstaller, LongEntryWidensTheDroppedList)
+{
+    const std::string label = "Photoshop 2027: ";
+    std::string folder = base.sub("Plug-ins For Many Filters\\");
+    const size_t wanted = 200 - label.size() - strlen("Tarnwick\\") - strlen("\\Plug-ins\\");
+    ASSERT_LT(folder.size() + 10, wanted);
+    folder += std::string(wanted - folder.size(), 'f') + "\\Plug-ins";
+    ASSERT_TRUE(makeFolders(folder));
+    ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\210.0", "PluginPath", folder));
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(windowsPathOf(WIDTHS_SETUP_EXE_PATH)));
+    std::vector<std::string> entries = installer.chooserEntries();
+    ASSERT_GE(installer.selectedEntry(), 0);
+    const std::string entry = entries[installer.selectedEntry()];
+    EXPECT_EQ(label + target(folder), entry);
+    EXPECT_EQ(200u, entry.size());
+
+    // Readers are given the whole entry as the chooser's value.
+    ScreenReader reader;
+    ASSERT_TRUE(reader.open(installer.window()));
+    std::string value;
+    for (const ReaderItem &item : reader.items())
+        if (item.role == ROLE_SYSTEM_COMBOBOX)
+            value = item.value;
+    EXPECT_EQ(entry, value);
+
+    HWND chooser = installer.chooser();
+    RECT field;
+    GetWindowRect(chooser, &field);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(chooser, MONITOR_DEFAULTTONEAREST), &monitor));
+    clickAt(POINT{field.right - 6, (field.top + field.bottom) / 2});  // the drop button
+    ASSERT_TRUE(waitUntil([&] { return SendMessageA(chooser, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 20000));
+    HWND shown = nullptr;
+    EnumThreadWindows(GetWindowThreadProcessId(chooser, nullptr), findDroppedList, (LPARAM)&shown);
+    ASSERT_NE(nullptr, shown);
+    int dropped = (int)SendMessageA(chooser, CB_GETDROPPEDWIDTH, 0, 0);
+    RECT list;
+    GetWindowRect(shown, &list);
+    clickAt(POINT{field.right - 6, (field.top + field.bottom) / 2});
+    EXPECT_TRUE(waitUntil([&] { return SendMessageA(chooser, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 20000));
+    EXPECT_GT(dropped, field.right - field.left + 100);
+    EXPECT_LE(dropped, monitor.rcWork.right - field.left);
+    EXPECT_EQ(dropped, list.right - list.left);
+    EXPECT_LE(list.right, monitor.rcWork.right);
+    EXPECT_EQ(1602u, installer.closeAndWait());
+}
+
 // An installer of no plug-in image lists what it always did, without names.
 TEST_F(HostFoldersInstaller, DemoInstallerListsWhatItAlwaysDid)
 {

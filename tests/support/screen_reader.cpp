@@ -92,6 +92,9 @@ std::vector<ReaderItem> ScreenReader::items()
         text = nullptr;
         if (root_->get_accDescription(id, &text) == S_OK)
             item.description = narrow(text);
+        text = nullptr;
+        if (root_->get_accValue(id, &text) == S_OK)
+            item.value = narrow(text);
         IDispatch *object = nullptr;
         if (root_->get_accChild(id, &object) == S_OK && object) {
             item.ownObject = true;

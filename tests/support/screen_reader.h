@@ -15,6 +15,7 @@ struct ReaderItem {
     RECT location = {};  // screen coordinates
     std::string action;
     std::string description;
+    std::string value;
     bool ownObject = false;  // the child has an accessible object of its own (a window)
     bool shown() const { return !(state & STATE_SYSTEM_INVISIBLE); }
 };
