@@ -328,25 +328,30 @@ void placeInstallerScreen(HWND dialog)
     centreOnItsMonitor(dialog);
 }
 
-// The chooser's font at another DPI: the dialog's own font, of the height
-// it has at the DPI the window was made at, scaled to the new one.
+// The chooser's font at another DPI: the dialog's own font, at the height
+// the dialog manager gives its points at that DPI (as at a start there), so
+// that the chooser lays out its field and items as it would at that start.
 static HFONT chooserFont;
 
 static void rescaleChooserFont(HWND dialog, int fromDpi, int toDpi)
 {
     static LOGFONTW made;
-    static int madeDpi;
-    if (!madeDpi) {
+    static int madePoints;
+    if (!madePoints) {
         HFONT own = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
-        if (!own || !GetObjectW(own, sizeof made, &made))
+        if (!own || !GetObjectW(own, sizeof made, &made) || fromDpi <= 0)
             return;
-        madeDpi = fromDpi;
+        int height = made.lfHeight < 0 ? -made.lfHeight : made.lfHeight;
+        madePoints = MulDiv(height, 72, fromDpi);
+        if (madePoints <= 0)
+            return;
     }
     LOGFONTW font = made;
-    font.lfHeight = MulDiv(made.lfHeight, toDpi, madeDpi);
+    font.lfHeight = -MulDiv(madePoints, toDpi, 72);
     HFONT scaled = CreateFontIndirectW(&font);
     if (!scaled)
         return;
+    // The chooser measures its field and items from the font it is given.
     SendDlgItemMessageW(dialog, IDC_FOLDER_CHOOSER, WM_SETFONT, (WPARAM)scaled, TRUE);
     if (chooserFont)
         DeleteObject(chooserFont);
