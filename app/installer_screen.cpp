@@ -117,12 +117,25 @@ template <size_t N> static void wideCopyInto(wchar_t (&field)[N], const wchar_t 
 }
 
 // The scale the screen is drawn at for a DPI: never above the largest set
-// the installer carries, so an installer of 1x pictures alone stays as it was.
-static int screenPercent(HINSTANCE instance, int dpi)
+// the installer carries, so an installer of 1x pictures alone stays as it
+// was; and never so large that the window would not fit the work area of
+// `monitor` (none: not looked at).
+static int screenPercent(HINSTANCE instance, int dpi, HWND dialog, HMONITOR monitor)
 {
     int carried[knownScaleCount];
     int count = carriedPictureSets(instance, carried);
-    return layoutPercent(percentOfDpi(dpi), carried, count);
+    int percent = layoutPercent(percentOfDpi(dpi), carried, count);
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    PictureSize one;
+    if (!monitor || !GetMonitorInfoA(monitor, &info) || !pictureOneSize(instance, IDB_BACKGROUND, one))
+        return percent;
+    RECT outer, client;
+    GetWindowRect(dialog, &outer);
+    GetClientRect(dialog, &client);
+    PictureSize room = {(int)(info.rcWork.right - info.rcWork.left) - ((outer.right - outer.left) - client.right),
+                        (int)(info.rcWork.bottom - info.rcWork.top) - ((outer.bottom - outer.top) - client.bottom)};
+    return fittingPercent(percent, carried, count, one, room);
 }
 
 // The screen's pictures, the background first: a way to draw is taken when
@@ -215,7 +228,10 @@ bool initInstallerScreen(HWND dialog)
     // Held until the background and the controls share them.
     PictureSetHold pictures;
     PictureChoice choice;
-    if (!holdScreenPictures(pictures, screenPercent(skinSurface.instance, screen.startDpi), nullptr, choice)) {
+    if (!holdScreenPictures(pictures,
+                            screenPercent(skinSurface.instance, screen.startDpi, dialog,
+                                          MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST)),
+                            nullptr, choice)) {
         ReleaseDC(dialog, skinSurface.windowDC);
         skinSurface.windowDC = nullptr;
         return false;
@@ -316,25 +332,30 @@ void placeInstallerScreen(HWND dialog)
     centreOnItsMonitor(dialog);
 }
 
-// The chooser's font at another DPI: the dialog's own font, of the height
-// it has at the DPI the window was made at, scaled to the new one.
+// The chooser's font at another DPI: the dialog's own font, at the height
+// the dialog manager gives its points at that DPI (as at a start there), so
+// that the chooser lays out its field and items as it would at that start.
 static HFONT chooserFont;
 
 static void rescaleChooserFont(HWND dialog, int fromDpi, int toDpi)
 {
     static LOGFONTW made;
-    static int madeDpi;
-    if (!madeDpi) {
+    static int madePoints;
+    if (!madePoints) {
         HFONT own = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
-        if (!own || !GetObjectW(own, sizeof made, &made))
+        if (!own || !GetObjectW(own, sizeof made, &made) || fromDpi <= 0)
             return;
-        madeDpi = fromDpi;
+        int height = made.lfHeight < 0 ? -made.lfHeight : made.lfHeight;
+        madePoints = MulDiv(height, 72, fromDpi);
+        if (madePoints <= 0)
+            return;
     }
     LOGFONTW font = made;
-    font.lfHeight = MulDiv(made.lfHeight, toDpi, madeDpi);
+    font.lfHeight = -MulDiv(madePoints, toDpi, 72);
     HFONT scaled = CreateFontIndirectW(&font);
     if (!scaled)
         return;
+    // The chooser measures its field and items from the font it is given.
     SendDlgItemMessageW(dialog, IDC_FOLDER_CHOOSER, WM_SETFONT, (WPARAM)scaled, TRUE);
     if (chooserFont)
         DeleteObject(chooserFont);
@@ -375,7 +396,8 @@ void rescaleInstallerScreen(HWND dialog, int dpi, const RECT *suggested)
     // worst the screen stays as it is drawn now, never without a background.
     PictureSetHold pictures;
     PictureChoice current = {skinSurface.pictureSet, skinSurface.percent}, choice = current;
-    holdScreenPictures(pictures, screenPercent(skinSurface.instance, dpi), &current, choice);
+    HMONITOR monitor = MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST);
+    holdScreenPictures(pictures, screenPercent(skinSurface.instance, dpi, dialog, monitor), &current, choice);
     screen.skin->rescale(dialog, choice, IDB_BACKGROUND, IDCUR_HAND);
     int width = skinSurface.background ? skinSurface.background->width : 0;
     int height = skinSurface.background ? skinSurface.background->height : 0;

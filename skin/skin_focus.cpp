@@ -116,6 +116,11 @@ bool SkinFocus::markRect(RECT &rect) const
         else if (other.bottom <= own.top)
             rect.top = other.bottom;
     }
+    // A control at the window's edge: the mark keeps inside the window, or
+    // the edge would cut its side off.
+    RECT client;
+    if (owner && GetClientRect(owner, &client))
+        IntersectRect(&rect, &rect, &client);
     return !IsRectEmpty(&rect);
 }
 

@@ -49,7 +49,7 @@ struct SkinFocus {
     // In the paint cycle, after everything else, clipped to the painted area.
     void drawMark(HDC dc, const RECT &painted) const;
     // Two pixels round the focused control, but never over another control
-    // that can take the focus.
+    // that can take the focus, and never past the window's edge.
     bool markRect(RECT &rect) const;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -23,6 +23,22 @@ int layoutPercent(int percent, const int *carried, int count)
     return percent < largest ? percent : largest;
 }
 
+static bool fitsAt(PictureSize one, PictureSize room, int percent)
+{
+    return scaleLength(one.width, percent) <= room.width && scaleLength(one.height, percent) <= room.height;
+}
+
+int fittingPercent(int percent, const int *carried, int count, PictureSize one, PictureSize room)
+{
+    if (percent <= 100 || fitsAt(one, room, percent))
+        return percent;
+    int best = 100;
+    for (int i = 0; i < count; i++)
+        if (carried[i] > best && carried[i] < percent && fitsAt(one, room, carried[i]))
+            best = carried[i];
+    return best;
+}
+
 int pictureSetFor(int percent, const int *carried, int count)
 {
     int best = 0;

@@ -18,6 +18,14 @@ int percentOfDpi(int dpi);
 // carried set (a larger picture would only be the largest one enlarged).
 int layoutPercent(int percent, const int *carried, int count);
 
+struct PictureSize;
+
+// The scale a window of `one` (its 1x size) is drawn at in `room` (its
+// monitor's work area less the window's frame): `percent` where it fits
+// there, else the largest carried scale below it that fits; 1x when none
+// does (nothing is drawn smaller than the artwork).
+int fittingPercent(int percent, const int *carried, int count, PictureSize one, PictureSize room);
+
 // The carried set to draw at the scale from: that scale's own, else the
 // nearest larger one (to be scaled down). 100 when none is larger.
 int pictureSetFor(int percent, const int *carried, int count);

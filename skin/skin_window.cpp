@@ -28,20 +28,23 @@ void SkinSurface::tileBackground(HDC dc, const RECT &area) const
         background->tile(dc, area.left, area.top, area.right, area.bottom);
 }
 
-// The hand of the scale's set; a scale between sets takes the larger set's,
-// made smaller by the system. At 1x the shared cursor, as always.
+// The hand of the scale's set, at the scale's size; a scale between sets
+// takes the larger set's, made smaller by the system. At 1x the shared
+// cursor, as always, where the system's cursors are of the 1x size: where
+// they are not (a system of a higher DPI), it would come at theirs.
 static bool handShared = true;
+enum { handOneSize = 32 };
 
 static HCURSOR loadHandCursor(HINSTANCE instance, unsigned cursorId, int percent)
 {
-    handShared = percent == 100;
+    handShared = percent == 100 && GetSystemMetrics(SM_CXCURSOR) == handOneSize;
     if (handShared)
         return LoadCursorA(instance, MAKEINTRESOURCEA(cursorId));
     int carried[knownScaleCount];
     int set = pictureSetFor(percent, carried, carriedPictureSets(instance, carried));
-    int size = scaleLength(32, percent);
-    HCURSOR cursor = (HCURSOR)LoadImageA(instance, MAKEINTRESOURCEA(SCALED_PICTURE_ID(cursorId, set)), IMAGE_CURSOR,
-                                         set == percent ? 0 : size, set == percent ? 0 : size, 0);
+    int size = scaleLength(handOneSize, percent);
+    HCURSOR cursor =
+        (HCURSOR)LoadImageA(instance, MAKEINTRESOURCEA(SCALED_PICTURE_ID(cursorId, set)), IMAGE_CURSOR, size, size, 0);
     if (!cursor) {
         handShared = true;
         cursor = LoadCursorA(instance, MAKEINTRESOURCEA(cursorId));

@@ -5,10 +5,16 @@
 // the window is then told of a DPI change (WM_DPICHANGED, with a suggested
 // rectangle) and checked again at that scale. With an installer that does
 // not carry the scale's set, the pictures are its larger set's made smaller.
+// After the change the window is told that its DPI is the first again: the
+// folder chooser's drop button, field and items and the hand cursor must be
+// a native start's, and at the second scale as a native start at that DPI
+// left them in FIGURES (when that case ran before). The focus mark round
+// Install and Exit is checked last, its bottom edge inside the window.
 // Prints what it measured. Run by dpi_screen_test.sh at each DPI.
-// usage: dpi_screen_check DPI PERCENT [NEW_PERCENT|-] [INSTALLER]
+// usage: dpi_screen_check FIGURES DPI PERCENT [NEW_PERCENT|-] [INSTALLER]
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
+#include "skin/skin_window.h"
 #include "support/installer_driver.h"
 #include "support/screen_reader.h"
 #include <stdio.h>
@@ -169,10 +175,134 @@ std::string rectText(const RECT &r)
     return text;
 }
 
+// The folder chooser's parts as the system lays them out, and the hand
+// cursor's size: what a native start at a DPI leaves them at. The drop
+// button is measured in pixels (its layout cannot be asked for across
+// processes): along the chooser's middle row, from its right edge to the
+// line of the frame's colour that parts it from the field, which is plain
+// field from there on for longer than the chooser is high.
+struct ChooserFigures {
+    int button = 0, window = 0, item = 0, selection = 0, hand = 0;
+
+    bool operator==(const ChooserFigures &o) const
+    {
+        return button == o.button && window == o.window && item == o.item && selection == o.selection &&
+               hand == o.hand;
+    }
+    std::string text() const
+    {
+        char t[160];
+        snprintf(t, sizeof t, "drop button %d columns, %d high, items %d, selection %d, hand %d", button, window,
+                 item, selection, hand);
+        return t;
+    }
+};
+
+ChooserFigures chooserFigures(HWND window)
+{
+    ChooserFigures f;
+    HWND chooser = GetDlgItem(window, IDC_FOLDER_CHOOSER);
+    RECT frame, client;
+    GetWindowRect(chooser, &frame);
+    GetClientRect(chooser, &client);
+    // Painted now, by the installer's thread, then read from the window.
+    RedrawWindow(chooser, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Pixels shown = readWindow(window);
+    POINT corner = {0, 0};
+    MapWindowPoints(chooser, window, &corner, 1);
+    COLORREF field = GetSysColor(COLOR_WINDOW);
+    int right = corner.x + client.right - 1, y = corner.y + client.bottom / 2, plain = 0;
+    if (right < shown.width && y < shown.height) {
+        COLORREF frameColour = shown(right, y);
+        for (int x = right - 1; x >= corner.x && plain < client.bottom; x--) {
+            plain = shown(x, y) == field ? plain + 1 : 0;
+            if (shown(x, y) == frameColour)
+                f.button = right - x;
+        }
+    }
+    f.window = frame.bottom - frame.top;
+    f.item = (int)SendMessageA(chooser, CB_GETITEMHEIGHT, 0, 0);
+    f.selection = (int)SendMessageA(chooser, CB_GETITEMHEIGHT, (WPARAM)-1, 0);
+    check(f.button > 0 && f.button < client.right / 2, "the folder chooser's drop button is found in its pixels");
+    return f;
+}
+
+// The skin's hand cursor after each scale in turn, as the installer's
+// changes of DPI make it (the first as its start does), in pixels: a cursor
+// lies in the process that made it, so the skin is run here, on the
+// installer's own image, as the installer runs it.
+std::vector<int> handSizes(HMODULE image, const std::vector<int> &percents)
+{
+    std::vector<int> sizes;
+    // Aware of each monitor's DPI, as the installer's manifest makes it.
+    typedef HANDLE(WINAPI * SetAwareness)(HANDLE);
+    FARPROC found = GetProcAddress(GetModuleHandleA("user32.dll"), "SetThreadDpiAwarenessContext");
+    if (found)
+        ((SetAwareness)(void *)found)((HANDLE)(INT_PTR)-4);  // per monitor, version 2
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    int carried[knownScaleCount];
+    int count = carriedPictureSets(image, carried);
+    SkinSurface surface;
+    surface.percent = percents[0];
+    SkinWindow skin(&surface, image);
+    for (size_t i = 0; i < percents.size(); i++) {
+        PictureChoice choice = {pictureSetFor(percents[i], carried, count), percents[i]};
+        if (i == 0)
+            skin.attach(window, IDB_BACKGROUND, IDCUR_HAND, nullptr);
+        else
+            skin.rescale(window, choice, IDB_BACKGROUND, IDCUR_HAND);
+        ICONINFO icon = {};
+        BITMAP mask = {};
+        int size = 0;
+        if (handCursor && GetIconInfo(handCursor, &icon)) {
+            if (GetObjectA(icon.hbmMask, sizeof mask, &mask))
+                size = mask.bmWidth;
+            DeleteObject(icon.hbmMask);
+            if (icon.hbmColor)
+                DeleteObject(icon.hbmColor);
+        }
+        sizes.push_back(size);
+    }
+    skin.release();
+    DestroyWindow(window);
+    return sizes;
+}
+
+// The figures a native start left for a scale; false when none did.
+bool readFigures(const std::string &file, ChooserFigures &f)
+{
+    FILE *in = fopen(file.c_str(), "r");
+    if (!in)
+        return false;
+    bool read = fscanf(in, "%d %d %d %d %d", &f.button, &f.window, &f.item, &f.selection, &f.hand) == 5;
+    fclose(in);
+    return read;
+}
+
+void writeFigures(const std::string &file, const ChooserFigures &f)
+{
+    FILE *out = fopen(file.c_str(), "w");
+    check(out != nullptr, "the figures are written to " + file);
+    if (!out)
+        return;
+    fprintf(out, "%d %d %d %d %d\n", f.button, f.window, f.item, f.selection, f.hand);
+    fclose(out);
+}
+
+// The pixels of the row that differ between two readings of the window,
+// from column `left` to `right` (exclusive).
+int changedInRow(const Pixels &now, const Pixels &before, int y, int left, int right)
+{
+    int count = 0;
+    for (int x = left; x < right; x++)
+        count += x >= 0 && x < now.width && y >= 0 && y < now.height && now(x, y) != before(x, y);
+    return count;
+}
+
 // Everything on the screen at one scale. The lengths are the 1x layout's,
 // each rounded at the scale as the artwork is. Gives the folder chooser's
 // height, which follows its font.
-int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
+int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks, ChooserFigures *figures = nullptr)
 {
     auto s = [percent](int n) { return (n * percent + 50) / 100; };
     std::string at = " at " + std::to_string(percent) + "%";
@@ -313,7 +443,36 @@ int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
           "Install pressed at its centre" + at);
     SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1, 1));
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    if (figures)
+        *figures = chooserFigures(window);
     if (finalClicks) {
+        // The focus mark, shown once a key is used: round Install, where
+        // the focus starts, then round Exit, its bottom edge inside the
+        // window even where the button stands near the window's edge.
+        HWND holder = GetDlgItem(window, IDC_SKIN_FOCUS);
+        Pixels unmarked = readWindow(window);
+        struct {
+            const char *name;
+            RECT own;
+            UINT key;
+        } marks[] = {{"Install", installRect, VK_SHIFT}, {"Exit", exitRect, VK_TAB}};
+        for (auto &m : marks) {
+            RECT mark = m.own, inside = {0, 0, w, h};
+            InflateRect(&mark, s(2), s(2));
+            IntersectRect(&mark, &mark, &inside);
+            // The side towards the other button stops short of it.
+            int left = mark.left + s(2), right = mark.right - s(2), bottom = mark.bottom - 1;
+            SendMessageA(holder, WM_KEYDOWN, m.key, 1);
+            SendMessageA(holder, WM_KEYUP, m.key, 0xC0000001);
+            Pixels marked = windowPixels(window, [&](const Pixels &p) {
+                return p.width == w && changedInRow(p, unmarked, bottom, left, right) >= (right - left) / 3;
+            });
+            int changed = changedInRow(marked, unmarked, bottom, left, right);
+            printf("focus mark round %s%s: %d of %d pixels of its bottom edge (row %d) drawn\n", m.name, at.c_str(),
+                   changed, right - left, bottom);
+            check(bottom < h && changed >= (right - left) / 3,
+                  std::string("the focus mark round ") + m.name + " has its bottom edge in the window" + at);
+        }
         // Exit, clicked at its centre, closes the window.
         click({exitAt.x + exit.width / 2, exitAt.y + exit.height / 2});
         check(waitUntil([&] { return !IsWindow(window); }, 10000), "a click at Exit's centre closes" + at);
@@ -321,13 +480,35 @@ int checkScreen(HWND window, HMODULE image, int percent, bool finalClicks)
     return chooser.bottom - chooser.top;
 }
 
+// Tells the window that its DPI became `newDpi`, with the rectangle the
+// system would suggest, which lies in the installer's memory as the
+// system's would; the window must stay where that rectangle starts.
+void changeDpi(InstallerDriver &installer, HWND window, int fromDpi, int newDpi)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    RECT suggested = {frame.left, frame.top, frame.left + MulDiv(frame.right - frame.left, newDpi, fromDpi),
+                      frame.top + MulDiv(frame.bottom - frame.top, newDpi, fromDpi)};
+    HANDLE process = installer.program().info.hProcess;
+    void *there = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    check(there && WriteProcessMemory(process, there, &suggested, sizeof suggested, nullptr),
+          "the suggested rectangle is written into the installer");
+    SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), (LPARAM)there);
+    RECT moved;
+    GetWindowRect(window, &moved);
+    check(moved.left == suggested.left && moved.top == suggested.top,
+          "the window stays where the suggested rectangle starts, " + rectText(moved));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    int wantDpi = argc > 2 ? atoi(argv[1]) : 0, percent = argc > 2 ? atoi(argv[2]) : 0;
-    int newPercent = argc > 3 ? atoi(argv[3]) : 0;
-    std::string exe = argc > 4 ? windowsPathOf(argv[4]) : setupExePath();
+    std::string figuresDir = argc > 3 ? windowsPathOf(argv[1]) : std::string();
+    int wantDpi = argc > 3 ? atoi(argv[2]) : 0, percent = argc > 3 ? atoi(argv[3]) : 0;
+    int newPercent = argc > 4 ? atoi(argv[4]) : 0;
+    bool product = argc <= 5;
+    std::string exe = product ? setupExePath() : windowsPathOf(argv[5]);
     HDC screen = GetDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -345,31 +526,51 @@ int main(int argc, char **argv)
     carried = image && (FindResourceA(image, background, MAKEINTRESOURCEA(PICTURE_PACKED_TYPE)) ||
                         FindResourceA(image, background, RT_BITMAP));
     printf("%s carries the %d%% set: %s\n", exe.c_str(), percent, carried ? "yes" : "no, made smaller");
-    check(carried == (argc <= 4), "the installer carries the set exactly when it is the product");
-    int chooserHeight = checkScreen(window, image, percent, !newPercent);
+    check(carried == product, "the installer carries the set exactly when it is the product");
+    ChooserFigures native;
+    int chooserHeight = checkScreen(window, image, percent, !newPercent, &native);
+    std::vector<int> percents = {percent};
+    if (newPercent) {
+        percents.push_back(newPercent);
+        percents.push_back(percent);
+    }
+    std::vector<int> hands = handSizes(image, percents);
+    native.hand = hands[0];
+    printf("native start at %d%%: %s\n", percent, native.text().c_str());
+    check(native.hand == (32 * percent + 50) / 100, "the hand cursor is of the scale at start");
+    auto figuresFile = [&](int p) { return figuresDir + "\\native-" + std::to_string(p) + ".txt"; };
+    if (product)
+        writeFigures(figuresFile(percent), native);
     if (newPercent && !failures) {
-        // The suggested rectangle lies in the installer's memory, as the
-        // system's would.
-        RECT frame;
-        GetWindowRect(window, &frame);
         int newDpi = newPercent * 96 / 100;
-        RECT suggested = {frame.left, frame.top, frame.left + MulDiv(frame.right - frame.left, newDpi, dpi),
-                          frame.top + MulDiv(frame.bottom - frame.top, newDpi, dpi)};
-        HANDLE process = installer.program().info.hProcess;
-        void *there = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        check(there && WriteProcessMemory(process, there, &suggested, sizeof suggested, nullptr),
-              "the suggested rectangle is written into the installer");
-        SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), (LPARAM)there);
-        RECT moved;
-        GetWindowRect(window, &moved);
-        check(moved.left == suggested.left && moved.top == suggested.top,
-              "the window stays where the suggested rectangle starts, " + rectText(moved));
-        RECT chooser;
-        GetWindowRect(GetDlgItem(window, IDC_FOLDER_CHOOSER), &chooser);
-        int newHeight = chooser.bottom - chooser.top;
-        printf("folder chooser %d pixels high at %d%%, %d at %d%%\n", chooserHeight, percent, newHeight, newPercent);
-        check(newHeight > chooserHeight, "the folder chooser's font grows with the DPI");
-        checkScreen(window, image, newPercent, true);
+        changeDpi(installer, window, dpi, newDpi);
+        ChooserFigures changed = chooserFigures(window);
+        changed.hand = hands[1];
+        printf("after the change to %d%%: %s\n", newPercent, changed.text().c_str());
+        printf("folder chooser %d pixels high at %d%%, %d at %d%%\n", chooserHeight, percent, changed.window,
+               newPercent);
+        check(newPercent > percent ? changed.window > chooserHeight : changed.window < chooserHeight,
+              "the folder chooser's font follows the DPI");
+        check(changed.hand == (32 * newPercent + 50) / 100, "the hand cursor is of the new scale");
+        // The drop button's width is the system's scroll bar width, which a
+        // window of its own DPI cannot change: it is compared only back at
+        // the DPI the window started at.
+        ChooserFigures there;
+        if (readFigures(figuresFile(newPercent), there)) {
+            printf("native start at %d%%: %s\n", newPercent, there.text().c_str());
+            check(changed.window == there.window && changed.item == there.item &&
+                      changed.selection == there.selection && changed.hand == there.hand,
+                  "the folder chooser's field and items and the hand cursor are a native start's at " +
+                      std::to_string(newPercent) + "%");
+        }
+        checkScreen(window, image, newPercent, false);
+        changeDpi(installer, window, newDpi, dpi);
+        ChooserFigures back = chooserFigures(window);
+        back.hand = hands[2];
+        printf("back at %d%%: %s\n", percent, back.text().c_str());
+        check(back == native, "back at " + std::to_string(percent) + "%, the folder chooser and the hand cursor are "
+                              "the native start's: " + back.text());
+        checkScreen(window, image, percent, true);
     }
     if (IsWindow(window))
         installer.closeAndWait();

@@ -11,9 +11,11 @@ width=("$@")
 prefix=$work/prefix
 mkdir -p "$work"
 failed=0
-# DPI, screen, and the background's size at the DPI's scale (a window wider
-# than the screen at 144).
-for case in "120 640x480 625 365" "144 640x480 750 438" "192 1024x768 1000 584"; do
+# DPI, screen, and the background's size at the scale it is drawn at: the
+# DPI's own, or, where the window would not fit the screen at it, the
+# largest carried scale at which it does (125 % at 144 DPI on 640 x 480,
+# 200 % at 240 DPI on 1024 x 768).
+for case in "120 640x480 625 365" "144 640x480 625 365" "192 1024x768 1000 584" "240 1024x768 1000 584"; do
     set -- $case
     dpi=$1 size=$2 background="$3 $4"
     echo "== $dpi DPI on $size"

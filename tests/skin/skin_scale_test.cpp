@@ -47,6 +47,27 @@ TEST(SkinScale, SetChosenAtOrAboveTheScale)
     }
 }
 
+// A window too large for its work area at the scale is drawn at the
+// largest carried scale below it that fits, never below 1x.
+TEST(SkinScale, WindowFitsItsWorkArea)
+{
+    const int all[] = {100, 125, 150, 200, 250}, shuffled[] = {200, 100, 250, 125, 150}, twoSets[] = {100, 200};
+    const PictureSize one = {500, 292};
+    const struct {
+        const int *carried;
+        int count;
+        int percent, width, height, fitting;
+    } cases[] = {
+        {all, 5, 150, 640, 480, 125},    {all, 5, 150, 750, 438, 150},    {all, 5, 150, 749, 438, 125},
+        {all, 5, 150, 750, 437, 125},    {shuffled, 5, 250, 1024, 768, 200}, {all, 5, 250, 1280, 1024, 250},
+        {all, 5, 175, 800, 600, 150},    {twoSets, 2, 200, 640, 480, 100}, {all, 5, 125, 320, 200, 100},
+        {all, 5, 100, 320, 200, 100},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(c.fitting, fittingPercent(c.percent, c.carried, c.count, one, {c.width, c.height}))
+            << c.percent << " in " << c.width << " x " << c.height;
+}
+
 // The ways to draw when sets cannot be had: the scale's own set (or the next
 // larger), each larger one made smaller, nearest first, then each smaller
 // one at its own scale, largest first, down to 1x; whatever the order the
