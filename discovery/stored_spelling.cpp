@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <string.h>
 
+// "C:\\": a drive letter has no stored case.
+static const size_t driveRootLength = 3;
+
 bool storedNameFits(const char *proposed, size_t length, const char *stored)
 {
     return strlen(stored) == length && sameNameIgnoringCase(proposed, length, stored, length);
@@ -40,7 +43,7 @@ size_t spellAsStored(char *text, size_t capacity)
         return 0;
     size_t existing = 0;
     // One lookup a component: at most one for each byte of the field.
-    for (size_t start = 3; start < length;) {
+    for (size_t start = driveRootLength; start < length;) {
         size_t end = start;
         while (end < length && text[end] != '\\')
             end++;
@@ -64,6 +67,8 @@ bool spelledFolderText(char *field, size_t capacity, const char *canonical, cons
         existing = length;
     if (existing > strlen(spelled) || !sameNameIgnoringCase(canonical, existing, spelled, existing))
         return false;
-    memcpy(field, spelled, existing);
+    // The drive letter is the canonical text's capital, as Explorer shows it.
+    if (existing > driveRootLength)
+        memcpy(field + driveRootLength, spelled + driveRootLength, existing - driveRootLength);
     return true;
 }

@@ -20,8 +20,8 @@ bool storedNameFits(const char *proposed, size_t length, const char *stored);
 size_t spellAsStored(char *text, size_t capacity);
 
 // The text an entry shows: the canonical folder, whose first `existing`
-// bytes (within the canonical text) are taken from `spelled`, the same path
-// as stored. The canonical text is the spelled one in other case and cut
+// bytes (within the canonical text) but the drive letter's are taken from
+// `spelled`, the same path as stored. The canonical text is the spelled one in other case and cut
 // back at a component, so the two agree byte for byte but for case. False
 // when they do not (the field then holds the canonical text) or it does
 // not fit.

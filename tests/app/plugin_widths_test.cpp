@@ -368,15 +368,17 @@ TEST_F(SpelledFolders, PluginInstallerShowsFoldersAsStoredAndEachOnce)
         std::vector<std::string> entries = installer.chooserEntries();
         EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), effects));
         int spelledEither = 0;
+        std::string all;
         for (int i = 0; i < (int)entries.size(); i++) {
             if (lowerCopy(entries[i]).find(lowerCopy(filters)) != std::string::npos)
                 spelledEither++;
-            size_t at = entries[i].find(": ");
-            if (at != std::string::npos && entries[i].substr(at + 2) == filters)
+            if (entries[i].size() >= filters.size() &&
+                entries[i].compare(entries[i].size() - filters.size(), filters.size(), filters) == 0)
                 filtersEntry = i;
+            all += "\n  " + entries[i];
         }
-        EXPECT_EQ(1, spelledEither);
-        ASSERT_GE(filtersEntry, 0);
+        EXPECT_EQ(1, spelledEither) << all;
+        ASSERT_GE(filtersEntry, 0) << filters << " among:" << all;
         entry = entries[filtersEntry];
         EXPECT_EQ(1602u, installer.closeAndWait());
     }

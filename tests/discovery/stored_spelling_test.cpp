@@ -35,6 +35,8 @@ TEST(StoredSpelling, TheEntryTakesTheStoredCaseOfTheExistingPartOnly)
         // The canonical text is cut back before the maker's folder.
         {"C:\\Filtros8Bf\\", "C:\\Filtros8bf\\TARNWICK\\", 23, "C:\\Filtros8bf\\", true},
         {"C:\\Foo\\", "C:\\Foo\\", 0, "C:\\Foo\\", true},
+        // The drive letter keeps its capital, whatever the proposal's case.
+        {"C:\\Program Files\\", "c:\\program files\\", 17, "C:\\program files\\", true},
         // Texts that do not line up leave the canonical one.
         {"C:\\Foo\\Bar\\", "C:\\Other\\Bar\\", 13, "C:\\Foo\\Bar\\", false},
         {"C:\\Foo\\Bar\\", "C:\\Fo", 6, "C:\\Foo\\Bar\\", false},
