@@ -83,6 +83,7 @@ int dropAccountFolders(CandidateList &list, const AccountFolders &account,
         free.hostLabel[0] = 0;
         free.allVersions = false;
         free.createdOnInstall = false;
+        free.spelledPath[0] = 0;
     }
     return gone;
 }

@@ -39,8 +39,10 @@ bool chooserEntryDisplay(char *field, size_t capacity, const FolderCandidate &ca
     field[0] = 0;
     if (candidate.hostLabel[0] && !(hostLabelShown(field, capacity, candidate) && textAppend(field, capacity, ": ")))
         return false;
-    char entry[pathFieldSize];
-    return chooserEntryText(entry, sizeof entry, candidate) && textAppend(field, capacity, entry);
+    // As the file system spells it where the candidate knows that; the
+    // install still goes by chooserEntryText, the same folder.
+    return textAppend(field, capacity, candidate.shownPath()) &&
+           (!candidate.appendMakerFolder || textAppend(field, capacity, makerFolderName));
 }
 
 static const wchar_t ellipsis = 0x2026;

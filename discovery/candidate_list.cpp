@@ -1,6 +1,7 @@
 #include "candidate_list.h"
 #include "base/wide_text.h"
 #include "path_text.h"
+#include "stored_spelling.h"
 #include "base/image_width.h"
 #include "base/text_field.h"
 #include <windows.h>
@@ -18,6 +19,7 @@ void CandidateList::reset()
         entry.hostLabel[0] = 0;
         entry.allVersions = false;
         entry.createdOnInstall = false;
+        entry.spelledPath[0] = 0;
     }
 }
 
@@ -104,6 +106,10 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
         !(missing ? !lostInConversion(folder, folderCapacity) : probeExistingFolder(folder, folderCapacity)) ||
         !resolvePathSegments(folder, folderCapacity) || textLength(folder, folderCapacity) <= 3)
         return;
+    // The stored spelling is read before the text loses its case; the
+    // canonical text below keeps its bytes but for case, so the two line up.
+    char spelled[pathFieldSize] = "";
+    size_t existing = pluginWidths && textCopy(spelled, folder) ? spellAsStored(spelled, sizeof spelled) : 0;
     lowerAscii(folder);
     if (host && host->fromFootprint)
         cutTrailingMakerFolder(folder, makerName);
@@ -140,6 +146,8 @@ void CandidateList::add(char *folder, size_t folderCapacity, int editorWidth, co
     textCopy(entries[used].hostLabel, host ? host->label : "");
     entries[used].allVersions = host && host->allVersions;
     entries[used].createdOnInstall = missing;
+    if (!existing || !spelledFolderText(entries[used].spelledPath, pathFieldSize, folder, spelled, existing))
+        entries[used].spelledPath[0] = 0;
 }
 
 unsigned CandidateList::imagesFor(const FolderCandidate *candidate) const

@@ -21,6 +21,10 @@ struct FolderCandidate {
     char hostLabel[hostLabelSize];  // whose folder it is; empty: not known
     bool allVersions;  // the folder of every version of the host: the chooser says so, in the user's words
     bool createdOnInstall;  // a host's default folder that does not exist yet
+    // The folder as the file system spells the part that exists, for an
+    // installer of plug-ins; empty: the chooser shows folderPath.
+    char spelledPath[pathFieldSize];
+    const char *shownPath() const { return spelledPath[0] ? spelledPath : folderPath; }
 };
 
 // A folder proposed with its host's name: from a host's footprint, whether
@@ -55,7 +59,9 @@ struct CandidateList {
     void reset();
     int count() const;
     // Admission of a proposed folder of an editor of that width; the text is
-    // changed in place. A listed folder proposed again with another width
+    // changed in place. An installer of plug-ins (pluginWidths) also keeps
+    // the folder's stored spelling for the chooser; duplicates are still
+    // told by the canonical text. A listed folder proposed again with another width
     // becomes one for editors of either width (noWidth), and one without a
     // host's label takes the label of a host's proposal.
     void add(char *folder, size_t folderCapacity, int editorWidth = 0, const HostProposal *host = nullptr);

@@ -97,7 +97,8 @@ protected:
     std::string target(const Host &host) { return canonicalFolder(pluginFolder(host)) + "Tarnwick\\"; }
     std::string shown(const Host &host)
     {
-        return (host.label[0] ? std::string(host.label) + ": " : std::string()) + target(host);
+        return (host.label[0] ? std::string(host.label) + ": " : std::string()) + storedFolder(pluginFolder(host)) +
+               "Tarnwick\\";
     }
 
     TempFolder base{"a6"};

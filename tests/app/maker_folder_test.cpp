@@ -59,14 +59,15 @@ TEST_F(ProgressivePixel, OffersEachEditorsFolderWithItsSubfolderAndInstallsThere
 
     ASSERT_TRUE(installer.start(exePath(), title));
     const std::string own = canonicalFolder(editorFolder(ownWidth())) + "Progressive Pixel\\";
-    const std::string other = canonicalFolder(editorFolder(otherWidth())) + "Progressive Pixel\\";
     std::vector<std::string> entries = installer.chooserEntries();
-    // Each editor's record names its version: Photoshop 2024's and 7.0's.
-    auto shown = [](int width, const std::string &entry) {
-        return (width == width64 ? "Photoshop 2024: " : "Photoshop 7.0: ") + entry;
+    // Each editor's record names its version: Photoshop 2024's and 7.0's;
+    // each folder is shown as the file system spells it.
+    auto shown = [&](int width) {
+        return (width == width64 ? "Photoshop 2024: " : "Photoshop 7.0: ") + storedFolder(editorFolder(width)) +
+               "Progressive Pixel\\";
     };
-    std::vector<std::string> expected = {canonicalFolder(third) + "Progressive Pixel\\", shown(ownWidth(), own),
-                                         shown(otherWidth(), other), "******** BROWSE ********"};
+    std::vector<std::string> expected = {storedFolder(third) + "Progressive Pixel\\", shown(ownWidth()),
+                                         shown(otherWidth()), "******** BROWSE ********"};
     EXPECT_EQ(expected, entries);
 
     int ownEntry = 1;
@@ -97,8 +98,8 @@ TEST_F(ProgressivePixel, HostsFolderBelowOneNamedAsTheMakerStaysWhole)
                               "\\Progressive Pixel</string></SearchDirectories></PSFilterPdnSettings>"));
 
     ASSERT_TRUE(installer.start(exePath(), title));
-    std::vector<std::string> expected = {"Paint.NET: " + canonicalFolder(effects) + "Progressive Pixel\\",
-                                         "Paint.NET: " + canonicalFolder(listed) + "Progressive Pixel\\",
+    std::vector<std::string> expected = {"Paint.NET: " + storedFolder(effects) + "Progressive Pixel\\",
+                                         "Paint.NET: " + storedFolder(listed) + "Progressive Pixel\\",
                                          "******** BROWSE ********"};
     EXPECT_EQ(expected, installer.chooserEntries());
     // An installer of plug-ins is deployable: left without installing, 1602.

@@ -144,10 +144,12 @@ protected:
     // subfolder, where the installer writes.
     std::string entryOf(int width) { return canonicalFolder(editorFolder(width)) + "Tarnwick\\"; }
     // How the chooser shows it: the installer of plug-ins names the
-    // editor's version its record names, Photoshop 2020's and 7.0's.
+    // editor's version its record names, Photoshop 2020's and 7.0's, and
+    // the folder as the file system spells it.
     std::string shownEntryOf(int width)
     {
-        return (width == width64 ? "Photoshop 2020: " : "Photoshop 7.0: ") + entryOf(width);
+        return (width == width64 ? "Photoshop 2020: " : "Photoshop 7.0: ") + storedFolder(editorFolder(width)) +
+               "Tarnwick\\";
     }
 
     TempFolder base{"pv"};
@@ -224,6 +226,8 @@ protected:
     std::string affinity() { return knownFolder(CSIDL_APPDATA) + "\\Affinity\\Affinity\\3.0"; }
     // Where the installer writes for a host's folder.
     static std::string target(const std::string &folder) { return canonicalFolder(folder) + "Tarnwick\\"; }
+    // How its entry shows it: as the file system spells the folder.
+    static std::string shown(const std::string &folder) { return storedFolder(folder) + "Tarnwick\\"; }
 
     TempFolder base{"hf"};
     MadeFolders made;
@@ -251,7 +255,7 @@ TEST_F(HostFoldersInstaller, EachHostsFolderOnceByNameWithItsImage)
     entries.push_back({"Affinity", affinity() + "\\Plugins", width64});
     std::vector<std::string> expected;
     for (const Entry &entry : entries)
-        expected.push_back(std::string(entry.host) + ": " + target(entry.folder));
+        expected.push_back(std::string(entry.host) + ": " + shown(entry.folder));
     expected.push_back("******** BROWSE ********");
     {
         InstallerDriver installer;
@@ -259,7 +263,7 @@ TEST_F(HostFoldersInstaller, EachHostsFolderOnceByNameWithItsImage)
         EXPECT_EQ(expected, installer.chooserEntries());
         // A screen reader hears the host's name with the folder: the newest
         // host's, which is preselected wherever it stands in the list.
-        std::string newest = std::string(photoshop.host) + ": " + target(photoshop.folder);
+        std::string newest = std::string(photoshop.host) + ": " + shown(photoshop.folder);
         EXPECT_EQ(newest, installer.chooserEntries()[installer.selectedEntry()]);
         ScreenReader reader;
         ASSERT_TRUE(reader.open(installer.window())) << std::hex << reader.lastResult;
@@ -304,11 +308,11 @@ TEST_F(HostFoldersInstaller, VersionKeysNamedInTheChooser)
     ASSERT_TRUE(installer.start(windowsPathOf(WIDTHS_SETUP_EXE_PATH)));
     std::vector<std::string> entries = installer.chooserEntries();
     for (const Key &k : keys) {
-        std::string entry = std::string(k.shown) + ": " + target(base.sub(k.folder));
+        std::string entry = std::string(k.shown) + ": " + shown(base.sub(k.folder));
         EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), entry)) << entry;
     }
     ASSERT_GE(installer.selectedEntry(), 0);
-    EXPECT_EQ("Photoshop 2027: " + target(base.sub("PS 210")), entries[installer.selectedEntry()]);
+    EXPECT_EQ("Photoshop 2027: " + shown(base.sub("PS 210")), entries[installer.selectedEntry()]);
     EXPECT_EQ(1602u, installer.closeAndWait());
 }
 
@@ -394,6 +398,73 @@ TEST_F(HostFoldersInstaller, DemoInstallerListsWhatItAlwaysDid)
         expected.push_back(target(base.sub("Photoshop 2025\\Plug-ins")));
     expected.push_back(target(base.sub("PSP\\Plugins")));
     expected.push_back("******** BROWSE ********");
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(setupExePath()));
+    EXPECT_EQ(expected, installer.chooserEntries());
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// Folders made in the case their hosts' installers give them and recorded
+// in other cases: an installer of plug-ins shows each as the file system
+// spells it, once, and installs where it always did; the demo installer
+// shows the capitalised text it always did.
+class SpelledFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"Program Files (x86)\\Paint.NET\\Effects", "Filtros8bf"})
+            ASSERT_TRUE(makeFolders(base.sub(name)));
+        ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Paint.NET", "TARGETDIR",
+                                        base.sub("PROGRAM FILES (X86)\\PAINT.NET")));
+        // One folder in two spellings, from two hosts' records.
+        ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\200.0", "PluginPath",
+                                        lowerCopy(base.sub("Filtros8bf"))));
+        ASSERT_TRUE(user.setString(HKEY_CURRENT_USER, "Software\\Corel\\PaintShop Pro\\25\\FileLocations\\PlugIns\\0",
+                                   "Dir", base.sub("FILTROS8BF\\")));
+    }
+    void TearDown() override { SetCurrentDirectoryA("C:\\"); }
+
+    TempFolder base{"sf"};
+    ScratchRegistry machine64{KEY_WOW64_64KEY};
+    ScratchRegistry user;
+};
+
+TEST_F(SpelledFolders, PluginInstallerShowsFoldersAsStoredAndEachOnce)
+{
+    const std::string filters = storedFolder(base.sub("Filtros8bf")) + "Tarnwick\\";
+    const std::string effects = "Paint.NET: " + storedFolder(base.sub("Program Files (x86)\\Paint.NET\\Effects")) +
+                                "Tarnwick\\";
+    int filtersEntry = -1;
+    std::string entry;
+    {
+        InstallerDriver installer;
+        ASSERT_TRUE(installer.start(windowsPathOf(WIDTHS_SETUP_EXE_PATH)));
+        std::vector<std::string> entries = installer.chooserEntries();
+        EXPECT_NE(entries.end(), std::find(entries.begin(), entries.end(), effects));
+        int spelledEither = 0;
+        std::string all;
+        for (int i = 0; i < (int)entries.size(); i++) {
+            if (lowerCopy(entries[i]).find(lowerCopy(filters)) != std::string::npos)
+                spelledEither++;
+            if (entries[i].size() >= filters.size() &&
+                entries[i].compare(entries[i].size() - filters.size(), filters.size(), filters) == 0)
+                filtersEntry = i;
+            all += "\n  " + entries[i];
+        }
+        EXPECT_EQ(1, spelledEither) << all;
+        ASSERT_GE(filtersEntry, 0) << filters << " among:" << all;
+        entry = entries[filtersEntry];
+        EXPECT_EQ(1602u, installer.closeAndWait());
+    }
+    // Installed where it always was: the folder of both hosts takes every image.
+    installInto(filtersEntry, entry);
+    expectInstalledFor(canonicalFolder(base.sub("Filtros8bf")) + "Tarnwick\\", noWidth);
+}
+
+TEST_F(SpelledFolders, DemoInstallerShowsTheCapitalisedText)
+{
+    std::vector<std::string> expected = {canonicalFolder(base.sub("Filtros8bf")) + "Tarnwick\\",
+                                         "******** BROWSE ********"};
     InstallerDriver installer;
     ASSERT_TRUE(installer.start(setupExePath()));
     EXPECT_EQ(expected, installer.chooserEntries());

@@ -510,9 +510,9 @@ TEST_F(Deployment, NewestHostIsPreselected)
         InstallerDriver screen;
         ASSERT_TRUE(screen.start(saltmere(), "Programme Saltmere Plugins : Installation"));
         std::vector<std::string> entries = screen.chooserEntries();
-        // The chooser's entry of a host's folder: as admitted, then the
-        // maker's subfolder.
-        auto shownFolder = [](const std::string &folder) { return canonicalFolder(folder) + makerName + "\\"; };
+        // The chooser's entry of a host's folder: as the file system spells
+        // it, then the maker's subfolder.
+        auto shownFolder = [](const std::string &folder) { return storedFolder(folder) + makerName + "\\"; };
         auto listed = [&](const std::string &entry) {
             return std::find(entries.begin(), entries.end(), entry) != entries.end();
         };

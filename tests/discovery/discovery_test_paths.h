@@ -29,6 +29,15 @@ inline std::string canonicalFolder(std::string path)
     return path;
 }
 
+// How an installer of plug-ins shows an existing folder: as it was made,
+// the file system's spelling, with one trailing backslash.
+inline std::string storedFolder(std::string path)
+{
+    if (path.empty() || path.back() != '\\')
+        path += '\\';
+    return path;
+}
+
 inline std::vector<std::string> listedFolders(const CandidateList &list)
 {
     std::vector<std::string> folders;

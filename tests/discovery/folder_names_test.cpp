@@ -4,6 +4,7 @@
 // with such key names themselves), App Paths and the Painter settings file.
 // The texts in this file are UTF-8.
 #include "discovery_test_paths.h"
+#include "base/image_width.h"
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
 #include "discovery/path_text.h"
@@ -129,6 +130,34 @@ TEST_F(ScriptFolders, AdmissionKeepsNamesAsOnDiskWithCapitals)
         listed("画像\\Plug-Ins\\"),   listed("שלום\\"),
     };
     EXPECT_EQ(expected, listedFolders(list));
+}
+
+// An installer of plug-ins shows each folder as stored, in any script:
+// the canonical text keeps the case of letters outside ASCII, so a name
+// proposed in other capitals there is still spelled as on disk.
+TEST_F(ScriptFolders, AnInstallerOfPlugInsShowsNamesAsStoredInAnyScript)
+{
+    folder("Müller\\Plug-ins");
+    folder("ΩΜΈΓΑ filters\\paint.NET");
+    folder("Привет\\Filtros8bf");
+    CandidateList list;
+    list.pluginWidths = widthSet32 | widthSet64;
+    struct Case { std::string proposed; std::string shown; } cases[] = {
+        {base.sub("MÜLLER\\PLUG-INS"), "Müller\\Plug-ins\\"},
+        {base.sub("ΩΜΈΓΑ FILTERS\\PAINT.NET\\Tarnwick\\"), "ΩΜΈΓΑ filters\\paint.NET\\"},
+        {base.sub("привет\\filtros8bf\\"), "Привет\\Filtros8bf\\"},
+    };
+    for (const Case &c : cases) {
+        char text[pathFieldSize];
+        ASSERT_TRUE(textCopy(text, c.proposed.c_str()));
+        list.add(text, sizeof text);
+    }
+    ASSERT_EQ(3, list.count());
+    for (int i = 0; i < 3; i++) {
+        std::string shown = list.entries[i].shownPath();
+        ASSERT_GT(shown.size(), base.path().size());
+        EXPECT_EQ(cases[i].shown, shown.substr(base.path().size()));
+    }
 }
 
 // A missing last component is trimmed a whole character at a time: 画像
