@@ -355,7 +355,7 @@ TEST_F(HostFoldersInstaller, LongEntryWidensTheDroppedList)
     std::vector<std::string> entries = installer.chooserEntries();
     ASSERT_GE(installer.selectedEntry(), 0);
     const std::string entry = entries[installer.selectedEntry()];
-    EXPECT_EQ(label + target(folder), entry);
+    EXPECT_EQ(label + shown(folder), entry);
     EXPECT_EQ(200u, entry.size());
 
     // Readers are given the whole entry as the chooser's value.
