@@ -1,4 +1,5 @@
 #include "installer_driver.h"
+#include "folder_browser.h"
 #include "base/maker_identity.h"
 #include "resources/resource_ids.h"
 
@@ -59,7 +60,8 @@ std::string InstallerDriver::browseToDesktop()
     HWND browser = waitForOwnedWindow(window_, "#32770", 20000);
     if (!browser)
         return std::string();
-    PostMessageA(browser, WM_COMMAND, IDOK, 0);
+    if (!answerFolderBrowser(browser, IDOK))
+        return std::string();
     HWND box = chooser_;
     if (!waitUntil([&] { return !IsWindow(browser) && SendMessageA(box, CB_GETCOUNT, 0, 0) == count + 1; },
                    10000))
