@@ -83,7 +83,8 @@ bool InstallerDriver::chooserOutOfView() const
 bool InstallerDriver::installAndWaitFinished(DWORD milliseconds)
 {
     PostMessageA(window_, WM_COMMAND, IDOK, 0);
-    return waitUntil([&] { return chooserOutOfView(); }, milliseconds);
+    // The chooser is moved first, then disabled: both make the finished screen.
+    return waitUntil([&] { return chooserOutOfView() && !IsWindowEnabled(chooser_); }, milliseconds);
 }
 
 DWORD InstallerDriver::closeAndWait(WORD command)

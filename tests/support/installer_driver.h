@@ -26,7 +26,7 @@ public:
     // (answerFolderBrowser); returns the listed folder, or "" on failure.
     std::string browseToDesktop();
     // Sends the install command and waits until the chooser has moved out
-    // of view (the finished screen) or the time is up.
+    // of view and been disabled (the finished screen) or the time is up.
     bool installAndWaitFinished(DWORD milliseconds = 30000);
     bool chooserOutOfView() const;
     DWORD closeAndWait(WORD command = IDCANCEL);  // exit code
