@@ -1,4 +1,5 @@
 #include "folder_chooser.h"
+#include "folder_picker.h"
 #include "installer_state.h"
 #include "installer_texts.h"
 #include "base/image_width.h"
@@ -209,7 +210,8 @@ void FolderChooser::fill(HWND dialog, const CandidateList &list, char *scratch, 
     candidateCount = added;
     customFolderListed = 0;
     listDropped = false;
-    sendChooser(dialog, CB_SETCURSEL, preselectedEntry(dialog, list), 0);  // notifies nothing: no browser
+    startEntry = preselectedEntry(dialog, list);
+    sendChooser(dialog, CB_SETCURSEL, startEntry, 0);  // notifies nothing: no browser
     moveFocusAway(dialog);
 }
 
@@ -244,6 +246,8 @@ void FolderChooser::notify(HWND dialog, int code)
 {
     if (code == CBN_SELCHANGE || code == CBN_SELENDCANCEL)
         moveFocusAway(dialog);
+    if (code == CBN_SELCHANGE && !browseEntrySelected(dialog))
+        startEntry = (int)sendChooser(dialog, CB_GETCURSEL, 0, 0);
     if (code == CBN_DROPDOWN) {
         fitDroppedWidth(dialog);
         listDropped = true;
@@ -318,20 +322,55 @@ bool FolderChooser::browseEntrySelected(HWND dialog) const
     return selected >= 0 && selected == (int)sendChooser(dialog, CB_GETCOUNT, 0, 0) - 1;
 }
 
-void FolderChooser::browse(HWND dialog, char *scratch, size_t scratchSize)
+// Where the picker opens: the folder of the entry last selected, else the
+// desktop, where the old browser began.
+void FolderChooser::startFolder(HWND dialog, wchar_t *folder, size_t capacity, char *scratch, size_t scratchSize) const
+{
+    folder[0] = 0;
+    scratch[0] = 0;
+    const FolderCandidate *candidate = entryCandidate(dialog, startEntry);
+    if (candidate)
+        chooserEntryText(scratch, scratchSize, *candidate);
+    else if (customFolderListed && startEntry == candidateCount &&
+             sendChooser(dialog, CB_GETLBTEXTLEN, (WPARAM)startEntry, 0) < (LRESULT)scratchSize)
+        sendChooser(dialog, CB_GETLBTEXT, (WPARAM)startEntry, (LPARAM)scratch);
+    if (scratch[0] && wideAppendAnsi(folder, capacity, scratch))
+        return;
+    folder[0] = 0;
+    if (capacity >= MAX_PATH)
+        SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, folder);
+}
+
+// The old browser, where the modern picker cannot be made.
+static PickerAnswer oldBrowser(BROWSEINFOA &browseInfo, WCHAR (&widePath)[MAX_PATH])
 {
     LPITEMIDLIST picked = SHBrowseForFolderA(&browseInfo);
-    if (!picked) {
+    if (!picked)
+        return PickerAnswer::cancelled;
+    if (!SHGetPathFromIDListW(picked, widePath))
+        widePath[0] = 0;
+    CoTaskMemFree(picked);
+    return PickerAnswer::picked;
+}
+
+void FolderChooser::browse(HWND dialog, char *scratch, size_t scratchSize)
+{
+    WCHAR start[MAX_PATH];
+    startFolder(dialog, start, MAX_PATH, scratch, scratchSize);
+    WCHAR widePath[MAX_PATH] = L"";
+    // The picker's title is wide text: the user's language in every code page.
+    PickerAnswer answer = pickFolder(dialog, installerTexts().words[textBrowseTitle], start, widePath, MAX_PATH);
+    if (answer == PickerAnswer::unavailable)
+        answer = oldBrowser(browseInfo, widePath);
+    if (answer == PickerAnswer::cancelled) {
         sendChooser(dialog, CB_SETCURSEL, 0, 0);
         return;
     }
     // The folder's own name, converted here: under UTF-8 it may take more
     // than MAX_PATH bytes, which the field holds.
-    WCHAR widePath[MAX_PATH] = L"";
-    BOOL gotPath = SHGetPathFromIDListW(picked, widePath);
-    CoTaskMemFree(picked);
     scratch[0] = 0;
-    if (!gotPath || !WideCharToMultiByte(CP_ACP, 0, widePath, -1, scratch, (int)scratchSize, nullptr, nullptr) ||
+    if (!widePath[0] ||
+        !WideCharToMultiByte(CP_ACP, 0, widePath, -1, scratch, (int)scratchSize, nullptr, nullptr) ||
         !carriesBrowsedPath(scratch, widePath, CP_ACP)) {
         reportBrowsedFolder(dialog, nullptr);
         return;
@@ -350,4 +389,5 @@ void FolderChooser::listFolder(HWND dialog, const char *folder)
     sendChooser(dialog, CB_INSERTSTRING, candidateCount, (LPARAM)folder);
     sendChooser(dialog, CB_SETCURSEL, candidateCount, 0);
     customFolderListed = 1;
+    startEntry = candidateCount;
 }

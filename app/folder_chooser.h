@@ -14,6 +14,7 @@
 struct FolderChooser {
     int candidateCount;
     int customFolderListed;
+    int startEntry;  // the entry naming a folder last selected: the picker opens there
     bool listDropped;  // between the list's dropping and its closing
     BROWSEINFOA browseInfo;
     char browseTitle[400];  // the browser's line above its tree, in the user's language
@@ -32,9 +33,13 @@ struct FolderChooser {
     // the place, the font and the entries are the current ones.
     void fitDroppedWidth(HWND dialog) const;
     bool browseEntrySelected(HWND dialog) const;
-    // The folder browser, modal: a folder picked is listed and selected, a
-    // cancel selects the first entry.
+    // The folder picker (the old browser where the modern one cannot be
+    // made), modal: a folder picked is listed and selected, a cancel selects
+    // the first entry.
     void browse(HWND dialog, char *scratch, size_t scratchSize);
+    // Where the picker opens (MAX_PATH characters at least): the folder of
+    // the start entry, else the desktop.
+    void startFolder(HWND dialog, wchar_t *folder, size_t capacity, char *scratch, size_t scratchSize) const;
     // Lists a folder as one picked in the browser, and chooses it.
     void listFolder(HWND dialog, const char *folder);
     int browseEntryIndex() const { return candidateCount + customFolderListed; }

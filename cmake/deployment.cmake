@@ -128,7 +128,7 @@ IDR_UNINSTALLER_ROLE RCDATA { 1 }
     set_target_properties(${uninstaller} PROPERTIES OUTPUT_NAME ${target}-uninstall
         RUNTIME_OUTPUT_DIRECTORY ${dir}/uninstallers)
     target_link_libraries(${uninstaller} PRIVATE ${TARNWICK_INSTALLER_CORE} ${maker_objects} msvcrt user32 gdi32
-        advapi32 shell32)
+        advapi32 shell32 ole32 uuid)
     add_dependencies(${uninstaller} tarnwick_installer_core)
     target_link_options(${uninstaller} PRIVATE ${TARNWICK_STATIC_LINK} ${TARNWICK_INSTALLER_LINK})
     if(NOT TARNWICK_SIGN_PKCS12 STREQUAL "")

@@ -256,7 +256,7 @@ function(tarnwick_add_installer target payload_rc)
     # the system's libraries it calls, and msvcrt for the calls to memset
     # and memcpy that the optimisation adds.
     target_link_libraries(${target} PRIVATE ${TARNWICK_INSTALLER_CORE} ${target}_maker msvcrt user32 gdi32
-        advapi32 shell32)
+        advapi32 shell32 ole32 uuid)
     add_dependencies(${target} tarnwick_installer_core)
     target_link_options(${target} PRIVATE ${TARNWICK_STATIC_LINK} ${TARNWICK_INSTALLER_LINK})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/installer.rc PROPERTIES OBJECT_DEPENDS "${TARNWICK_RESOURCE_FILES}")

@@ -2,6 +2,8 @@
 #include "base/text_field.h"
 #include "discovery/candidate_list.h"
 #include "resources/resource_ids.h"
+#include "support/folder_browser.h"
+#include "support/registry_fixture.h"
 #include "support/test_support.h"
 #include "window_watcher.h"
 #include <gtest/gtest.h>
@@ -206,6 +208,35 @@ TEST_F(Chooser, BrowsedFolderIsInsertedOnceAndReplacedInPlace)
     choose(1);  // the custom entry itself opens no browser
     EXPECT_EQ(0, watcher.seen());
     EXPECT_EQ(1, selected());
+}
+
+// Where the modern picker cannot be made (its class treated as one that is
+// registered nowhere), the old browser opens, and its OK gives the desktop,
+// listed and selected, as it always did.
+TEST_F(Chooser, OldBrowserWhereThePickerCannotBeMade)
+{
+    ScratchRegistry registry;
+    ASSERT_TRUE(registry.setString(HKEY_LOCAL_MACHINE,
+                                   "Software\\Classes\\CLSID\\{DC1C5A9C-E88A-4DDE-A5A1-60F82A20AEF7}\\TreatAs", "",
+                                   "{0D5B7C61-0A4E-4F2B-9C39-6E0B57A1F3D2}"));
+    chooser.fill(dialog, candidates, scratch, sizeof scratch);
+    std::string title;
+    {
+        WindowWatcher watcher(dialog, IDOK);
+        chooser.notify(dialog, CBN_DROPDOWN);
+        choose(chooser.browseEntryIndex(), CBN_SELENDOK);
+        ASSERT_TRUE(browseAsked());
+        chooser.browse(dialog, scratch, sizeof scratch);
+        ASSERT_EQ(1, watcher.seen());
+        title = watcher.title();
+    }
+    EXPECT_EQ("Browse for Folder", title);  // the old browser's, not the picker's
+    std::vector<std::string> listed = entries();
+    ASSERT_EQ(2u, listed.size());
+    char desktop[MAX_PATH * 3] = "";
+    WideCharToMultiByte(CP_ACP, 0, desktopFolder().c_str(), -1, desktop, sizeof desktop, nullptr, nullptr);
+    EXPECT_EQ(0, lstrcmpiA((std::string(desktop) + "\\").c_str(), listed[0].c_str())) << listed[0];
+    EXPECT_EQ(0, selected());
 }
 
 TEST_F(Chooser, CancelledBrowseSelectsTheFirstEntryAndKeepsTheCustomOne)

@@ -219,15 +219,8 @@ TEST(Language, FolderFailureBoxIsInIt)
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
-// The folder browser's line above its tree.
-BOOL CALLBACK collectText(HWND child, LPARAM texts)
-{
-    wchar_t text[400] = L"";
-    GetWindowTextW(child, text, 400);
-    ((std::vector<std::wstring> *)texts)->push_back(text);
-    return TRUE;
-}
-
+// The folder browser's title: the modern picker's caption, the old
+// browser's line above its tree.
 TEST(Language, FolderBrowserLineIsInIt)
 {
     ASSERT_TRUE(expectedTexts(expected()));
@@ -236,8 +229,7 @@ TEST(Language, FolderBrowserLineIsInIt)
     installer.chooseBrowseEntry();
     HWND browser = waitForOwnedWindow(installer.window(), "#32770", 20000);
     ASSERT_NE(nullptr, browser);
-    std::vector<std::wstring> texts;
-    EnumChildWindows(browser, collectText, (LPARAM)&texts);
+    std::vector<std::wstring> texts = browserTexts(browser);
     EXPECT_EQ(1, std::count(texts.begin(), texts.end(), std::wstring(expected()[textBrowseTitle])))
         << utf8Of(expected()[textBrowseTitle]);
     PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);

@@ -95,9 +95,9 @@ struct Window : ::testing::Test {
     }
     HWND browser(DWORD milliseconds = 20000) { return waitForOwnedWindow(installer.window(), "#32770", milliseconds); }
     // Answers the browser and waits until it has gone.
-    void answer(HWND window, WORD command)
+    void answer(HWND window, WORD command, const wchar_t *folder = nullptr)
     {
-        PostMessageA(window, WM_COMMAND, command, 0);
+        ASSERT_TRUE(answerFolderBrowser(window, command, folder));
         ASSERT_TRUE(waitUntil([&] { return !IsWindow(window); }, 10000));
         settle();
     }
@@ -157,6 +157,52 @@ struct Window : ::testing::Test {
         return count;
     }
 };
+
+// The browser is the modern picker, titled as the language words it: a
+// folder typed into its path field is listed and selected.
+TEST_F(Window, BrowseEntryOpensTheModernPickerWhoseTypedFolderIsListed)
+{
+    TempFolder typed{"typed"};
+    startInstaller();
+    installer.chooseBrowseEntry();
+    HWND picker = browser();
+    ASSERT_NE(nullptr, picker);
+    EXPECT_NE(nullptr, pickerPathField(picker)) << "the old browser has no path field";
+    EXPECT_EQ(L"Please Select Your Plug-Ins Folder", browserTexts(picker)[0]);
+    answer(picker, IDOK, wideOf(typed.path()).c_str());
+    ASSERT_TRUE(waitUntil([&] { return installer.chooserEntries().size() == 2; }));
+    std::vector<std::string> entries = installer.chooserEntries();
+    EXPECT_EQ(0, lstrcmpiA(typed.path().c_str(), entries[0].c_str())) << entries[0];
+    EXPECT_EQ('\\', entries[0].back());
+    EXPECT_EQ(browseEntry, entries[1]);
+    EXPECT_EQ(0, installer.selectedEntry());
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// The picker opens in the folder of the entry selected before, or in its
+// nearest existing parent (the maker's subfolder is not made yet): a name
+// typed alone is found there.
+TEST_F(Window, PickerOpensInTheSelectedEntrysFolder)
+{
+    TempFolder host{"host"};
+    std::string plugins = host.sub("Plug-Ins");
+    ASSERT_TRUE(CreateDirectoryA(plugins.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((plugins + "\\Inner").c_str(), nullptr));
+    ScratchRegistry registry;
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, "software\\tarnwick\\" + uniqueKeyName("pick"), "PlugInFolder",
+                                   plugins));
+    startInstaller();
+    ASSERT_EQ(2u, installer.chooserEntries().size());
+    installer.chooseBrowseEntry();
+    HWND picker = browser();
+    ASSERT_NE(nullptr, picker);
+    answer(picker, IDOK, L"Inner");
+    ASSERT_TRUE(waitUntil([&] { return installer.chooserEntries().size() == 3; }));
+    std::vector<std::string> entries = installer.chooserEntries();
+    EXPECT_EQ(0, lstrcmpiA((plugins + "\\Inner\\").c_str(), entries[1].c_str())) << entries[1];
+    EXPECT_EQ(1, installer.selectedEntry());
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
 
 // A customer without a recognised editor: Install, by mouse or by Enter,
 // opens the folder browser; the folder picked is selected, and only the

@@ -234,7 +234,7 @@ TEST_F(ScriptFolderInstall, WithoutTheUtf8CodePageABrowsedScriptFolderIsReported
     installer.chooseBrowseEntry();
     HWND browser = waitForOwnedWindow(dialog, "#32770", 20000);
     ASSERT_NE(nullptr, browser);
-    PostMessageA(browser, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(answerFolderBrowser(browser, IDOK));  // the desktop
     ASSERT_TRUE(waitUntil([&] { return !IsWindow(browser); }, 10000));
 
     HWND box = waitForOwnedWindow(dialog, "#32770", 20000);

@@ -1,4 +1,5 @@
 #include "window_watcher.h"
+#include "support/folder_browser.h"
 #include <vector>
 
 WindowWatcher::WindowWatcher(HWND owner, WORD command, int ownerCommands)
@@ -57,7 +58,7 @@ DWORD WINAPI WindowWatcher::run(void *param)
             }
             InterlockedIncrement(&self.seen_);
             answered.push_back(search.found);
-            PostMessageA(search.found, WM_COMMAND, self.command_, 0);
+            answerFolderBrowser(search.found, self.command_);
         }
         Sleep(10);
     }

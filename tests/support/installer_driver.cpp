@@ -1,4 +1,5 @@
 #include "installer_driver.h"
+#include "folder_browser.h"
 #include "base/maker_identity.h"
 #include "resources/resource_ids.h"
 
@@ -59,7 +60,8 @@ std::string InstallerDriver::browseToDesktop()
     HWND browser = waitForOwnedWindow(window_, "#32770", 20000);
     if (!browser)
         return std::string();
-    PostMessageA(browser, WM_COMMAND, IDOK, 0);
+    if (!answerFolderBrowser(browser, IDOK))
+        return std::string();
     HWND box = chooser_;
     if (!waitUntil([&] { return !IsWindow(browser) && SendMessageA(box, CB_GETCOUNT, 0, 0) == count + 1; },
                    10000))
@@ -81,7 +83,8 @@ bool InstallerDriver::chooserOutOfView() const
 bool InstallerDriver::installAndWaitFinished(DWORD milliseconds)
 {
     PostMessageA(window_, WM_COMMAND, IDOK, 0);
-    return waitUntil([&] { return chooserOutOfView(); }, milliseconds);
+    // The chooser is moved first, then disabled: both make the finished screen.
+    return waitUntil([&] { return chooserOutOfView() && !IsWindowEnabled(chooser_); }, milliseconds);
 }
 
 DWORD InstallerDriver::closeAndWait(WORD command)

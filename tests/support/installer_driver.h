@@ -2,6 +2,7 @@
 // its window, reads and picks folder chooser entries, answers the folder
 // browser, installs and closes.
 #pragma once
+#include "folder_browser.h"
 #include "test_support.h"
 #include <string>
 #include <vector>
@@ -21,11 +22,11 @@ public:
     // Chooses the browse entry as the dropped list tells of a click on it:
     // the installer opens the folder browser.
     void chooseBrowseEntry();
-    // Picks the browse entry and answers the folder browser with OK, which
-    // gives the desktop; returns the listed folder, or "" on failure.
+    // Picks the browse entry and answers the folder browser with the desktop
+    // (answerFolderBrowser); returns the listed folder, or "" on failure.
     std::string browseToDesktop();
     // Sends the install command and waits until the chooser has moved out
-    // of view (the finished screen) or the time is up.
+    // of view and been disabled (the finished screen) or the time is up.
     bool installAndWaitFinished(DWORD milliseconds = 30000);
     bool chooserOutOfView() const;
     DWORD closeAndWait(WORD command = IDCANCEL);  // exit code
