@@ -228,7 +228,9 @@ protected:
         // Whatever a failed test left: the entry and its uninstaller go.
         if (entryExists())
             runQuietUninstall();
-        waitUntil([] { return !folderExists(productFolder()); }, 30000);
+        // The clean-up removes the maker's folder last: the next test's
+        // install must not make it again in between.
+        waitUntil([] { return !folderExists(programFiles() + "\\" + makerName); }, 30000);
         SetCurrentDirectoryA("C:\\");
     }
 
@@ -403,9 +405,10 @@ TEST_F(Deployment, UninstallRemovesWhatTwoInstallsWroteAndKeepsAChangedFile)
     for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
         EXPECT_FALSE(presetKeyExists(HKEY_LOCAL_MACHINE, std::string("Software\\") + makerName, view)) << view;
     EXPECT_FALSE(entryExists());
-    // The uninstaller and its folders go once it has ended.
-    EXPECT_TRUE(waitUntil([] { return !folderExists(productFolder()); }, 30000));
-    EXPECT_FALSE(folderExists(programFiles() + "\\" + makerName));
+    // The uninstaller and its folders go once it has ended: the maker's
+    // folder is the last.
+    EXPECT_TRUE(waitUntil([] { return !folderExists(programFiles() + "\\" + makerName); }, 30000));
+    EXPECT_FALSE(folderExists(productFolder()));
 }
 
 TEST_F(Deployment, HeldFileKeepsTheRecordUntilTheNextUninstall)
