@@ -67,7 +67,7 @@ void readPainterSettings(const char *filePath, CandidateList &target)
     if (!bytes)
         return;
     // Room for the text once in UTF-8, as the admission takes it.
-    char path[400];
+    char path[painterPathUtf8Room];
     if (painterRecordIn(bytes, length, path) && textFromCodePage(path, sizeof path, systemCodePage()))
         target.add(path);
     delete[] bytes;

@@ -8,8 +8,9 @@ struct CandidateList;
 // of megabytes the tests pad records with, yet read in well under a second.
 enum { painterSettingsLimit = 32 << 20 };
 
-// Room for a record's path text and its NUL.
-enum { painterPathRoom = 250 };
+// Room for a record's path text and its NUL; and for the same text in UTF-8,
+// where a byte of the system's code page takes up to three.
+enum { painterPathRoom = 250, painterPathUtf8Room = 3 * (painterPathRoom - 1) + 1 };
 
 // The path text of the first record in `bytes`, with its NUL, into `path`
 // (painterPathRoom bytes): a 0x80 marker, the length L of the path, then

@@ -147,8 +147,8 @@ bool textFromCodePage(char *text, size_t capacity, unsigned codePage, TextCoding
     if (coding != TextCoding::utf8 || length == 0 ||
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, (int)length, nullptr, 0) > 0)
         return true;
-    WCHAR wide[400];
-    int units = length <= 400 ? MultiByteToWideChar(codePage, 0, text, (int)length, wide, 400) : 0;
+    WCHAR wide[pathFieldSize];
+    int units = length < pathFieldSize ? MultiByteToWideChar(codePage, 0, text, (int)length, wide, pathFieldSize) : 0;
     int bytes = units > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, units, text, (int)capacity - 1, nullptr, nullptr) : 0;
     text[bytes] = 0;
     return bytes > 0;

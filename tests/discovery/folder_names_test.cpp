@@ -7,6 +7,7 @@
 #include "base/image_width.h"
 #include "discovery/candidate_list.h"
 #include "discovery/folder_discovery.h"
+#include "discovery/painter_settings.h"
 #include "discovery/path_text.h"
 #include "discovery/registry_reader.h"
 #include "discovery/vendor_scan.h"
@@ -344,6 +345,29 @@ TEST_F(ScriptFolders, DiscoveryListsEachFolderOnce)
         listed("画像\\Plug-Ins\\"),   listed("Café\\Plug-Ins\\"),
     };
     EXPECT_EQ(expected, listedFolders(list));
+}
+
+// A record's longest text in the system's code page grows in UTF-8: 249
+// characters of which most are two bytes there still name their folder.
+TEST_F(ScriptFolders, PainterRecordOfTheLongestTextInTheCodePage)
+{
+    // Folders of 60 é (code page 1252) each: the host's file system takes
+    // 255 bytes a name.
+    std::string name;
+    while (base.path().size() + name.size() < 249)
+        name += name.size() % 61 == 60 ? '\\' : '\xE9';
+    name.back() = '\xE9';
+    std::string cafe = base.sub(name);
+    ASSERT_EQ(249u, cafe.size());
+    std::string spelt;  // the same folder in this program's UTF-8
+    for (char c : name)
+        spelt += c == '\xE9' ? "\xC3\xA9" : std::string(1, c);
+    folder(spelt);
+    std::string record = std::string("\x80", 1) + (char)cafe.size() + cafe + '\0';
+    ASSERT_TRUE(writeWholeFile(base.sub("painter.set"), record));
+    CandidateList list;
+    readPainterSettings(base.sub("painter.set").c_str(), list);
+    EXPECT_EQ(std::vector<std::string>{listed(spelt + "\\")}, listedFolders(list));
 }
 
 } // namespace
