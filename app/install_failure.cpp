@@ -120,9 +120,9 @@ bool installFailureText(wchar_t *field, size_t capacity, const PayloadFailure &f
     }
 
     // A path field's bytes are never fewer than its UTF-16 units.
-    wchar_t folderText[pathFieldSize] = L"", item[400] = L"", count[12], reason[300];
+    wchar_t folderText[pathFieldSize] = L"", item[itemNameSize] = L"", count[12], reason[300];
     wideAppendAnsi(folderText, pathFieldSize, folder);
-    wideFromUtf8(item, 400, first.itemName);
+    wideFromUtf8(item, itemNameSize, first.itemName);
     numberText(count, 12, (unsigned)failure.failedItems);
     TemplateValue values[] = {{L"folder", folderText}, {L"item", item}, {L"count", count}, {L"reason", reason}};
     if (capacity)
@@ -148,7 +148,7 @@ bool installFailureText(wchar_t *field, size_t capacity, const PayloadFailure &f
     // the advice for each cause once.
     for (int i = 0; i < kept; i++) {
         const FailedItem &one = failure.items[i];
-        wideFromUtf8(item, 400, one.itemName);
+        wideFromUtf8(item, itemNameSize, one.itemName);
         systemReason(reason, 300, one.error);
         appendFilled(field, capacity, anyFile && one.inRegistry ? textItemRegistryReason : textItemReason, values, 4);
         wideAppend(field, capacity, L"\r\n");

@@ -1,6 +1,7 @@
 #include "product_entry.h"
 #include "product_facts.h"
 #include "base/text_field.h"
+#include "discovery/registry_reader.h"
 #include "payload/item_check.h"
 #include "payload/payload_file.h"
 #include "resources/resource_ids.h"
@@ -114,7 +115,7 @@ static LONG setNumber(HKEY key, const char *name, DWORD value)
 
 unsigned long writeProductEntry(const ProductFacts &facts, const char *folder, unsigned long long bytes)
 {
-    char keyPath[400], command[1300], quiet[1300], icon[1300], date[16];
+    char keyPath[registryPathSize], command[1300], quiet[1300], icon[1300], date[16];
     SYSTEMTIME today;
     GetLocalTime(&today);
     if (!productEntryKey(keyPath, sizeof keyPath, facts.id) || !uninstallCommand(command, sizeof command, folder, false) ||
@@ -150,7 +151,7 @@ unsigned long writeProductEntry(const ProductFacts &facts, const char *folder, u
 
 unsigned long removeProductEntry(const ProductFacts &facts)
 {
-    char keyPath[400];
+    char keyPath[registryPathSize];
     if (!productEntryKey(keyPath, sizeof keyPath, facts.id))
         return ERROR_INVALID_NAME;
     HKEY root;

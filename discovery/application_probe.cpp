@@ -6,7 +6,7 @@
 char *probeRegisteredApplication(HKEY hive, const char *keyPath, const char *subkey, char *result,
                                  size_t capacity, REGSAM view)
 {
-    char registrationPath[400];
+    char registrationPath[registryPathSize];
     if (!joinPath(registrationPath, subkey, keyPath))
         return nullptr;
     char command[pathFieldSize];

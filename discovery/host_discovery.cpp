@@ -168,8 +168,8 @@ static void walkKeys(KeyWalk &walk, HKEY key, const WCHAR *rest, const char *ver
 static void readRegistryRow(CandidateList &list, const HostFootprint &row)
 {
     KeyWalk walk = {list, row, L""};
-    WCHAR path[400];
-    if (!MultiByteToWideChar(CP_ACP, 0, row.path, -1, path, 400) ||
+    WCHAR path[registryPathSize];
+    if (!MultiByteToWideChar(CP_ACP, 0, row.path, -1, path, registryPathSize) ||
         !MultiByteToWideChar(CP_ACP, 0, row.item, -1, walk.valueName, 64))
         return;
     walkKeys(walk, row.hive, path, nullptr);

@@ -18,6 +18,7 @@
 // larger (pathCapacity()), so data that fills its room without a NUL is
 // still ended inside the field.
 enum {
+    registryPathSize = 400,  // a key path the tables and the product's entry name: 399 characters and the NUL
     registryNameLimit = 255,
     registryNameCapacity = 3 * registryNameLimit + 1,
     registryDataCapacity = 256,

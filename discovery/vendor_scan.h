@@ -12,7 +12,7 @@ struct KeyPathStack {
     // at most 399 characters, counted in UTF-16 units as the system counts
     // them (what a 400-byte field held under a single-byte code page); its
     // field takes up to three bytes a character (pathFieldSize).
-    enum { levelCount = 20, deepestUsable = 18, keyPathLimit = 399 };
+    enum { levelCount = 20, deepestUsable = 18, keyPathLimit = registryPathSize - 1 };
 
     int deepestLevel = -1;  // -1: empty
     int savedIndex[levelCount];

@@ -39,7 +39,7 @@ static void recordDamage(PayloadJob &job, const char *item, bool inRegistry, uns
 
 // Whether the resource is an item for this job's folder, and its installed
 // name. A name too long to normalise is an item all the same.
-static bool itemForJob(const PayloadJob &job, LPCSTR name, char (&fileName)[400], bool &nameFits)
+static bool itemForJob(const PayloadJob &job, LPCSTR name, char (&fileName)[itemNameSize], bool &nameFits)
 {
     if (IS_INTRESOURCE(name))
         return false;  // payload items are named; a numbered one is not ours
@@ -115,7 +115,7 @@ static void countWritten(void *context, size_t bytes)
 
 // The same, telling nobody of what is passed over: counting and listing
 // come before the install, which tells.
-static bool quietItemForJob(PayloadJob &job, LPCSTR name, char (&fileName)[400], bool &nameFits)
+static bool quietItemForJob(PayloadJob &job, LPCSTR name, char (&fileName)[itemNameSize], bool &nameFits)
 {
     const PayloadItems *items = job.items;
     job.items = nullptr;
@@ -127,7 +127,7 @@ static bool quietItemForJob(PayloadJob &job, LPCSTR name, char (&fileName)[400],
 static BOOL CALLBACK countPayloadResource(HMODULE module, LPCSTR, LPSTR name, LONG_PTR param)
 {
     PayloadJob &job = *(PayloadJob *)param;
-    char fileName[400];
+    char fileName[itemNameSize];
     bool nameFits;
     ItemCheck check;
     if (quietItemForJob(job, name, fileName, nameFits) && findItemCheck(module, name, check))
@@ -138,7 +138,7 @@ static BOOL CALLBACK countPayloadResource(HMODULE module, LPCSTR, LPSTR name, LO
 static BOOL CALLBACK listPayloadResource(HMODULE module, LPCSTR, LPSTR name, LONG_PTR param)
 {
     PayloadJob &job = *(PayloadJob *)param;
-    char fileName[400];
+    char fileName[itemNameSize];
     bool nameFits;
     ItemCheck check;
     if (quietItemForJob(job, name, fileName, nameFits) && nameFits && findItemCheck(module, name, check))
@@ -156,7 +156,7 @@ void listPayloadItems(PayloadJob &job)
 BOOL CALLBACK installPayloadResource(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR param)
 {
     PayloadJob &job = *(PayloadJob *)param;
-    char fileName[400];
+    char fileName[itemNameSize];
     bool nameFits;
     if (!itemForJob(job, name, fileName, nameFits))
         return TRUE;

@@ -4,9 +4,12 @@
 struct ExclusionList;
 struct PayloadWidths;
 
+// An item's installed name and its NUL.
+enum { itemNameSize = 400 };
+
 // One item that could not be installed, and the system's reason.
 struct FailedItem {
-    char itemName[400];
+    char itemName[itemNameSize];
     int inRegistry;        // the item was a preset block, not a file
     unsigned long error;
     int oldFileInUse;      // its new file was written, but the old one could not be replaced
