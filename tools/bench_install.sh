@@ -13,11 +13,22 @@
 #   bash tools/bench_install.sh                  # 64 MiB, 5 runs at each width
 #   SIZE_MIB=128 RUNS=7 bash tools/bench_install.sh
 #   BUILD=build/win64 BUILD32=build/win32 bash tools/bench_install.sh
+#   bash tools/bench_install.sh --write-docs    # the report into docs/benchmarks.md too
 # The build trees need -DTARNWICK_TESTS=ON (the benchmark program is built
 # with the tests); a missing tree is configured so. Everything the run
 # writes stays under build/bench-install/.
 set -e -o pipefail
 cd "$(dirname "$0")/.."
+# --write-docs: the report also goes into docs/benchmarks.md, between the
+# markers of bench_install, in place of the last run's (without the per-run lines).
+if [ "${1:-}" = --write-docs ]; then
+    shift
+    report=$(mktemp)
+    trap 'rm -f "$report"' EXIT
+    bash "tools/$(basename "$0")" "$@" | tee "$report"
+    python3 tools/docs_block.py --drop '^  run [0-9]+:' docs/benchmarks.md bench_install <"$report"
+    exit
+fi
 root=$PWD
 build=${BUILD:-build/win64}
 build32=${BUILD32:-build/win32}
@@ -26,8 +37,8 @@ mib=${SIZE_MIB:-64}
 work=$root/build/bench-install
 began=$(date +%s)
 
-bash tools/install-deps.sh
-bash tools/wine32.sh
+bash tools/install-deps.sh >&2
+bash tools/wine32.sh >&2
 for pair in "$build:x86_64" "$build32:i686"; do
     dir=${pair%:*} width=${pair#*:}
     if [ ! -f "$dir/build.ninja" ] || ! grep -q '^build tests/bench/bench_install' "$dir/build.ninja"; then

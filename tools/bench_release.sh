@@ -7,12 +7,23 @@
 # texts, a components and a directory page) and the same signature. Prints
 # the times side by side (medians) and the signed sizes; no pass or fail.
 #   bash tools/bench_release.sh        # RUNS=9 for more runs
+#   bash tools/bench_release.sh --write-docs   # the report into docs/benchmarks.md too
 set -e -o pipefail
 cd "$(dirname "$0")/.."
+# --write-docs: the report also goes into docs/benchmarks.md, between the
+# markers of bench_release, in place of the last run's (the whole report).
+if [ "${1:-}" = --write-docs ]; then
+    shift
+    report=$(mktemp)
+    trap 'rm -f "$report"' EXIT
+    bash "tools/$(basename "$0")" "$@" | tee "$report"
+    python3 tools/docs_block.py docs/benchmarks.md bench_release <"$report"
+    exit
+fi
 root=$PWD
 runs=${RUNS:-5}
 work=$root/build/bench-release
-bash tools/install-deps.sh
+bash tools/install-deps.sh >&2
 
 rm -rf "$work"
 maker=$work/maker

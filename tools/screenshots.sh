@@ -1,5 +1,5 @@
 #!/bin/bash
-# Takes the README's pictures of the installer: the screen as it starts, and
+# Takes the documents' pictures of the installer: the screen as it starts, and
 # the finished screen after a click on Install; then the screen at 100 % and
 # at 200 %. Runs the 64-bit build in a
 # prefix of its own, in a virtual display, with one image editor registered

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The README's maker example, examples/brackenfold/release.cmake, built as a
+# docs/makers.md's example, examples/brackenfold/release.cmake, built as a
 # maker builds it: tools/release.sh with the settings file, beside stand-in
 # payload files, artwork drawn by make_artwork.py and a throwaway signing
 # key. The release verifies, a -D setting overrides the file's, the release
