@@ -70,8 +70,17 @@ trap finish EXIT
 # Ctrl-C (or a TERM): the running tool and all it started end, and one line.
 interrupted() {  # STATUS
     trap '' INT TERM
-    [ -z "$child" ] || kill -TERM -- "-$child" 2>/dev/null || true
-    wait 2>/dev/null || true
+    if [ -n "$child" ]; then
+        kill -TERM -- "-$child" 2>/dev/null || true
+        wait "$child" 2>/dev/null || true
+        # The rest of its group ends too (ninja removes what it half wrote)
+        # before the folder is free again.
+        for _ in $(seq 100); do
+            kill -0 -- "-$child" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- "-$child" 2>/dev/null || true
+    fi
     echo "release.sh: interrupted; no installer of this release is left in $out" >&2
     exit "$1"
 }
@@ -102,7 +111,7 @@ if ! flock -n 9; then
     echo "release.sh: another release is running in $out; waiting for it to end" >&2
     setsid -w flock 9 </dev/null &
     child=$!
-    wait "$child"
+    wait "$child" || { echo "release.sh: the lock $lock could not be taken" >&2; exit 1; }
     child=
 fi
 

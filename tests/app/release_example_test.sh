@@ -201,6 +201,7 @@ for interruption in INT TERM; do
     [ "$(wc -l <<<"$out")" = 1 ] && grep -q "interrupted" <<<"$out" ||
         { echo "$out"; fail "the $interruption-interrupted release did not end in one line"; }
     [ -z "$(released_looking)" ] || fail "the $interruption-interrupted release left $(released_looking)"
+    pgrep -af -- "$work/release/" && fail "the $interruption-interrupted release left its tools running"
 done
 
 # A time-stamp server that does not answer: one line that names the log of
