@@ -154,8 +154,12 @@ build_failed() {  # LOG WHAT
             echo "release.sh: signing $signed failed: $reason; osslsigncode's words are in $signing" >&2
         fi
     else
-        failed=$(sed -n 's/^FAILED: *//p' "$log" | head -n1)
-        reason=$(grep -v '^FAILED:' "$log" | grep -m1 -E 'error:|Error|undefined reference' || true)
+        failed=$(sed -n 's/^FAILED: *//p' "$log" | head -n1 | sed 's/ *$//')
+        # The failing tool's words follow its command line: their first
+        # error, or their first line.
+        reason=$(awk '/^FAILED:/ { on = 1; getline; next } /^ninja: / { on = 0 } on && NF' "$log" |
+            awk '!first { first = $0 } /error:/ && !/^collect2:/ { print; found = 1; exit }
+                 END { if (!found) print first }')
         echo "release.sh: building $what failed${failed:+ at $failed}${reason:+: $reason};" \
             "the tool's words are in $log" >&2
     fi

@@ -8,8 +8,9 @@
 # the settings file's folder. A misspelt setting, unfit certificates and a
 # text the build cannot carry are refused with one line each, leaving no
 # installer. Two releases into one folder at once each report their own
-# installer; an interrupted two-width release leaves none; a time-stamp
-# server that does not answer is one line naming the signing tool's log.
+# installer; an interrupted two-width release leaves none; both widths are
+# named to lie side by side; a time-stamp server that does not answer is
+# one line naming the signing tool's log.
 # usage: release_example_test.sh SOURCE_DIR WORK_DIR PYTHON CHECK_EXE WINE_RUN...
 set -e -o pipefail
 source_dir=$1 work=$2 python=$3 check=$4
@@ -202,6 +203,23 @@ for interruption in INT TERM; do
         { echo "$out"; fail "the $interruption-interrupted release did not end in one line"; }
     [ -z "$(released_looking)" ] || fail "the $interruption-interrupted release left $(released_looking)"
     pgrep -af -- "$work/release/" && fail "the $interruption-interrupted release left its tools running"
+done
+
+# Both widths released, deployable: names that lie side by side, each
+# reported with the SHA-256 of its file, the manifest's addresses from {arch}.
+out=$(release --64 "$maker/release.cmake" -DTARNWICK_COMMAND_LINE=ON \
+    "-DTARNWICK_DOWNLOAD_URL=https://dl.brackenfold.example/BrackenfoldSetup-{arch}.exe" 2>&1) ||
+    { echo "$out"; fail "the two-width release did not build"; }
+manifest=$(grep -rl InstallerSha256 "$work/release/winget") || { echo "$out"; fail "no winget manifest of two widths"; }
+for pair in x86=win32 x64=win64; do
+    arch=${pair%=*}
+    exe=$work/release/${pair#*=}/BrackenfoldSetup-$arch.exe
+    [ "$(find "${exe%/*}" -maxdepth 1 -name '*.exe')" = "$exe" ] || { echo "$out"; fail "the $arch installer is not $exe alone"; }
+    sha=$(sha256sum "$exe" | cut -d' ' -f1)
+    grep -qxF "$sha  $exe" <<<"$out" || { echo "$out"; fail "the $arch installer is reported without its SHA-256"; }
+    grep -qF "$exe: signed, the signature verifies" <<<"$out" || { echo "$out"; fail "the $arch installer is not verified"; }
+    grep -A1 "InstallerUrl: \"https://dl.brackenfold.example/BrackenfoldSetup-$arch.exe\"" "$manifest" |
+        grep -qi "InstallerSha256: \"$sha\"" || fail "the manifest does not list the $arch installer at its address"
 done
 
 # A time-stamp server that does not answer: one line that names the log of
