@@ -178,9 +178,10 @@ arches=(x86)
 [ ${#widths[@]} = 2 ] && arches=(x86 x64)
 installers=()
 deployable=1
-# The installers to rename into place at the end (TEMPORARY=FINAL), and
-# the lines that report them.
+# The installers to rename into place at the end, each temporary with its
+# final name, and the lines that report them.
 ready=()
+finals=()
 report=()
 # The settings file as CMake's initial cache, its paths made whole.
 initial=()
@@ -253,7 +254,8 @@ for arch in "${widths[@]}"; do
     fi
     # The SHA-256 of the file that is renamed into place.
     report+=("$(sha256sum "$temporary" | cut -d' ' -f1)  $exe")
-    ready+=("$temporary=$exe")
+    ready+=("$temporary")
+    finals+=("$exe")
     installers+=("$machine=$temporary")
     grep -qx 1 "$dir/TarnwickSetup_deployable.txt" || deployable=0
 done
@@ -271,9 +273,9 @@ else
     report+=("winget: $out/winget${manifests#"$winget"}")
 fi
 # Into place together.
-for pair in "${ready[@]}"; do
-    placed+=("${pair#*=}")
-    mv -f "${pair%%=*}" "${pair#*=}"
+for i in "${!ready[@]}"; do
+    placed+=("${finals[$i]}")
+    mv -f "${ready[$i]}" "${finals[$i]}"
 done
 if [ -n "$winget" ]; then
     placed+=("$out/winget")
