@@ -240,9 +240,14 @@ function(tarnwick_add_installer target payload_rc)
     tarnwick_maker_identity(${target}_maker OBJECT "${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}"
         "${I_FINISHED}" "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}")
 
+    # Where the installer is linked (a release keeps it apart, in built/).
+    set(installer_dir ${CMAKE_CURRENT_BINARY_DIR})
+    if(CMAKE_RUNTIME_OUTPUT_DIRECTORY)
+        set(installer_dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    endif()
     tarnwick_deployment(${target} ${payload_rc} "${I_MAKER}" "${I_COMPANY}" "${I_PRODUCT}" "${I_VERSION}"
         "${I_INSTALL_PAGE}" "${I_DESCRIPTION}" ${identity_rc} ${version_rc} ${languages_rc}
-        ${target}_maker "${I_COMMAND_LINE}" ${CMAKE_CURRENT_BINARY_DIR}/${output_name}.exe)
+        ${target}_maker "${I_COMMAND_LINE}" ${installer_dir}/${output_name}.exe)
 
     add_executable(${target} WIN32
         ${CMAKE_SOURCE_DIR}/resources/installer.rc

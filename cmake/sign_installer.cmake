@@ -6,8 +6,11 @@
 #              [-DTIMESTAMP_URL=...] [-DALSO_REMOVE=...] -P sign_installer.cmake
 # ALSO_REMOVE: the installer that carries EXE (its uninstaller): an earlier
 # build of it goes too when EXE cannot be signed.
+# A failed signing leaves osslsigncode's words as it wrote them in
+# EXE.sign.log, for tools/release.sh to name.
 set(signed "${EXE}.signed")
-file(REMOVE "${signed}")
+set(log "${EXE}.sign.log")
+file(REMOVE "${signed}" "${log}")
 set(timestamp)
 if(NOT "${TIMESTAMP_URL}" STREQUAL "")
     set(timestamp -ts "${TIMESTAMP_URL}")
@@ -17,6 +20,7 @@ execute_process(COMMAND "${OSSLSIGNCODE}" sign -pkcs12 "${PKCS12}" -readpass "${
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
     file(REMOVE "${EXE}" "${signed}" ${ALSO_REMOVE})
-    message(FATAL_ERROR "Signing ${EXE} failed; the unsigned executable is removed.\nosslsigncode says:\n${out}")
+    file(WRITE "${log}" "${out}")
+    message(FATAL_ERROR "Signing ${EXE} failed; the unsigned executable is removed.\nosslsigncode says (also in ${log}):\n${out}")
 endif()
 file(RENAME "${signed}" "${EXE}")

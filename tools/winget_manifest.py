@@ -14,8 +14,10 @@ usage: winget_manifest.py FACTS_FILE ARCH[=INSTALLER]... [--out DIR]
              Without it the facts are only checked and nothing is written.
 
 The installer's address is TARNWICK_DOWNLOAD_URL. For two installers it
-holds {width}, which becomes win32 for the 32-bit installer and win64 for
-the twin (the release's folder names); for one it may.
+holds {arch}, which becomes x86 for the 32-bit installer and x64 for the
+twin (as the release names them: <name>-x86.exe, <name>-x64.exe), or
+{width}, which becomes win32 and win64 (the release's folder names); for
+one it may.
 
 A value a manifest cannot carry, by the schema's rules, is refused with one
 line naming its setting, and nothing is written.
@@ -30,6 +32,7 @@ import sys
 MANIFEST_VERSION = "1.28.0"
 LOCALE = "en-US"
 WIDTHS = {"x86": "win32", "x64": "win64"}
+PLACES = ("{arch}", "{width}")
 
 # The facts' keys, and the maker's settings they come from.
 SETTINGS = {
@@ -115,16 +118,20 @@ def read_facts(path):
 
 
 def installer_urls(download, arches):
-    """Each architecture's address: {width} becomes win32 or win64."""
-    if "{width}" not in download and len(arches) > 1:
+    """Each architecture's address: {arch} becomes x86 or x64, {width}
+    win32 or win64."""
+    if not any(place in download for place in PLACES) and len(arches) > 1:
         folder, _, name = download.rpartition("/")
-        example = (folder + "/{width}/" + name if URL_PATTERN.search(folder) and name
-                   else "https://downloads.example.com/2.1/{width}/QuillmossSetup.exe")
-        raise Refusal("TARNWICK_DOWNLOAD_URL: %s gives both installers one address; put {width} where their "
-                      "addresses differ (win32, win64), for example %s" % (shown(download), example))
+        stem, dot, extension = name.rpartition(".")
+        example = (folder + "/" + (stem + "-{arch}." + extension if dot else name + "-{arch}")
+                   if URL_PATTERN.search(folder) and name
+                   else "https://downloads.example.com/2.1/QuillmossSetup-{arch}.exe")
+        raise Refusal("TARNWICK_DOWNLOAD_URL: %s gives both installers one address; put {arch} where their "
+                      "addresses differ (x86, x64, as the installers' names end), for example %s"
+                      % (shown(download), example))
     urls = {}
     for arch in arches:
-        urls[arch] = download.replace("{width}", WIDTHS[arch])
+        urls[arch] = download.replace("{arch}", arch).replace("{width}", WIDTHS[arch])
         check_url("download", urls[arch], "InstallerUrl", download)
     return urls
 

@@ -129,13 +129,20 @@ printed=$("$python" "$script" one.txt x86=Setup32.exe --out one)
 problems=$(validate one.txt "$(folder_of one 2.10)" "x86=https://dl.programme-fotografie.example/2.10/ФотоФильтрыSetup.exe=$sha32") ||
     { echo "$problems"; fail "the manifests of one installer"; }
 
-# Both widths: one installer manifest lists both, {width} giving each its address.
+# Both widths: one installer manifest lists both, {width} giving each its address...
 facts >two.txt
 "$python" "$script" two.txt x86=Setup32.exe x64=Setup64.exe --out two >/dev/null
 problems=$(validate two.txt "$(folder_of two)" \
     "x86=https://dl.programme-fotografie.example/2.1/win32/ФотоФильтрыSetup.exe=$sha32" \
     "x64=https://dl.programme-fotografie.example/2.1/win64/ФотоФильтрыSetup.exe=$sha64") ||
     { echo "$problems"; fail "the manifests of two installers"; }
+# ... or {arch}, as the release names the two installers.
+facts "download=https://dl.programme-fotografie.example/2.1/ФотоФильтрыSetup-{arch}.exe" >arch.txt
+"$python" "$script" arch.txt x86=Setup32.exe x64=Setup64.exe --out arch >/dev/null
+problems=$(validate arch.txt "$(folder_of arch)" \
+    "x86=https://dl.programme-fotografie.example/2.1/ФотоФильтрыSetup-x86.exe=$sha32" \
+    "x64=https://dl.programme-fotografie.example/2.1/ФотоФильтрыSetup-x64.exe=$sha64") ||
+    { echo "$problems"; fail "the manifests of two installers at {arch} addresses"; }
 
 # Without an installer page the locale has no PackageUrl; the longest
 # description the schema takes is taken.
