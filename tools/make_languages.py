@@ -45,14 +45,15 @@ LANGUAGES = {
     'fr-CA': 0x0C0C, 'es': 0x0C0A, 'es-MX': 0x080A, 'it': 0x0410, 'pt-BR': 0x0416, 'pt': 0x0816,
     'pt-PT': 0x0816, 'nl': 0x0413, 'pl': 0x0415, 'ru': 0x0419, 'uk': 0x0422, 'be': 0x0423, 'bg': 0x0402,
     'cs': 0x0405, 'sk': 0x041B, 'sl': 0x0424, 'hr': 0x041A, 'sr': 0x081A, 'hu': 0x040E, 'ro': 0x0418,
-    'el': 0x0408, 'tr': 0x041F, 'da': 0x0406, 'sv': 0x041D, 'nb': 0x0414, 'no': 0x0414, 'fi': 0x040B,
+    'el': 0x0408, 'tr': 0x041F, 'da': 0x0406, 'sv': 0x041D, 'nb': 0x0414, 'no': 0x0414, 'nn': 0x0814, 'fi': 0x040B,
     'et': 0x0425, 'lv': 0x0426, 'lt': 0x0427, 'ca': 0x0403, 'eu': 0x042D, 'gl': 0x0456, 'is': 0x040F,
     'ja': 0x0411, 'zh-Hans': 0x0804, 'zh-CN': 0x0804, 'zh-SG': 0x1004, 'zh-Hant': 0x0404, 'zh-TW': 0x0404,
     'zh-HK': 0x0C04, 'zh-MO': 0x1404, 'ko': 0x0412,
     'th': 0x041E, 'vi': 0x042A, 'id': 0x0421, 'ms': 0x043E, 'hi': 0x0439, 'ar': 0x0401, 'he': 0x040D,
     'fa': 0x0429, 'ur': 0x0420,
 }
-KIT_ORDER = ['en', 'de', 'fr', 'es', 'it', 'pt-BR', 'pt-PT', 'nl', 'pl', 'ru', 'ja', 'zh-Hans', 'zh-Hant', 'ko']
+KIT_ORDER = ['en', 'de', 'fr', 'es', 'it', 'pt-BR', 'pt-PT', 'nl', 'pl', 'ru', 'ja', 'zh-Hans', 'zh-Hant', 'ko',
+             'tr', 'cs', 'sv', 'da', 'nb', 'fi', 'hu', 'uk', 'el']
 # Texts with fields of their own: the title (as TARNWICK_TITLE), the
 # browse entry and its name; a host's words, which the chooser puts beside
 # the host's name in a field of 48 bytes (UTF-8, {host} aside).
