@@ -209,8 +209,21 @@ def main():
         return found
 
     kit_files = files_of(args.kit)
-    maker_files = files_of(args.maker)
-    carried = [t for t in args.carry.split(';') if t] if args.carry else \
+    # A tag of the same Windows language as a kit file's (no and nb, pt and
+    # pt-PT, zh-CN and zh-Hans) names the kit's language: a maker's file of
+    # it words the kit's, and carrying it carries the kit's.
+    kit_tags = {LANGUAGES[tag]: tag for tag in kit_files}
+
+    def kit_tag(tag):
+        return tag if tag in kit_files else kit_tags.get(LANGUAGES.get(tag), tag)
+
+    maker_files = {}
+    for tag, path in files_of(args.maker).items():
+        if kit_tag(tag) in maker_files:
+            raise Refusal(f"TARNWICK_LANGUAGES_DIR: {path} and {maker_files[kit_tag(tag)]} are the same language "
+                          f"({LANGUAGES[tag]:04X}): keep one of them")
+        maker_files[kit_tag(tag)] = path
+    carried = [kit_tag(t) for t in args.carry.split(';') if t] if args.carry else \
         [t for t in KIT_ORDER if t in kit_files] + sorted(t for t in maker_files if t not in KIT_ORDER)
     seen = set()
     for tag in carried:
