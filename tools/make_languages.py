@@ -45,14 +45,15 @@ LANGUAGES = {
     'fr-CA': 0x0C0C, 'es': 0x0C0A, 'es-MX': 0x080A, 'it': 0x0410, 'pt-BR': 0x0416, 'pt': 0x0816,
     'pt-PT': 0x0816, 'nl': 0x0413, 'pl': 0x0415, 'ru': 0x0419, 'uk': 0x0422, 'be': 0x0423, 'bg': 0x0402,
     'cs': 0x0405, 'sk': 0x041B, 'sl': 0x0424, 'hr': 0x041A, 'sr': 0x081A, 'hu': 0x040E, 'ro': 0x0418,
-    'el': 0x0408, 'tr': 0x041F, 'da': 0x0406, 'sv': 0x041D, 'nb': 0x0414, 'no': 0x0414, 'fi': 0x040B,
+    'el': 0x0408, 'tr': 0x041F, 'da': 0x0406, 'sv': 0x041D, 'nb': 0x0414, 'no': 0x0414, 'nn': 0x0814, 'fi': 0x040B,
     'et': 0x0425, 'lv': 0x0426, 'lt': 0x0427, 'ca': 0x0403, 'eu': 0x042D, 'gl': 0x0456, 'is': 0x040F,
     'ja': 0x0411, 'zh-Hans': 0x0804, 'zh-CN': 0x0804, 'zh-SG': 0x1004, 'zh-Hant': 0x0404, 'zh-TW': 0x0404,
     'zh-HK': 0x0C04, 'zh-MO': 0x1404, 'ko': 0x0412,
     'th': 0x041E, 'vi': 0x042A, 'id': 0x0421, 'ms': 0x043E, 'hi': 0x0439, 'ar': 0x0401, 'he': 0x040D,
     'fa': 0x0429, 'ur': 0x0420,
 }
-KIT_ORDER = ['en', 'de', 'fr', 'es', 'it', 'pt-BR', 'pt-PT', 'nl', 'pl', 'ru', 'ja', 'zh-Hans', 'zh-Hant', 'ko']
+KIT_ORDER = ['en', 'de', 'fr', 'es', 'it', 'pt-BR', 'pt-PT', 'nl', 'pl', 'ru', 'ja', 'zh-Hans', 'zh-Hant', 'ko',
+             'tr', 'cs', 'sv', 'da', 'nb', 'fi', 'hu', 'uk', 'el']
 # Texts with fields of their own: the title (as TARNWICK_TITLE), the
 # browse entry and its name; a host's words, which the chooser puts beside
 # the host's name in a field of 48 bytes (UTF-8, {host} aside).
@@ -208,8 +209,21 @@ def main():
         return found
 
     kit_files = files_of(args.kit)
-    maker_files = files_of(args.maker)
-    carried = [t for t in args.carry.split(';') if t] if args.carry else \
+    # A tag of the same Windows language as a kit file's (no and nb, pt and
+    # pt-PT, zh-CN and zh-Hans) names the kit's language: a maker's file of
+    # it words the kit's, and carrying it carries the kit's.
+    kit_tags = {LANGUAGES[tag]: tag for tag in kit_files}
+
+    def kit_tag(tag):
+        return tag if tag in kit_files else kit_tags.get(LANGUAGES.get(tag), tag)
+
+    maker_files = {}
+    for tag, path in files_of(args.maker).items():
+        if kit_tag(tag) in maker_files:
+            raise Refusal(f"TARNWICK_LANGUAGES_DIR: {path} and {maker_files[kit_tag(tag)]} are the same language "
+                          f"({LANGUAGES[tag]:04X}): keep one of them")
+        maker_files[kit_tag(tag)] = path
+    carried = [kit_tag(t) for t in args.carry.split(';') if t] if args.carry else \
         [t for t in KIT_ORDER if t in kit_files] + sorted(t for t in maker_files if t not in KIT_ORDER)
     seen = set()
     for tag in carried:

@@ -84,10 +84,10 @@ set(entry "Glimmerock|Glimmerock|Select")
 # a prompt wider than its room in its language's font, and one as wide
 # whose French ';' comes early; words for a component the build lacks, a
 # component's caption too long for its field, and one too wide; a form of a
-# count German never takes, and a Czech file (the kit's English words) that
-# lacks the form "few" its counts take.
+# count German never takes, and a Slovak file (the kit's English words) that
+# lacks the form "few" its counts take; Norwegian twice, as no and nb.
 foreach(dir typo partial latin1 tab tag placeholder wide semicolon component-missing component-long component-wide
-        form-unused form-missing)
+        form-unused form-missing twice)
     file(MAKE_DIRECTORY ${files}/languages-${dir})
 endforeach()
 file(WRITE ${files}/languages-typo/de.txt "# Deutsch\nprompt = Zielordner:\npromt = Zielordner:\n")
@@ -104,7 +104,9 @@ file(WRITE ${files}/languages-component-long/ru.txt "component.1.caption = Де�
 file(WRITE ${files}/languages-component-wide/de.txt "component.1.status = Zum Installieren\ncomponent.1.caption = Glimmerock-Demo mit Texturen\n")
 file(WRITE ${files}/languages-form-unused/de.txt "more.few = ({count} weitere Elemente konnten nicht installiert werden.)\n")
 file(READ ${SOURCE_DIR}/resources/languages/en.txt english)
-file(WRITE ${files}/languages-form-missing/cs.txt "${english}")
+file(WRITE ${files}/languages-form-missing/sk.txt "${english}")
+file(WRITE ${files}/languages-twice/nb.txt "prompt = Velg mappen:\n")
+file(WRITE ${files}/languages-twice/no.txt "prompt = Velg mappa:\n")
 # ... and texts with ';' and '[' that fit, which the build must carry whole.
 file(MAKE_DIRECTORY ${files}/languages-punctuation)
 file(WRITE ${files}/languages-punctuation/fr.txt "prompt = Dossier ; cible [choix :\nstatus.exit = Quitter ; [fermer\n")
@@ -239,7 +241,9 @@ set(cases
     "form of a count the language never takes" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-form-unused"
         "${files}/languages-form-unused/de.txt: key 'more.few' is a form that counts in language de never take \\(its forms: one, other\\)"
     "form of a count the language takes missing" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-form-missing"
-        "${files}/languages-form-missing/cs.txt: key 'more.same.few' has no text in language cs, whose counts take the forms one, few, other: give each of them"
+        "${files}/languages-form-missing/sk.txt: key 'more.same.few' has no text in language sk, whose counts take the forms one, few, other: give each of them"
+    "one language in two files" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-twice"
+        "TARNWICK_LANGUAGES_DIR: ${files}/languages-twice/no.txt and ${files}/languages-twice/nb.txt are the same language \\(0414\\): keep one of them"
     "carried language without a file" "-DTARNWICK_LANGUAGES=en@@ar"
         "TARNWICK_LANGUAGES: language 'ar' has no file ar.txt"
     "carried language of no tag" "-DTARNWICK_LANGUAGES=en@@english"

@@ -293,19 +293,35 @@ TEST(Language, HostWordsAreInIt)
     EXPECT_EQ(1602u, installer.closeAndWait());  // an installer of plug-ins, closed: cancelled
 }
 
+// Whether the language counts 2-4 in a form of their own (few): Polish,
+// Russian, Ukrainian, Czech.
+bool countsFew(unsigned short language)
+{
+    switch (PRIMARYLANGID(language)) {
+    case LANG_POLISH:
+    case LANG_RUSSIAN:
+    case LANG_UKRAINIAN:
+    case LANG_CZECH:
+        return true;
+    }
+    return false;
+}
+
 // Items that fail, counted in the language: a folder stands in the way of
 // each of the first of six texture files. The box names the first and
 // counts the others in the form the count takes: with 2 failed, 1 more
-// (one); with 5, 4 more (Polish and Russian few), of which the 5th is not
-// kept with its reason.
+// (one); with 5, 4 more (few in Polish, Russian, Ukrainian and Czech,
+// other in the languages of one and other), of which the 5th is not kept
+// with its reason. A form whose text is another's (Turkish one and other)
+// is seen where that one is.
 TEST(Language, FailedItemsAreCountedInIt)
 {
     static LanguageTexts w;
     ASSERT_TRUE(expectedTextsOf(SIX_ITEMS_SETUP_EXE_PATH, w));
     const struct {
         int failed;
-        PluralForm polish, russian;  // the form of the count of the others
-    } cases[] = {{1, pluralFormCount, pluralFormCount}, {2, pluralOne, pluralOne}, {5, pluralFew, pluralFew}};
+        PluralForm few, rest;  // the form of the count of the others
+    } cases[] = {{1, pluralFormCount, pluralFormCount}, {2, pluralOne, pluralOne}, {5, pluralFew, pluralOther}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.failed);
         TempFolder base{"counted"};
@@ -331,24 +347,33 @@ TEST(Language, FailedItemsAreCountedInIt)
         EXPECT_NE(std::wstring::npos, message.find(L"GlimmerockTextures1.8tx")) << utf8Of(message);
         // Every counted text's words, around the count.
         int others = c.failed - 1;
+        auto filledOf = [&](TextKey key) {
+            std::wstring pattern = w[key];
+            size_t at = pattern.find(L"{count}");
+            if (pattern.empty() || at == std::wstring::npos)
+                return std::wstring();
+            return pattern.substr(0, at) + std::to_wstring(others) + pattern.substr(at + 7);
+        };
+        // The others' reasons are known while every failed item is kept (4).
+        std::wstring meant;
+        if (others > 0)
+            meant = filledOf(countedTextKey(c.failed <= 4 ? textMoreSameZero : textMoreZero,
+                                            pluralForm(w.language, (unsigned long)others)));
+        EXPECT_EQ(others > 0, !meant.empty());
         for (TextKey zeroForm : {textMoreSameZero, textMoreZero})
             for (int form = 0; form < pluralFormCount; form++) {
-                std::wstring pattern = w[countedTextKey(zeroForm, (PluralForm)form)];
-                size_t at = pattern.find(L"{count}");
-                if (pattern.empty() || at == std::wstring::npos)
+                std::wstring filled = filledOf(countedTextKey(zeroForm, (PluralForm)form));
+                if (filled.empty())
                     continue;
-                // The others' reasons are known while every failed item is kept (4).
-                bool meant = others > 0 && zeroForm == (c.failed <= 4 ? textMoreSameZero : textMoreZero) &&
-                             form == pluralForm(w.language, (unsigned long)others);
-                std::wstring filled = pattern.substr(0, at) + std::to_wstring(others) + pattern.substr(at + 7);
-                EXPECT_EQ(meant, message.find(filled) != std::wstring::npos)
+                EXPECT_EQ(filled == meant, message.find(filled) != std::wstring::npos)
                     << textKeyNames[countedTextKey(zeroForm, (PluralForm)form)] << " in " << utf8Of(message);
             }
-        PluralForm named = PRIMARYLANGID(w.language) == LANG_POLISH    ? c.polish
-                           : PRIMARYLANGID(w.language) == LANG_RUSSIAN ? c.russian
-                                                                       : pluralFormCount;
-        if (named != pluralFormCount)
-            EXPECT_EQ(named, pluralForm(w.language, (unsigned long)others));
+        // The form itself, as the language names it.
+        bool countsNone = PRIMARYLANGID(w.language) == LANG_JAPANESE || PRIMARYLANGID(w.language) == LANG_CHINESE ||
+                          PRIMARYLANGID(w.language) == LANG_KOREAN;
+        if (others > 0)
+            EXPECT_EQ(countsNone ? pluralOther : countsFew(w.language) ? c.few : c.rest,
+                      pluralForm(w.language, (unsigned long)others));
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }, 10000));
         EXPECT_EQ(0u, installer.closeAndWait());

@@ -18,6 +18,9 @@ TEST(LanguageChoice, ExactThenScriptThenPrimaryThenFirst)
     // Both Chinese scripts and both Portuguese, in the kit's order.
     const unsigned short both[] = {0x0409, 0x0416, 0x0816, 0x0804, 0x0404};
     const unsigned short traditionalFirst[] = {0x0409, 0x0404, 0x0804};
+    const unsigned short norwegian[] = {0x0409, 0x0414};
+    const unsigned short bothNorwegian[] = {0x0409, 0x0414, 0x0814};
+    const unsigned short newer[] = {0x0409, 0x041F, 0x0405, 0x041D, 0x0406, 0x0414, 0x040B, 0x040E, 0x0422, 0x0408};
     const struct {
         const unsigned short *carried;
         int count;
@@ -35,6 +38,15 @@ TEST(LanguageChoice, ExactThenScriptThenPrimaryThenFirst)
         {both, 5, 0x0004, 3},  {both, 5, 0x0816, 2}, {both, 5, 0x0416, 1},  // zh-Hans; Portugal, Brazil
         {both, 5, 0x2C16, 1},                                             // Angola: the first Portuguese
         {traditionalFirst, 3, 0x1004, 2}, {traditionalFirst, 3, 0x0C04, 1},
+        // Norwegian: Bokmal for itself, for Nynorsk and for "no" alone
+        // (the primary language), unless Nynorsk is carried too.
+        {norwegian, 2, 0x0414, 1}, {norwegian, 2, 0x0814, 1}, {norwegian, 2, 0x0014, 1},
+        {norwegian, 2, 0x7C14, 1}, {norwegian, 2, 0x7814, 1}, {norwegian, 2, 0x041D, 0},  // nb, nn alone; Swedish
+        {bothNorwegian, 3, 0x0814, 2}, {bothNorwegian, 3, 0x0414, 1}, {bothNorwegian, 3, 0x0014, 1},
+        // The nine of the kit's newer languages, each for itself.
+        {newer, 10, 0x041F, 1}, {newer, 10, 0x0405, 2}, {newer, 10, 0x041D, 3}, {newer, 10, 0x081D, 3},  // Finland's Swedish
+        {newer, 10, 0x0406, 4}, {newer, 10, 0x0414, 5}, {newer, 10, 0x040B, 6}, {newer, 10, 0x040E, 7},
+        {newer, 10, 0x0422, 8}, {newer, 10, 0x0408, 9}, {newer, 10, 0x041B, 0},  // Slovak: none of them
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.chosen, chooseLanguage(c.carried, c.count, c.user)) << std::hex << c.user;
@@ -134,6 +146,16 @@ TEST(LanguagePlural, FormsOfCounts)
         {0x0427, 11, pluralOther}, {0x0427, 2, pluralFew},   {0x0401, 0, pluralZero},  {0x0401, 2, pluralTwo},
         {0x0401, 3, pluralFew},   {0x0401, 11, pluralMany},  {0x0401, 100, pluralOther}, {0x040D, 2, pluralTwo},
         {0x040D, 3, pluralOther}, {0x040F, 21, pluralOne},   {0x0439, 0, pluralOne},
+        // Czech: 1 one, 2-4 few, the rest (22 too) other; Ukrainian as Russian.
+        {0x0405, 1, pluralOne},   {0x0405, 2, pluralFew},    {0x0405, 4, pluralFew},   {0x0405, 0, pluralOther},
+        {0x0405, 22, pluralOther}, {0x0405, 101, pluralOther},
+        {0x0422, 1, pluralOne},   {0x0422, 4, pluralFew},    {0x0422, 5, pluralMany},  {0x0422, 11, pluralMany},
+        {0x0422, 21, pluralOne},  {0x0422, 24, pluralFew},   {0x0422, 112, pluralMany},
+        // Turkish, Hungarian, Greek, Swedish, Danish, Norwegian, Finnish: one (1) and other.
+        {0x041F, 1, pluralOne},   {0x041F, 2, pluralOther},  {0x040E, 1, pluralOne},   {0x040E, 0, pluralOther},
+        {0x0408, 1, pluralOne},   {0x0408, 21, pluralOther}, {0x041D, 1, pluralOne},   {0x041D, 5, pluralOther},
+        {0x0406, 1, pluralOne},   {0x0406, 0, pluralOther},  {0x0414, 1, pluralOne},   {0x0814, 2, pluralOther},
+        {0x040B, 1, pluralOne},   {0x040B, 1000000, pluralOther},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.form, pluralForm(c.language, c.count)) << std::hex << c.language << std::dec << " " << c.count;
@@ -230,6 +252,12 @@ TEST(ScriptFace, EveryScriptHasItsGlyphs)
         {0x0804, L"\u8BF7\u9009\u62E9\u6587\u4EF6\u5939", false},                           // Chinese
         {0x0412, L"\uD3F4\uB354\uB97C \uC120\uD0DD", false},                                // Korean
         {0x0415, L"Wybierz folder, w kt\u00F3rym zostan\u0105", false},                     // Polish
+        {0x0408, L"\u0395\u03C0\u03B9\u03BB\u03AD\u03BE\u03C4\u03B5 \u03C6\u03AC\u03BA\u03B5\u03BB\u03BF", false},  // Greek
+        {0x0422, L"\u0412\u0438\u0431\u0435\u0440\u0456\u0442\u044C \u0457\u0457 \u0491\u0454", false},  // Ukrainian
+        {0x041F, L"Kurulumu ba\u015Flat\u0131n, \u0130\u011F", false},                    // Turkish
+        {0x0405, L"Vyberte slo\u017Eku, kter\u00E1 \u0159\u016F\u011B", false},          // Czech
+        {0x040E, L"Telep\u00EDt\u00E9s, \u0151\u0171", false},                            // Hungarian
+        {0x0406, L"V\u00E6lg mappe, pr\u00F8v \u00E5", false},                             // Danish
     };
     for (const auto &c : cases) {
         ScriptFont font = chooseScriptFont(c.language, &c.text, 1);
