@@ -18,6 +18,8 @@
 #   bash tools/build.sh        # once: build/win32 and build/win64 with their bench programs
 #   bash tools/bench_size.sh   # RUNS=9 for more runs; BUILD=, BUILD32= for other build trees
 set -e -o pipefail
+# A build that fails inside $(...) ends the run, not a row of zeros.
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${BUILD:-build/win64}
@@ -90,10 +92,16 @@ realPacked64=$(installer real-packed-64 x86_64 -DTARNWICK_COMPRESSION=lzma "-DTA
 realFirstScale32=$(installer real-first-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=1 "-DTARNWICK_PAYLOAD=$realPairs")
 realEveryScale32=$(installer real-every-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=all "-DTARNWICK_PAYLOAD=$realPairs")
 realRaw64=$(installer real-raw-64 x86_64 -DTARNWICK_COMPRESSION=none "-DTARNWICK_PAYLOAD=$realPairs")
-smallPacked32=$(installer small-packed-32 i686 "-DTARNWICK_PAYLOAD=$smallPairs")
-smallPacked64=$(installer small-packed-64 x86_64 "-DTARNWICK_PAYLOAD=$smallPairs")
-smallFirstScale32=$(installer small-first-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=1 "-DTARNWICK_PAYLOAD=$smallPairs")
-smallEveryScale32=$(installer small-every-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=all "-DTARNWICK_PAYLOAD=$smallPairs")
+# A maker's payload names its components: a check box for each product.
+smallComponents="Embertrace filter|Embertrace|Select to install the Embertrace filter"
+smallComponents="$smallComponents;Silkfold filter and textures|Silkfold|Select to install Silkfold and its textures"
+small() {  # NAME TOOLCHAIN SETTINGS...
+    installer "$@" "-DTARNWICK_PAYLOAD=$smallPairs" "-DTARNWICK_COMPONENTS=$smallComponents"
+}
+smallPacked32=$(small small-packed-32 i686)
+smallPacked64=$(small small-packed-64 x86_64)
+smallFirstScale32=$(small small-first-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=1)
+smallEveryScale32=$(small small-every-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=all)
 
 # NSIS of the same files: solid LZMA, a directory page, the files installed
 # under the names this installer gives them.
