@@ -44,7 +44,7 @@ static char *loadCarriedLanguages(HMODULE module, size_t &size)
     const void *packed = loaded ? LockResource(loaded) : nullptr;
     DWORD packedSize = found ? SizeofResource(module, found) : 0;
     size_t decodedSize = 0;
-    // A language's texts are a few kilobytes; more is no stream of ours.
+    // More than a hundred languages' texts is no stream of ours.
     if (!packed || !lzmaDeclaredSize(packed, packedSize, decodedSize) || decodedSize > carriedTextsMost)
         return nullptr;
     char *text = (char *)HeapAlloc(GetProcessHeap(), 0, decodedSize ? decodedSize : 1);

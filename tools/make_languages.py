@@ -26,8 +26,9 @@ Writes OUT/<tag>.texts ("language = XXXX", then every key) and an RC file
 that carries them all in that order, each after a NUL but the first, as
 one LZMA stream (OUT/languages.texts.lzma, as tools/pack_resources.py packs
 pictures), the resource LANGTEXTS 1: packed together, the languages share
-their keys and words. The RC file's second line names their tags in order. --measure writes each carried language's screen texts for
-the build to measure, a line each (UTF-8, tab-separated, the text before
+their keys and words. The RC file's second line names their tags in order.
+--measure writes each carried language's screen texts for the build to
+measure, a line each (UTF-8, tab-separated, the text before
 where it came from, which may hold any character):
     LANGID  KIND  TEXT  TAG  KEY  FILE
 Refuses with one line naming the file, the key and the language; exits 1.
