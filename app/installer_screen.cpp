@@ -135,7 +135,10 @@ static int screenPercent(HINSTANCE instance, int dpi, HWND dialog, HMONITOR moni
     GetClientRect(dialog, &client);
     PictureSize room = {(int)(info.rcWork.right - info.rcWork.left) - ((outer.right - outer.left) - client.right),
                         (int)(info.rcWork.bottom - info.rcWork.top) - ((outer.bottom - outer.top) - client.bottom)};
-    return fittingPercent(percent, carried, count, one, room);
+    // A smaller scale that fits may be one made from a larger set.
+    int drawable[knownScaleCount];
+    int drawableCount = drawableScales(carried, count, drawable);
+    return fittingPercent(percent, drawable, drawableCount, one, room);
 }
 
 // The screen's pictures, the background first: a way to draw is taken when

@@ -11,6 +11,8 @@ static const char kitEnglish[] =
     ;
 
 static InstallerTexts texts;
+// The carried languages' texts together: a hundred of a few kilobytes each.
+static const size_t carriedTextsMost = 4 * 1024 * 1024;
 static bool converted;
 
 // The finished lines joined for a reader, who hears them as one sentence.
@@ -33,15 +35,17 @@ static void setText(LanguageTexts &words, TextKey key, const char *text)
     words.set(key, text, strlen(text));
 }
 
-char *loadCarriedLanguage(HMODULE module, int index, size_t &size)
+// Every carried language's texts, in the maker's order, each after a NUL
+// but the first: one stream, unpacked into a block of the process heap.
+static char *loadCarriedLanguages(HMODULE module, size_t &size)
 {
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(index), L"LANGTEXTS");
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), L"LANGTEXTS");
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void *packed = loaded ? LockResource(loaded) : nullptr;
     DWORD packedSize = found ? SizeofResource(module, found) : 0;
     size_t decodedSize = 0;
-    // A language's texts are a few kilobytes; more is no stream of ours.
-    if (!packed || !lzmaDeclaredSize(packed, packedSize, decodedSize) || decodedSize > 256 * 1024)
+    // More than a hundred languages' texts is no stream of ours.
+    if (!packed || !lzmaDeclaredSize(packed, packedSize, decodedSize) || decodedSize > carriedTextsMost)
         return nullptr;
     char *text = (char *)HeapAlloc(GetProcessHeap(), 0, decodedSize ? decodedSize : 1);
     if (text && lzmaDecodeInto(packed, packedSize, text, decodedSize) != 0) {
@@ -52,25 +56,65 @@ char *loadCarriedLanguage(HMODULE module, int index, size_t &size)
     return text;
 }
 
-// The languages are resources LANGTEXTS 1, 2, ... in the maker's order,
-// each unpacked once to learn its language; the chosen one is applied.
+namespace {
+// The carried languages' texts, each a part of one unpacked block.
+struct CarriedLanguages {
+    enum { most = 100 };
+    char *block;
+    const char *texts[most];
+    size_t sizes[most];
+    int count;
+
+    explicit CarriedLanguages(HMODULE module) : block(nullptr), count(0)
+    {
+        size_t size = 0;
+        block = loadCarriedLanguages(module, size);
+        if (!block)
+            return;
+        size_t begin = 0;
+        for (size_t i = 0; i <= size && count < most; i++)
+            if (i == size || block[i] == 0) {
+                texts[count] = block + begin;
+                sizes[count++] = i - begin;
+                begin = i + 1;
+            }
+    }
+    ~CarriedLanguages()
+    {
+        if (block)
+            HeapFree(GetProcessHeap(), 0, block);
+    }
+    CarriedLanguages(const CarriedLanguages &) = delete;
+    CarriedLanguages &operator=(const CarriedLanguages &) = delete;
+};
+}
+
+char *loadCarriedLanguage(HMODULE module, int index, size_t &size)
+{
+    CarriedLanguages carried(module);
+    if (index < 1 || index > carried.count)
+        return nullptr;
+    size_t length = carried.sizes[index - 1];
+    char *text = (char *)HeapAlloc(GetProcessHeap(), 0, length ? length : 1);
+    if (!text)
+        return nullptr;
+    memcpy(text, carried.texts[index - 1], length);
+    size = length;
+    return text;
+}
+
+// The languages are one resource, LANGTEXTS 1, in the maker's order,
+// unpacked once to learn each one's language; the chosen one is applied.
 static void applyCarriedLanguage(LanguageTexts &words, HMODULE module, unsigned short user)
 {
-    enum { most = 100 };
-    unsigned short carried[most];
-    char *data[most];
-    size_t sizes[most];
-    int count = 0;
-    while (count < most && (data[count] = loadCarriedLanguage(module, count + 1, sizes[count])) != nullptr) {
-        carried[count] = languageOfTexts(data[count], sizes[count]);
-        count++;
+    CarriedLanguages carried(module);
+    unsigned short languages[CarriedLanguages::most];
+    for (int i = 0; i < carried.count; i++)
+        languages[i] = languageOfTexts(carried.texts[i], carried.sizes[i]);
+    if (carried.count) {
+        int chosen = chooseLanguage(languages, carried.count, user);
+        words.apply(carried.texts[chosen], carried.sizes[chosen]);
     }
-    if (count) {
-        int chosen = chooseLanguage(carried, count, user);
-        words.apply(data[chosen], sizes[chosen]);
-    }
-    for (int i = 0; i < count; i++)
-        HeapFree(GetProcessHeap(), 0, data[i]);
 }
 
 void loadInstallerTexts(InstallerTexts &t, HMODULE module, unsigned short user)

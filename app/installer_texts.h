@@ -19,8 +19,9 @@ struct InstallerTexts {
 // Chosen and converted at the first call.
 const InstallerTexts &installerTexts();
 
-// Language `index` (from 1) of those the installer carries, unpacked into
-// a block of the process heap (HeapFree it); null when there is none.
+// Language `index` (from 1) of those the installer carries (all of them
+// one packed stream), unpacked into a block of the process heap (HeapFree
+// it); null when there is none.
 char *loadCarriedLanguage(HMODULE module, int index, size_t &size);
 
 // The kit's English and the maker's texts of its settings, then the

@@ -11,9 +11,11 @@ set(TARNWICK_COMPONENTS "${TARNWICK_DEFAULT_COMPONENTS}" CACHE STRING
 set(TARNWICK_ARTWORK "" CACHE PATH
     "A folder with the maker's own background.bmp, exit.bmp, install.bmp, finish.bmp, logo.bmp, selector.bmp and hand.cur (empty: resources/)")
 # The installer draws at the window's DPI from the nearest set at or above
-# it: by default it carries every set the artwork folder holds.
-set(TARNWICK_ARTWORK_SCALES "all" CACHE STRING
-    "The artwork's scales the installer carries, separated by ';' (1;1.25;1.5;2;2.5), 1 among them; all: every scale the artwork folder holds")
+# it. By default it carries every set the artwork folder holds but 1.25x and
+# 1.5x where the folder holds 2x: those are made smaller from the 2x set at
+# run time, which keeps them sharp and the installer small.
+set(TARNWICK_ARTWORK_SCALES "lean" CACHE STRING
+    "The artwork's scales the installer carries, separated by ';' (1;1.25;1.5;2;2.5), 1 among them; all: every scale the artwork folder holds; lean: the same less 1.25 and 1.5 where it holds 2, which are then made from 2")
 set(TARNWICK_CHECK_DIR "${CMAKE_BINARY_DIR}/settings-check" CACHE PATH
     "Where the settings check is built, keeps its answers and has its Wine prefix")
 set(TARNWICK_CHECK_WINEPREFIX "${TARNWICK_CHECK_DIR}/wineprefix" CACHE PATH
@@ -614,9 +616,18 @@ function(tarnwick_screen_rc rc_file)
     else()
         set(dir ${CMAKE_SOURCE_DIR}/resources)
     endif()
+    set(lean FALSE)
+    if(S_ARTWORK_SCALES STREQUAL "lean")
+        set(lean TRUE)
+        set(S_ARTWORK_SCALES all)
+    endif()
     tarnwick_check_artwork(percents "${dir}" ${S_ARTWORK_SCALES})
-    # The caller's: the manifest and the text checks follow the scales.
+    # The caller's: the manifest and the text checks follow every scale the
+    # screen is drawn at from the folder's sets, carried or made.
     set(TARNWICK_SCREEN_PERCENTS "${percents}" PARENT_SCOPE)
+    if(lean AND 200 IN_LIST percents)
+        list(REMOVE_ITEM percents 125 150)
+    endif()
     tarnwick_component_rcdata(table ${S_COMPONENTS})
     set(files)
     set(pictures)

@@ -23,6 +23,15 @@ int layoutPercent(int percent, const int *carried, int count)
     return percent < largest ? percent : largest;
 }
 
+int drawableScales(const int *carried, int count, int *drawable)
+{
+    int largest = layoutPercent(knownScales[knownScaleCount - 1], carried, count), made = 0;
+    for (int percent : knownScales)
+        if (percent <= largest)
+            drawable[made++] = percent;
+    return made;
+}
+
 static bool fitsAt(PictureSize one, PictureSize room, int percent)
 {
     return scaleLength(one.width, percent) <= room.width && scaleLength(one.height, percent) <= room.height;

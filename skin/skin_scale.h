@@ -18,6 +18,12 @@ int percentOfDpi(int dpi);
 // carried set (a larger picture would only be the largest one enlarged).
 int layoutPercent(int percent, const int *carried, int count);
 
+// The known scales the screen can be drawn at sharp from the carried sets:
+// every one from 1x up to the largest carried set (one that is not carried
+// is made smaller from the next larger). Room for knownScaleCount; returns
+// the count.
+int drawableScales(const int *carried, int count, int *drawable);
+
 struct PictureSize;
 
 // The scale a window of `one` (its 1x size) is drawn at in `room` (its

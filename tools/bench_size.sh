@@ -3,9 +3,10 @@
 # LZMA, a directory page) of the same files, built in the same run, and what
 # packing costs at install. It prints figures side by side; no pass or fail.
 #   - the demo payload: this installer packed (32- and 64-bit) and raw
-#     (TARNWICK_COMPRESSION=none), and NSIS; packed with the pictures of
-#     every scale (the default) and with the 1x ones alone
-#     (TARNWICK_ARTWORK_SCALES=1);
+#     (TARNWICK_COMPRESSION=none), and NSIS; packed with the default
+#     pictures (TARNWICK_ARTWORK_SCALES=lean: every drawn set but 1.25x and
+#     1.5x, made from 2x), with every drawn set (all) and with the 1x ones
+#     alone (1);
 #   - a realistic payload made here from real files no one here wrote: the
 #     toolchain's libgfortran-5.dll for i686, stripped (an x86 DLL of about
 #     3 MB), as the .8bf, and two DejaVu fonts as the textures; likewise;
@@ -17,6 +18,8 @@
 #   bash tools/build.sh        # once: build/win32 and build/win64 with their bench programs
 #   bash tools/bench_size.sh   # RUNS=9 for more runs; BUILD=, BUILD32= for other build trees
 set -e -o pipefail
+# A build that fails inside $(...) ends the run, not a row of zeros.
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${BUILD:-build/win64}
@@ -48,6 +51,26 @@ for pair in textures05.8tx:DejaVuSans.ttf textures06.8tx:DejaVuSerif.ttf; do
 done
 realPairs="GLIMMEROCK__REAL.8BF=$real/glimmerock_real.8bf;TEXTURES05.8TX=$real/textures05.8tx;TEXTURES06.8TX=$real/textures06.8tx"
 
+# A small maker's payload, likewise of real files: two plug-ins (the
+# toolchain's libwinpthread-1.dll and libgcc_s_dw2-1.dll for i686,
+# stripped), a texture file (a Liberation font) and a preset block of twelve
+# 64-byte records (bytes of another Liberation font).
+small=$work/small
+mkdir -p "$small"
+for pair in embertrace.8bf:libwinpthread-1.dll silkfold.8bf:libgcc_s_dw2-1.dll; do
+    i686-w64-mingw32-strip -o "$small/${pair%%:*}.new" "$(i686-w64-mingw32-g++-posix -print-file-name=${pair#*:})"
+    cmp -s "$small/${pair%%:*}.new" "$small/${pair%%:*}" 2>/dev/null || mv "$small/${pair%%:*}.new" "$small/${pair%%:*}"
+    rm -f "$small/${pair%%:*}.new"
+done
+fonts=/usr/share/fonts/truetype/liberation
+cmp -s "$fonts/LiberationMono-Regular.ttf" "$small/silkfold_textures.8tx" ||
+    cp "$fonts/LiberationMono-Regular.ttf" "$small/silkfold_textures.8tx"
+records=$(python3 -c 'import sys; d = open(sys.argv[1], "rb").read()[4096:4096 + 12 * 64]
+print(" ".join(d[i:i + 64].hex() for i in range(0, len(d), 64)))' "$fonts/LiberationSans-Regular.ttf")
+python3 tools/make_preset_block.py Sketches "$small/sketches.bin" $records
+smallPairs="EMBERTRACE.8BF=$small/embertrace.8bf;SILKFOLD.8BF=$small/silkfold.8bf"
+smallPairs="$smallPairs;SILKFOLD__TEXTURES.8TX=$small/silkfold_textures.8tx;PRESETS__SKETCHES:BIN=$small/sketches.bin"
+
 # This installer's further builds: the demo payload raw, the realistic one
 # packed and raw, at both widths, and both with the 1x pictures alone
 # (installer only, no tests).
@@ -61,12 +84,24 @@ installer() {  # NAME TOOLCHAIN SETTINGS...
 echo "Building the installers (this installer's and NSIS's) ..." >&2
 demoRaw32=$(installer demo-raw-32 i686 -DTARNWICK_COMPRESSION=none)
 demoFirstScale32=$(installer demo-first-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=1)
+demoEveryScale32=$(installer demo-every-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=all)
 demoFirstScale64=$(installer demo-first-scale-64 x86_64 -DTARNWICK_ARTWORK_SCALES=1)
 realPacked32=$(installer real-packed-32 i686 -DTARNWICK_COMPRESSION=lzma "-DTARNWICK_PAYLOAD=$realPairs")
 realRaw32=$(installer real-raw-32 i686 -DTARNWICK_COMPRESSION=none "-DTARNWICK_PAYLOAD=$realPairs")
 realPacked64=$(installer real-packed-64 x86_64 -DTARNWICK_COMPRESSION=lzma "-DTARNWICK_PAYLOAD=$realPairs")
 realFirstScale32=$(installer real-first-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=1 "-DTARNWICK_PAYLOAD=$realPairs")
+realEveryScale32=$(installer real-every-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=all "-DTARNWICK_PAYLOAD=$realPairs")
 realRaw64=$(installer real-raw-64 x86_64 -DTARNWICK_COMPRESSION=none "-DTARNWICK_PAYLOAD=$realPairs")
+# A maker's payload names its components: a check box for each product.
+smallComponents="Embertrace filter|Embertrace|Select to install the Embertrace filter"
+smallComponents="$smallComponents;Silkfold filter and textures|Silkfold|Select to install Silkfold and its textures"
+small() {  # NAME TOOLCHAIN SETTINGS...
+    installer "$@" "-DTARNWICK_PAYLOAD=$smallPairs" "-DTARNWICK_COMPONENTS=$smallComponents"
+}
+smallPacked32=$(small small-packed-32 i686)
+smallPacked64=$(small small-packed-64 x86_64)
+smallFirstScale32=$(small small-first-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=1)
+smallEveryScale32=$(small small-every-scale-32 i686 -DTARNWICK_ARTWORK_SCALES=all)
 
 # NSIS of the same files: solid LZMA, a directory page, the files installed
 # under the names this installer gives them.
@@ -96,11 +131,19 @@ nsisDemo=$(nsis nsis-demo "$demo/glimmerock_demo.8bf=GlimmerockDemo.8bf" "$demo/
     "$demo/textures04.8tx=Textures04.8tx")
 nsisReal=$(nsis nsis-real "$real/glimmerock_real.8bf=GlimmerockReal.8bf" "$real/textures05.8tx=Textures05.8tx" \
     "$real/textures06.8tx=Textures06.8tx")
+# The preset block, which this installer writes to the registry, is a file
+# there: its bytes are in the installer either way.
+nsisSmall=$(nsis nsis-small "$small/embertrace.8bf=Embertrace.8bf" "$small/silkfold.8bf=Silkfold.8bf" \
+    "$small/silkfold_textures.8tx=SilkfoldTextures.8tx" "$small/sketches.bin=Sketches.bin")
 
 size() { stat -c %s "$1"; }
 commas() { printf "%'d" "$1"; }
 demoBytes=$(( $(size "$demo/glimmerock_demo.8bf") + $(size "$demo/textures03.8tx") + $(size "$demo/textures04.8tx") ))
 realBytes=$(( $(size "$real/glimmerock_real.8bf") + $(size "$real/textures05.8tx") + $(size "$real/textures06.8tx") ))
+smallBytes=0
+for file in embertrace.8bf silkfold.8bf silkfold_textures.8tx sketches.bin; do
+    smallBytes=$(( smallBytes + $(size "$small/$file") ))
+done
 row() {  # LABEL EXE PAYLOAD_BYTES REFERENCE_EXE
     local whole=$(size "$2") ref=$(size "$4")
     local beyond=$(( whole - $3 )) refBeyond=$(( ref - $3 ))
@@ -121,14 +164,21 @@ echo "Sizes in bytes; beyond: the whole less the payload's own bytes; ratio: who
 header "Demo payload: 3 files, $(commas $demoBytes) bytes (random: stored as they are)"
 row "32-bit, packed (the default)" "$build32/TarnwickSetup.exe" $demoBytes "$nsisDemo"
 row "64-bit, packed (the default)" "$build/TarnwickSetup.exe" $demoBytes "$nsisDemo"
+row "32-bit, packed, every drawn set" "$demoEveryScale32" $demoBytes "$nsisDemo"
 row "32-bit, packed, 1x pictures alone" "$demoFirstScale32" $demoBytes "$nsisDemo"
 row "64-bit, packed, 1x pictures alone" "$demoFirstScale64" $demoBytes "$nsisDemo"
 row "32-bit, TARNWICK_COMPRESSION=none" "$demoRaw32" $demoBytes "$nsisDemo"
 header "Realistic payload: 3 files, $(commas $realBytes) bytes (x86 DLL, two fonts)"
 row "32-bit, packed (the default)" "$realPacked32" $realBytes "$nsisReal"
 row "64-bit, packed (the default)" "$realPacked64" $realBytes "$nsisReal"
+row "32-bit, packed, every drawn set" "$realEveryScale32" $realBytes "$nsisReal"
 row "32-bit, packed, 1x pictures alone" "$realFirstScale32" $realBytes "$nsisReal"
 row "32-bit, TARNWICK_COMPRESSION=none" "$realRaw32" $realBytes "$nsisReal"
+header "A small maker's payload: 4 files, $(commas $smallBytes) bytes (two x86 DLLs, a font, a preset block)"
+row "32-bit, packed (the default)" "$smallPacked32" $smallBytes "$nsisSmall"
+row "64-bit, packed (the default)" "$smallPacked64" $smallBytes "$nsisSmall"
+row "32-bit, packed, every drawn set" "$smallEveryScale32" $smallBytes "$nsisSmall"
+row "32-bit, packed, 1x pictures alone" "$smallFirstScale32" $smallBytes "$nsisSmall"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C
 bench64=$root/$(find "$build" -name bench_product.exe | head -n 1)

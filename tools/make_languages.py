@@ -23,10 +23,12 @@ and component.N.status; where it does not, the component's own texts stand.
 not measured.
 
 Writes OUT/<tag>.texts ("language = XXXX", then every key) and an RC file
-that carries them, each packed into an LZMA stream (OUT/<tag>.texts.lzma,
-as tools/pack_resources.py packs pictures), as resources LANGTEXTS 1, 2, ...
-in that order. --measure writes each carried language's screen texts for
-the build to measure, a line each (UTF-8, tab-separated, the text before
+that carries them all in that order, each after a NUL but the first, as
+one LZMA stream (OUT/languages.texts.lzma, as tools/pack_resources.py packs
+pictures), the resource LANGTEXTS 1: packed together, the languages share
+their keys and words. The RC file's second line names their tags in order.
+--measure writes each carried language's screen texts for the build to
+measure, a line each (UTF-8, tab-separated, the text before
 where it came from, which may hold any character):
     LANGID  KIND  TEXT  TAG  KEY  FILE
 Refuses with one line naming the file, the key and the language; exits 1.
@@ -244,6 +246,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     measured = []
     rc_lines = ['// The installer\'s languages, made by tools/make_languages.py: the first is the fallback.']
+    blocks = []
     for index, tag in enumerate(carried, 1):
         merged = {}
         if tag in kit_files:
@@ -300,10 +303,13 @@ def main():
         if not os.path.exists(blob) or open(blob, 'rb').read() != data:
             with open(blob, 'wb') as f:
                 f.write(data)
-        # Packed as the pictures are: the installer decodes the one it shows.
-        packed = blob + '.lzma'
-        write_if_changed(packed, pack(data, len(data)))
-        rc_lines.append(f'{index} LANGTEXTS "{packed}"')
+        blocks.append(data)
+    # Packed as the pictures are, all in one stream; a text holds no NUL.
+    packed = os.path.join(args.out, 'languages.texts.lzma')
+    joined = b'\0'.join(blocks)
+    write_if_changed(packed, pack(joined, len(joined)))
+    rc_lines.append('// In order: ' + ' '.join(carried))
+    rc_lines.append(f'1 LANGTEXTS "{packed}"')
     rc = '\n'.join(rc_lines) + '\n'
     if not os.path.exists(args.rc) or open(args.rc).read() != rc:
         with open(args.rc, 'w') as f:

@@ -9,7 +9,7 @@ usage: pack_resources.py picture BMP_FILE OUT_FILE
        pack_resources.py checks RC_FILE NAME=FILE...
 
 picture: packs the bitmap as a resource holds it (the file without its
-14-byte file header).
+14-byte file header), with the coder settings that pack it smallest.
 payload: writes the payload's resource script. With lzma, a file is packed
 into PACK_DIR and embedded as type 3001 when that makes it at least 5%
 smaller; otherwise it is embedded as it is, type 3000, as is every preset
@@ -38,13 +38,26 @@ PAYLOAD_DICTIONARY = 1 << 20
 MINIMUM_GAIN = 0.05
 
 
-def pack(data, dictionary):
-    coded = lzma.compress(data, format=lzma.FORMAT_ALONE, filters=[{
+# A picture's bytes come three to a pixel: position states help none, and
+# the best count of literal context bits differs from picture to picture.
+PICTURE_LITERAL_CONTEXTS = (1, 2, 3, 4)
+
+
+def pack(data, dictionary, options=None):
+    coded = lzma.compress(data, format=lzma.FORMAT_ALONE, filters=[dict({
         "id": lzma.FILTER_LZMA1, "preset": 9 | lzma.PRESET_EXTREME,
-        "dict_size": max(4096, min(dictionary, len(data)))}])
+        "dict_size": max(4096, min(dictionary, len(data)))}, **(options or {}))])
     # The encoder writes an unknown size (all ones); the decoder checks the
     # real one.
     return coded[:5] + struct.pack("<Q", len(data)) + coded[13:]
+
+
+def pack_picture(data):
+    """The smallest of the streams of the picture's coder settings (the
+    stream's header names them, so the decoder follows), the first of
+    equals."""
+    streams = [pack(data, len(data), {"lc": lc, "lp": 0, "pb": 0}) for lc in PICTURE_LITERAL_CONTEXTS]
+    return min(streams, key=len)
 
 
 def write_if_changed(path, data):
@@ -66,7 +79,7 @@ def picture(bmp_file, out_file):
     if data[:2] != b"BM" or len(data) < 14 + 40:
         sys.exit("%s: not a bitmap file" % bmp_file)
     dib = data[14:]
-    write_if_changed(out_file, pack(dib, len(dib)))
+    write_if_changed(out_file, pack_picture(dib))
 
 
 def check_text(data):

@@ -526,7 +526,10 @@ int main(int argc, char **argv)
     carried = image && (FindResourceA(image, background, MAKEINTRESOURCEA(PICTURE_PACKED_TYPE)) ||
                         FindResourceA(image, background, RT_BITMAP));
     printf("%s carries the %d%% set: %s\n", exe.c_str(), percent, carried ? "yes" : "no, made smaller");
-    check(carried == product, "the installer carries the set exactly when it is the product");
+    // The product carries its 2x set and makes the 1.25x and 1.5x ones
+    // smaller from it; the other installer carries 1x and 2x alone.
+    bool made = percent == 125 || percent == 150;
+    check(carried == (product && !made), "the installer carries the set exactly when it is the product's drawn one");
     ChooserFigures native;
     int chooserHeight = checkScreen(window, image, percent, !newPercent, &native);
     std::vector<int> percents = {percent};

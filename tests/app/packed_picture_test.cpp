@@ -305,35 +305,71 @@ TEST(ScaledPictures, CursorAtEveryScale)
 }
 
 // Asked for the 1x set alone, an installer carries it alone, and declares
-// no DPI awareness: Windows enlarges it. One of more sets declares it, and
-// by default (TARNWICK_ARTWORK_SCALES all) the installer carries every set.
-TEST(ScaledPictures, FirstSetAloneWhenAskedAndEverySetByDefault)
+// no DPI awareness: Windows enlarges it. One of more sets declares it. Asked
+// for all, it carries every set; by default (TARNWICK_ARTWORK_SCALES lean)
+// every set but 1.25x and 1.5x, which are made smaller from 2x.
+TEST(ScaledPictures, FirstSetAloneWhenAskedEverySetWhenAskedAndLeanByDefault)
 {
     const struct {
         std::string exe;
-        bool everySet;
-    } installers[] = {{windowsPathOf(FIRST_SCALE_SETUP_EXE_PATH), false}, {setupExePath(), true}};
+        bool aware;
+        int carried[4];  // of scales: 1.25x, 1.5x, 2x, 2.5x
+    } installers[] = {{windowsPathOf(FIRST_SCALE_SETUP_EXE_PATH), false, {0, 0, 0, 0}},
+                      {everyScaleSetup(), true, {1, 1, 1, 1}},
+                      {setupExePath(), true, {0, 0, 1, 1}}};
     for (auto &installer : installers) {
         HMODULE image = LoadLibraryExA(installer.exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(nullptr, image) << installer.exe;
         EXPECT_NE(nullptr, FindResourceA(image, MAKEINTRESOURCEA(IDCUR_HAND), RT_GROUP_CURSOR));
         for (auto &picture : pictures) {
             EXPECT_TRUE(hasPicture(image, picture.id)) << picture.file;
-            for (auto &scale : scales)
-                EXPECT_EQ(installer.everySet, hasPicture(image, SCALED_PICTURE_ID(picture.id, scale.percent)))
-                    << installer.exe << " " << picture.file << scale.suffix;
+            for (int i = 0; i < 4; i++)
+                EXPECT_EQ(installer.carried[i] != 0, hasPicture(image, SCALED_PICTURE_ID(picture.id, scales[i].percent)))
+                    << installer.exe << " " << picture.file << scales[i].suffix;
         }
-        for (auto &scale : scales)
-            EXPECT_EQ(installer.everySet,
-                      nullptr != FindResourceA(image, MAKEINTRESOURCEA(SCALED_PICTURE_ID(IDCUR_HAND, scale.percent)),
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(installer.carried[i] != 0,
+                      nullptr != FindResourceA(image, MAKEINTRESOURCEA(SCALED_PICTURE_ID(IDCUR_HAND, scales[i].percent)),
                                                RT_GROUP_CURSOR))
-                << installer.exe << scale.suffix;
+                << installer.exe << scales[i].suffix;
         std::string manifest = resourceBytes(image, MAKEINTRESOURCEA(1), RT_MANIFEST);
-        EXPECT_EQ(installer.everySet, manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>") != std::string::npos)
+        EXPECT_EQ(installer.aware, manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>") != std::string::npos)
             << manifest;
-        EXPECT_EQ(installer.everySet, manifest.find(">true/pm</dpiAware>") != std::string::npos) << manifest;
+        EXPECT_EQ(installer.aware, manifest.find(">true/pm</dpiAware>") != std::string::npos) << manifest;
         FreeLibrary(image);
     }
+}
+
+// The default installer draws at 1.25x and 1.5x from its 2x set made
+// smaller: each picture has the drawn set's size there, and the pixels the
+// 2x set made smaller has.
+TEST(ScaledPictures, DefaultMakesItsMiddleSetsFromTwoX)
+{
+    HMODULE product = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE every = LoadLibraryExA(everyScaleSetup().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, product);
+    ASSERT_NE(nullptr, every);
+    for (int percent : {125, 150})
+        for (auto &picture : pictures) {
+            HBITMAP drawn = loadSkinPicture(every, SCALED_PICTURE_ID(picture.id, percent));
+            HBITMAP made = loadPictureAtScale(product, picture.id, percent);
+            HBITMAP fromTwo = loadPictureOfSet(every, picture.id, 200, percent);
+            ASSERT_NE(nullptr, drawn) << picture.file << " at " << percent;
+            ASSERT_NE(nullptr, made) << picture.file << " at " << percent;
+            ASSERT_NE(nullptr, fromTwo) << picture.file << " at " << percent;
+            BITMAP a = {}, b = {};
+            GetObjectA(drawn, sizeof a, &a);
+            GetObjectA(made, sizeof b, &b);
+            EXPECT_EQ(a.bmWidth, b.bmWidth) << picture.file << " at " << percent;
+            EXPECT_EQ(a.bmHeight, b.bmHeight) << picture.file << " at " << percent;
+            // The same pixels the installer of every set makes from its 2x set.
+            EXPECT_EQ(0, pixelsDiffering(fromTwo, made)) << picture.file << " at " << percent;
+            DeleteObject(drawn);
+            DeleteObject(made);
+            DeleteObject(fromTwo);
+        }
+    FreeLibrary(every);
+    FreeLibrary(product);
 }
 
 // With "all" a maker's installer ships the scales its folder holds: the

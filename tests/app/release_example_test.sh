@@ -111,7 +111,7 @@ printf 'prompt = Choisissez le dossier ; Brackenfold y installe ses filtres :\n'
     >"$maker/languages.cmake"
 out=$(release "$maker/languages.cmake" 2>&1) || { echo "$out"; fail "the release with the maker's languages did not build"; }
 languages=$work/release/win32/TarnwickSetup-languages
-grep -q "^1 LANGTEXTS \"$languages/fr.texts.lzma\"$" "$work/release/win32/TarnwickSetup_languages.rc" ||
+grep -qx "// In order: fr en" "$work/release/win32/TarnwickSetup_languages.rc" ||
     fail "French is not the released installer's first language"
 grep -qxF 'prompt = Choisissez le dossier ; Brackenfold y installe ses filtres :' "$languages/fr.texts" ||
     fail "the maker's French prompt is not carried as written"

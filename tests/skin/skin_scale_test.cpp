@@ -68,6 +68,34 @@ TEST(SkinScale, WindowFitsItsWorkArea)
             << c.percent << " in " << c.width << " x " << c.height;
 }
 
+// The scales drawn sharp: every known one up to the largest carried set.
+TEST(SkinScale, DrawableScalesReachTheLargestSet)
+{
+    const int all[] = {100, 125, 150, 200, 250}, lean[] = {250, 100, 200}, twoSets[] = {100, 200}, first[] = {100};
+    const struct {
+        const int *carried;
+        int count;
+        int drawable[knownScaleCount];
+        int drawableCount;
+    } cases[] = {
+        {all, 5, {100, 125, 150, 200, 250}, 5},
+        {lean, 3, {100, 125, 150, 200, 250}, 5},
+        {twoSets, 2, {100, 125, 150, 200}, 4},
+        {first, 1, {100}, 1},
+    };
+    for (auto &c : cases) {
+        int drawable[knownScaleCount] = {};
+        ASSERT_EQ(c.drawableCount, drawableScales(c.carried, c.count, drawable)) << c.count << " sets";
+        for (int i = 0; i < c.drawableCount; i++)
+            EXPECT_EQ(c.drawable[i], drawable[i]) << c.count << " sets, " << i;
+    }
+    // A window of two sets too wide at 2x on 640 x 480 is drawn at 1.25x
+    // from its 2x set, not at 1x.
+    int drawable[knownScaleCount];
+    int count = drawableScales(twoSets, 2, drawable);
+    EXPECT_EQ(125, fittingPercent(200, drawable, count, {500, 292}, {640, 480}));
+}
+
 // The ways to draw when sets cannot be had: the scale's own set (or the next
 // larger), each larger one made smaller, nearest first, then each smaller
 // one at its own scale, largest first, down to 1x; whatever the order the
