@@ -317,6 +317,51 @@ TEST(Language, ScreenFollowsTheReadingDirection)
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 
+// The finished screen: right to left, each finished line ends at the
+// mirror of the place where, left to right, the lines start (the first
+// left to right may start with spaces, which place it).
+TEST(Language, FinishedLinesFollowTheReadingDirection)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    const bool rightToLeft = readsRightToLeft(w.language);
+    TempFolder base{"finished"};
+    ScratchRegistry registry;
+    std::string plugins = base.sub("Plug-Ins");
+    ASSERT_TRUE(makeFolders(plugins));
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, std::string("software\\") + makerName + "\\" +
+                                   uniqueKeyName("finished"), "PluginPath", plugins));
+    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    InstallerDriver installer;
+    ASSERT_TRUE(startIn(installer, installerPath(), w));
+    HWND window = installer.window();
+    ASSERT_TRUE(installer.installAndWaitFinished());
+    RECT client;
+    GetClientRect(window, &client);
+    ScreenLayout l = computeScreenLayout(client.right, client.bottom, 100, rightToLeft);
+    TextShape background(image, client.right, client.bottom);
+    ASSERT_TRUE(background.loaded());
+    const int slack = 3;
+    for (int i = rightToLeft ? 0 : 1; i < 3; i++) {
+        SCOPED_TRACE(i);
+        const RECT band = {l.sidePanel.left, l.finishedTextY[i], client.right, l.finishedTextY[i] + 16};
+        // Painted once two reads find the same ink.
+        InkSpan ink, last;
+        ASSERT_TRUE(waitUntil([&] {
+            last = ink;
+            ink = inkOf(window, background, band);
+            return !ink.empty() && ink.left == last.left && ink.right == last.right;
+        }, 10000));
+        if (rightToLeft)
+            EXPECT_NEAR(placedLeft(l, l.sidePanel, l.finishedTextX, 0), ink.right + 1, slack);
+        else
+            EXPECT_NEAR(l.finishedTextX, ink.left, slack);
+    }
+    FreeLibrary(image);
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
 // A folder that cannot be made: the box says so in the language.
 TEST(Language, FolderFailureBoxIsInIt)
 {
