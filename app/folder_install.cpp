@@ -70,6 +70,7 @@ void discoverInstallFolders(HMODULE module, char *scratch, size_t capacity, Inst
     payloadWidths.load(module);
     // The window does not show yet: a long search would show nothing.
     DelayedNotice notice;
+    notice.rightToLeft = installerTexts().rightToLeft;
     if (!quiet)
         notice.start(installerTexts().title, installerTexts().words[textSearching]);
     discoverPluginFolders(candidateList, scratch, capacity, payloadWidths.widths(), nativeMachine);

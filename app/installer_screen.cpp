@@ -185,6 +185,15 @@ static DWORD captionOffset(const ScreenLayout &l)
     return 0x80008000u + ((DWORD)scaleLength(20, l.percent) << 16);
 }
 
+// Right to left, the frame stands at its mirrored place, its caption before it.
+static void mirrorSelector(ValueSelector *selector)
+{
+    const ScreenLayout &l = screen.layout;
+    RECT &frame = selector->frameRect;
+    selector->captionBefore = l.rightToLeft;
+    OffsetRect(&frame, placedLeft(l, l.sidePanel, frame.left, frame.right - frame.left) - frame.left, 0);
+}
+
 static BitmapButton *makeButton(POINT at, unsigned bitmapId, int commandId, const wchar_t *statusText)
 {
     RECT origin;
@@ -249,8 +258,9 @@ bool initInstallerScreen(HWND dialog)
 
     int width = skinSurface.background ? skinSurface.background->width : 0;
     int height = skinSurface.background ? skinSurface.background->height : 0;
-    screen.layout = computeScreenLayout(width, height, skinSurface.percent);
+    screen.layout = computeScreenLayout(width, height, skinSurface.percent, screenScriptFont.rightToLeft);
     skinSurface.statusLineRect = screen.layout.statusLine;
+    skinSurface.rightToLeft = screen.layout.rightToLeft;
 
     for (SkinControl *&slot : screen.buttonSlots)
         slot = nullptr;
@@ -275,9 +285,10 @@ bool initInstallerScreen(HWND dialog)
     // A maker may ship without a link: then there is none to show or read.
     if (websiteText[0] && installPageAddress[0]) {
         RECT linkOrigin;
-        makeRect(&linkOrigin, l.link.x, l.link.y, 0, 0);
-        screen.buttonSlots[InstallerScreen::linkSlot] =
-            new LinkLabel(&skinSurface, &linkOrigin, websiteText, commandOpenPage, nullptr);
+        makeRect(&linkOrigin, placedLeft(l, l.sidePanel, l.link.x, 0), l.link.y, 0, 0);
+        LinkLabel *link = new LinkLabel(&skinSurface, &linkOrigin, websiteText, commandOpenPage, nullptr);
+        link->endsAtOrigin = l.rightToLeft;
+        screen.buttonSlots[InstallerScreen::linkSlot] = link;
         wideCopyInto(screen.buttonSlots[InstallerScreen::linkSlot]->statusText, words[textLinkStatus]);
     }
 
@@ -298,6 +309,7 @@ bool initInstallerScreen(HWND dialog)
             new ValueSelector(&skinSurface, &frame, IDB_SELECTOR_STRIP, captionOffset(l), components[i].caption, 0, -3,
                               components[i].status, commandSelection, 0, components[i].name);
         screen.selectorSlots[i] = selector;
+        mirrorSelector(selector);
         selector->value = 2;  // selected
         // The user's language may word the component its own way.
         const ComponentWords &own = words.components[i];
@@ -316,10 +328,26 @@ void returnScreenDC()
     skinSurface.windowDC = nullptr;
 }
 
+// Right to left, the chooser reads so, its entries right-aligned and its
+// list's scroll bar on the left; the list is a window of its own.
+static void readChooserRightToLeft(HWND chooser)
+{
+    const LONG_PTR mirrored = WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR;
+    SetWindowLongPtrW(chooser, GWL_EXSTYLE, GetWindowLongPtrW(chooser, GWL_EXSTYLE) | mirrored);
+    COMBOBOXINFO parts = {};
+    parts.cbSize = sizeof parts;
+    if (GetComboBoxInfo(chooser, &parts) && parts.hwndList)
+        SetWindowLongPtrW(parts.hwndList, GWL_EXSTYLE, GetWindowLongPtrW(parts.hwndList, GWL_EXSTYLE) | mirrored);
+    SetWindowPos(chooser, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void placeInstallerScreen(HWND dialog)
 {
     const ScreenLayout &l = screen.layout;
     MoveWindow(GetDlgItem(dialog, IDC_FOLDER_CHOOSER), l.margin, l.chooserY, l.chooserWidth, 10, TRUE);
+    if (l.rightToLeft)
+        readChooserRightToLeft(GetDlgItem(dialog, IDC_FOLDER_CHOOSER));
 
     // A client area of exactly the background's size, centred on the work
     // area. The template's own size follows the system's DPI, so the window
@@ -376,13 +404,15 @@ static void placeControls()
         if (!control)
             continue;
         if (slot == InstallerScreen::linkSlot)
-            ((LinkLabel *)control)->place(places[slot].x, places[slot].y);
+            ((LinkLabel *)control)->place(placedLeft(l, l.sidePanel, places[slot].x, 0), places[slot].y);
         else
             ((BitmapButton *)control)->place(places[slot].x, places[slot].y);
     }
     for (int i = 0; i < InstallerScreen::selectorSlotCount; i++)
-        if (ValueSelector *selector = screen.selectorSlots[i])
+        if (ValueSelector *selector = screen.selectorSlots[i]) {
             selector->place(l.selector.x, l.selector.y + i * l.selectorStep, captionOffset(l));
+            mirrorSelector(selector);
+        }
 }
 
 void rescaleInstallerScreen(HWND dialog, int dpi, const RECT *suggested)
@@ -404,8 +434,9 @@ void rescaleInstallerScreen(HWND dialog, int dpi, const RECT *suggested)
     screen.skin->rescale(dialog, choice, IDB_BACKGROUND, IDCUR_HAND);
     int width = skinSurface.background ? skinSurface.background->width : 0;
     int height = skinSurface.background ? skinSurface.background->height : 0;
-    screen.layout = computeScreenLayout(width, height, skinSurface.percent);
+    screen.layout = computeScreenLayout(width, height, skinSurface.percent, screenScriptFont.rightToLeft);
     skinSurface.statusLineRect = screen.layout.statusLine;
+    skinSurface.rightToLeft = screen.layout.rightToLeft;
     placeControls();
     returnScreenDC();
     if (installFinished)
@@ -425,6 +456,17 @@ void rescaleInstallerScreen(HWND dialog, int dpi, const RECT *suggested)
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
+// A text of the screen at its place in its panel: starting there, or right
+// to left ending at its mirror.
+static void drawScreenText(SkinWindow &skin, const RECT &panel, POINT at, const wchar_t *text)
+{
+    const ScreenLayout &l = screen.layout;
+    if (l.rightToLeft)
+        skin.drawTextEndingAt(placedLeft(l, panel, at.x, 0), at.y, text);
+    else
+        skin.drawText(at.x, at.y, text);
+}
+
 void paintInstallerScreen()
 {
     SkinWindow &skin = *screen.skin;
@@ -432,10 +474,11 @@ void paintInstallerScreen()
     skin.paintSurface();
     const ScreenLayout &l = screen.layout;
     if (!installFinished) {
-        skin.drawText(l.prompt.x, l.prompt.y, installerTexts().prompt);
+        drawScreenText(skin, l.lowerPanel, l.prompt, installerTexts().prompt);
     } else {
         for (int i = 0; i < 3; i++)
-            skin.drawText(l.finishedTextX, l.finishedTextY[i], installerTexts().finishedLines[i]);
+            drawScreenText(skin, l.sidePanel, POINT{l.finishedTextX, l.finishedTextY[i]},
+                           installerTexts().finishedLines[i]);
     }
     if (screen.installStatus[0])
         skin.drawStatusLine(screen.installStatus);
@@ -664,13 +707,17 @@ static int screenItems(AccessItem *items, int capacity)
                 items[count].description = installerTexts().finishedSentence;
             count++;
         }
+    // Right to left, each text is where it is drawn: ending at its mirrored place.
     const ScreenLayout &l = screen.layout;
-    if (count < capacity)
-        describeText(screen.dialog, normalFont, l.prompt, installerTexts().prompt, !installFinished, items[count++]);
+    if (count < capacity) {
+        POINT at = {placedLeft(l, l.lowerPanel, l.prompt.x, 0), l.prompt.y};
+        describeText(screen.dialog, normalFont, at, installerTexts().prompt, !installFinished, items[count++],
+                     l.rightToLeft);
+    }
     for (int i = 0; i < 3 && count < capacity; i++) {
-        POINT at = {l.finishedTextX, l.finishedTextY[i]};
+        POINT at = {placedLeft(l, l.sidePanel, l.finishedTextX, 0), l.finishedTextY[i]};
         describeText(screen.dialog, normalFont, at, installerTexts().finishedLines[i], installFinished != 0,
-                     items[count++]);
+                     items[count++], l.rightToLeft);
     }
     return count;
 }

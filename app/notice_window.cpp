@@ -22,8 +22,9 @@ bool NoticeWindow::open(const wchar_t *title, const wchar_t *text)
         return false;
     RECT client;
     GetClientRect(window, &client);
-    line = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0,
-                           client.right, client.bottom, window, nullptr, instance, nullptr);
+    line = CreateWindowExW(rightToLeft ? WS_EX_RTLREADING : 0, L"STATIC", text,
+                           WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0, client.right, client.bottom,
+                           window, nullptr, instance, nullptr);
     SendMessageW(line, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
     UpdateWindow(window);
     return true;
@@ -48,6 +49,7 @@ static DWORD WINAPI runNotice(void *parameter)
     if (WaitForSingleObject(notice.finished, notice.after) != WAIT_TIMEOUT)
         return 0;
     NoticeWindow window;
+    window.rightToLeft = notice.rightToLeft;
     if (!window.open(notice.title, notice.text))
         return 0;
     InterlockedExchange(&notice.shown, 1);

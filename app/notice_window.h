@@ -8,6 +8,7 @@
 struct NoticeWindow {
     HWND window = nullptr;
     HWND line = nullptr;
+    bool rightToLeft = false;  // the line in right-to-left reading order
 
     // Centred on the work area, on top; false when it could not be made.
     bool open(const wchar_t *title, const wchar_t *text);
@@ -24,6 +25,7 @@ struct DelayedNotice {
     const wchar_t *title = nullptr;
     const wchar_t *text = nullptr;
     DWORD after = showAfter;
+    bool rightToLeft = false;  // the notice's line reads right to left
     HANDLE finished = nullptr;
     HANDLE thread = nullptr;
     volatile LONG shown = 0;  // the notice appeared

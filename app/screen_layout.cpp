@@ -4,7 +4,7 @@
 // Each length is its 1x length at the scale, rounded as the artwork is; the
 // bottom row and the chooser keep their distances from the bottom and right
 // edges of the background at that scale.
-ScreenLayout computeScreenLayout(int width, int height, int percent)
+ScreenLayout computeScreenLayout(int width, int height, int percent, bool rightToLeft)
 {
     auto s = [percent](int n) { return scaleLength(n, percent); };
     ScreenLayout l;
@@ -42,7 +42,17 @@ ScreenLayout computeScreenLayout(int width, int height, int percent)
     l.finishedTextY[0] = s(100);
     l.finishedTextY[1] = s(116);
     l.finishedTextY[2] = s(132);
+    l.rightToLeft = rightToLeft;
+    // The side panel starts where the kit's picture ends, 12 pixels left of
+    // the finished lines: mirrored, a text has the room it has left to right.
+    SetRect(&l.sidePanel, s(262), 0, width, l.prompt.y);
+    SetRect(&l.lowerPanel, 0, l.prompt.y, width, height);
     return l;
+}
+
+int placedLeft(const ScreenLayout &l, const RECT &panel, int x, int width)
+{
+    return l.rightToLeft ? panel.left + panel.right - x - width : x;
 }
 
 // A caption stands 20 pixels (at 1x) right of its check box's left edge

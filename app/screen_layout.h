@@ -22,6 +22,11 @@ struct ScreenLayout {
     int selectorStep;   // the next one stands this much lower
     int finishedTextX;
     int finishedTextY[3];
+    // Right to left, every text and check box stands at the mirror of its
+    // place within its panel, and ends there; the pictures stay.
+    bool rightToLeft;
+    RECT sidePanel;     // right of the artwork's picture: the link, check boxes, finished lines
+    RECT lowerPanel;    // the whole width below it: the prompt
 };
 
 // The screen's room for component check boxes: its selector slots, and the
@@ -30,7 +35,12 @@ enum { componentSlotCount = 14 };
 int componentRowsAbovePrompt(const ScreenLayout &layout);
 
 // width and height: the background's at the scale.
-ScreenLayout computeScreenLayout(int width, int height, int percent = 100);
+ScreenLayout computeScreenLayout(int width, int height, int percent = 100, bool rightToLeft = false);
+
+// The left edge of something `width` wide whose left edge stands at x
+// left to right: x itself; right to left, where it ends at x's mirror in
+// the panel (the panel's left and right edges swapped).
+int placedLeft(const ScreenLayout &layout, const RECT &panel, int x, int width);
 
 // The pixels each text has on a window of that width before the window's
 // edge (or, for the status line, the end of its area) cuts it: a check box's

@@ -61,6 +61,7 @@ struct ProgressWindow {
 
     void open()
     {
+        notice.rightToLeft = installerTexts().rightToLeft;
         if (notice.open(installerTexts().title, L""))
             show(0);
     }

@@ -28,10 +28,19 @@ void LinkLabel::paint(HDC dc)
 {
     HGDIOBJ kept = SelectObject(dc, underlineFont);
     SetTextColor(dc, visited ? visitedColour : freshColour);
-    SIZE extent = drawMeasuredString(dc, linkRect.left, linkRect.top, linkText);
+    if (endsAtOrigin) {
+        // Placed by its right end, which the first paint's left edge keeps.
+        int right = linkRect.left == linkRect.right ? linkRect.left : linkRect.right;
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, linkText, lstrlenW(linkText), &extent);
+        drawStringEndingAt(dc, right, linkRect.top, linkText);
+        SetRect(&linkRect, right - extent.cx, linkRect.top, right, linkRect.top + extent.cy);
+    } else {
+        SIZE extent = drawMeasuredString(dc, linkRect.left, linkRect.top, linkText);
+        linkRect.right = linkRect.left + extent.cx;
+        linkRect.bottom = linkRect.top + extent.cy;
+    }
     SetTextColor(dc, 0);
-    linkRect.right = linkRect.left + extent.cx;
-    linkRect.bottom = linkRect.top + extent.cy;
     SelectObject(dc, kept);
 }
 

@@ -10,11 +10,13 @@ struct LinkLabel : SkinControl {
     int visited;     // set by the first click, never cleared
     RECT linkRect;   // left, top: the text's position; right, bottom: from each paint's measure
     wchar_t linkText[linkTextSize];
+    bool endsAtOrigin = false;  // right to left: the text ends at the position's x
 
     // origin: left and top are the text's position.
     LinkLabel(SkinSurface *surface, const RECT *origin, const char *text, int commandId, const char *statusText);
 
-    // The text's new position; the next paint measures it again.
+    // The text's new position (its right end when it ends at its origin);
+    // the next paint measures it again.
     void place(int x, int y);
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -537,7 +537,7 @@ void describeControl(const SkinControl *control, AccessItem &item)
     item.state = state;
 }
 
-void describeText(HWND window, HFONT font, POINT at, const wchar_t *text, bool shown, AccessItem &item)
+void describeText(HWND window, HFONT font, POINT at, const wchar_t *text, bool shown, AccessItem &item, bool endsAt)
 {
     item.name[0] = 0;
     wideAppend(item.name, AccessItem::nameSize, text);
@@ -554,7 +554,8 @@ void describeText(HWND window, HFONT font, POINT at, const wchar_t *text, bool s
     GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
     SelectObject(dc, kept);
     ReleaseDC(window, dc);
-    SetRect(&item.rect, at.x, at.y, at.x + extent.cx, at.y + extent.cy);
+    int left = endsAt ? at.x - extent.cx : at.x;
+    SetRect(&item.rect, left, at.y, left + extent.cx, at.y + extent.cy);
 }
 
 void SkinAccess::attach(HWND window, AccessItemList itemList)

@@ -29,7 +29,9 @@ typedef int (*AccessItemList)(AccessItem *items, int capacity);
 // A skin control as a reader item: role, name, place, state and action.
 void describeControl(const SkinControl *control, AccessItem &item);
 // A line of text drawn at a point in the given font.
-void describeText(HWND window, HFONT font, POINT at, const wchar_t *text, bool shown, AccessItem &item);
+// endsAt: the text ends at `at` (a right-to-left screen's), rather than starting there.
+void describeText(HWND window, HFONT font, POINT at, const wchar_t *text, bool shown, AccessItem &item,
+                  bool endsAt = false);
 
 struct SkinAccess {
     enum { itemCapacity = 40 };

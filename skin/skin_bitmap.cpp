@@ -537,6 +537,22 @@ SIZE drawMeasuredString(HDC dc, int x, int y, const wchar_t *text)
     return extent;
 }
 
+// The system places the text from its own advances, shaped as it draws them.
+void drawStringEndingAt(HDC dc, int right, int y, const wchar_t *text)
+{
+    UINT kept = SetTextAlign(dc, TA_RIGHT | TA_TOP | TA_NOUPDATECP);
+    ExtTextOutW(dc, right, y, scriptTextOptions(), nullptr, text, (UINT)lstrlenW(text), nullptr);
+    SetTextAlign(dc, kept);
+}
+
+void drawLineText(HDC dc, const RECT &line, const wchar_t *text, bool alignRight)
+{
+    if (alignRight)
+        drawStringEndingAt(dc, line.right, line.top, text);
+    else
+        drawString(dc, line.left, line.top, text);
+}
+
 // Each argument counts as a signed 16-bit value; the sums are formed in 32
 // bits.
 RECT *makeRect(RECT *rect, int x, int y, int width, int height)

@@ -123,4 +123,10 @@ void drawString(HDC dc, int x, int y, const wchar_t *text);
 // past it every few characters. For a text whose place a focus mark or a
 // hit test follows.
 SIZE drawMeasuredString(HDC dc, int x, int y, const wchar_t *text);
+// The text ending at `right`, in the reading order drawString gives it:
+// a right-to-left screen's texts end where left to right they start.
+void drawStringEndingAt(HDC dc, int right, int y, const wchar_t *text);
+// A line's text (a status line's): from its left edge, or right-aligned
+// ending at its right edge.
+void drawLineText(HDC dc, const RECT &line, const wchar_t *text, bool alignRight);
 RECT *makeRect(RECT *rect, int x, int y, int width, int height);

@@ -73,7 +73,7 @@ void SkinControl::showStatus(int state)
         for (; length + 1 < statusTextSize && statusText[length] && statusText[length] != L'@'; length++)
             shown[length] = statusText[length];
         shown[length] = 0;
-        drawString(buffer, line.left, line.top, shown);
+        drawLineText(buffer, line, shown, surface->rightToLeft);
     }
     blitRect(surface->windowDC, buffer, line);
     statusShown = state;

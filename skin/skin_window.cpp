@@ -235,6 +235,12 @@ void SkinWindow::drawText(int x, int y, const wchar_t *text)
         drawString(surface->windowDC, x, y, text);
 }
 
+void SkinWindow::drawTextEndingAt(int right, int y, const wchar_t *text)
+{
+    if (surface->windowDC)
+        drawStringEndingAt(surface->windowDC, right, y, text);
+}
+
 void SkinWindow::endPaint()
 {
     SelectClipRgn(surface->windowDC, nullptr);
@@ -254,7 +260,7 @@ void SkinWindow::drawStatusLine(const wchar_t *text)
         takeWindowDC(surface->window);
     surface->tileBackground(buffer, line);
     SetTextColor(buffer, statusTextColor);
-    drawString(buffer, line.left, line.top, text);
+    drawLineText(buffer, line, text, surface->rightToLeft);
     blitRect(surface->windowDC, buffer, line);
     if (lent)
         returnWindowDC(surface->window);
@@ -269,7 +275,20 @@ int progressFillWidth(int inner, int percent)
     return (int)((long long)inner * percent / 100);
 }
 
-// A one-pixel frame in the status line's colour, filled from the left.
+RECT progressFillRect(const RECT &bar, int percent, bool fromRight)
+{
+    RECT filled = {bar.left + SkinWindow::progressBarInset, bar.top + SkinWindow::progressBarInset,
+                   bar.right - SkinWindow::progressBarInset, bar.bottom - SkinWindow::progressBarInset};
+    int width = progressFillWidth(filled.right - filled.left, percent);
+    if (fromRight)
+        filled.left = filled.right - width;
+    else
+        filled.right = filled.left + width;
+    return filled;
+}
+
+// A one-pixel frame in the status line's colour, filled from where the
+// screen reads from.
 void SkinWindow::drawProgressBar(const RECT &bar, int percent)
 {
     HDC buffer = surface->backBufferDC;
@@ -282,8 +301,7 @@ void SkinWindow::drawProgressBar(const RECT &bar, int percent)
     if (percent >= 0) {
         HBRUSH ink = CreateSolidBrush(statusTextColor);
         FrameRect(buffer, &bar, ink);
-        RECT filled = {bar.left + progressBarInset, bar.top + progressBarInset, 0, bar.bottom - progressBarInset};
-        filled.right = filled.left + progressFillWidth(bar.right - bar.left - 2 * progressBarInset, percent);
+        RECT filled = progressFillRect(bar, percent, surface->rightToLeft);
         if (filled.right > filled.left)
             FillRect(buffer, &filled, ink);
         DeleteObject(ink);

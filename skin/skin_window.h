@@ -22,6 +22,7 @@ struct SkinSurface {
     RECT statusLineRect = {};
     int percent = 100;  // the scale of the pictures, fonts and lengths
     int pictureSet = 0; // the carried set the pictures come from (0: the one the scale draws from)
+    bool rightToLeft = false;  // the status line right-aligned, the bar filled from the right
 
 
     // False when the table is full: the control is then not the surface's.
@@ -62,6 +63,7 @@ struct SkinWindow {
     HDC beginPaint();
     void paintSurface();
     void drawText(int x, int y, const wchar_t *text);
+    void drawTextEndingAt(int right, int y, const wchar_t *text);
     void endPaint();
 
     // The status line shows the text (empty: nothing), composed in the back
@@ -94,6 +96,9 @@ private:
 
 // Pixels of a bar's inner width that the percent fills, 0 to all of it.
 int progressFillWidth(int inner, int percent);
+// The filled part of a bar (its frame and gap left out), from its left
+// edge, or right to left from its right edge; empty at 0.
+RECT progressFillRect(const RECT &bar, int percent, bool fromRight);
 
 // The window's DPI: GetDpiForWindow where the system has it (Windows 10
 // 1607 and later), else the screen's.

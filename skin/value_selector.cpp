@@ -73,7 +73,10 @@ void ValueSelector::paint(HDC dc)
     stripImage->drawColumns(surface->backBufferDC, start, frameRect.left, end, frameRect.top);
     blitRect(dc, surface->backBufferDC, frameRect);
     // Within its measure, which extent() gives readers and the focus mark.
-    drawMeasuredString(dc, frameRect.left + captionDX, frameRect.top - captionDY, caption);
+    if (captionBefore)
+        drawStringEndingAt(dc, frameRect.right - captionDX, frameRect.top - captionDY, caption);
+    else
+        drawMeasuredString(dc, frameRect.left + captionDX, frameRect.top - captionDY, caption);
 }
 
 // In pressed-frame mode a press shows the odd (pressed) frame and the release
@@ -134,6 +137,16 @@ int ValueSelector::keyPress(HWND window, bool down)
     return 1;
 }
 
+RECT captionPlace(const RECT &frame, int dx, int dy, SIZE text, bool before)
+{
+    RECT words;
+    words.left = before ? frame.right - dx - text.cx : frame.left + dx;
+    words.top = frame.top - dy;
+    words.right = words.left + text.cx;
+    words.bottom = words.top + text.cy;
+    return words;
+}
+
 // The caption as drawn, measured in the back buffer's font; empty without one.
 static RECT captionRect(const ValueSelector &selector)
 {
@@ -141,12 +154,9 @@ static RECT captionRect(const ValueSelector &selector)
     HDC dc = selector.surface->backBufferDC;
     SIZE text = {};
     const wchar_t *caption = selector.caption;
-    if (dc && caption[0] && GetTextExtentPoint32W(dc, caption, lstrlenW(caption), &text)) {
-        words.left = selector.frameRect.left + selector.captionDX;
-        words.top = selector.frameRect.top - selector.captionDY;
-        words.right = words.left + text.cx;
-        words.bottom = words.top + text.cy;
-    }
+    if (dc && caption[0] && GetTextExtentPoint32W(dc, caption, lstrlenW(caption), &text))
+        words = captionPlace(selector.frameRect, selector.captionDX, selector.captionDY, text,
+                             selector.captionBefore);
     return words;
 }
 

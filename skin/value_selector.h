@@ -20,6 +20,7 @@ struct ValueSelector : SkinControl {
     int pressedFrameMode;
     int captionDX;             // caption at (left + captionDX, top - captionDY)
     int captionDY;
+    bool captionBefore = false;  // right to left: the caption ends at (right - captionDX), left of the frame
     wchar_t caption[captionSize];
     unsigned stripId;
 
@@ -50,3 +51,8 @@ struct ValueSelector : SkinControl {
 private:
     void step(int delta);
 };
+
+// Where a caption `text` large stands beside its frame: from the frame's
+// left edge plus dx, or (before it) ending at its right edge less dx, the
+// mirror of that; dy above the frame's top either way.
+RECT captionPlace(const RECT &frame, int dx, int dy, SIZE text, bool before);

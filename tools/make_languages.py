@@ -90,7 +90,7 @@ PLURAL_RULES = {
     'lt': lambda n: ('other' if 11 <= n % 100 <= 19 else 'one' if n % 10 == 1 else 'few' if n % 10 >= 2 else 'other'),
     'ar': lambda n: ('zero' if n == 0 else 'one' if n == 1 else 'two' if n == 2 else 'few' if 3 <= n % 100 <= 10
                      else 'many' if 11 <= n % 100 <= 99 else 'other'),
-    'he': lambda n: 'one' if n == 1 else 'two' if n == 2 else 'other',
+    'he': lambda n: 'one' if n == 1 else 'two' if n == 2 else 'other',  # CLDR 42 on: no many
     'is': lambda n: 'one' if n % 10 == 1 and n % 100 != 11 else 'other',
     'hi': lambda n: 'one' if n in (0, 1) else 'other',
     'fa': lambda n: 'one' if n in (0, 1) else 'other',
@@ -101,6 +101,8 @@ for _tag in ('ru', 'uk', 'be'):
 for _tag in ('hr', 'sr'):
     PLURAL_RULES[_tag] = lambda n: ('one' if n % 10 == 1 and n % 100 != 11 else 'few' if n % 10 in (2, 3, 4) and
                                     n % 100 not in (12, 13, 14) else 'other')
+# The right-to-left languages the kit carries, after the others.
+KIT_ORDER += ['ar', 'he']
 for _tag in ('ja', 'zh', 'ko', 'th', 'vi', 'id', 'ms'):
     PLURAL_RULES[_tag] = lambda n: 'other'
 # Every other language the kit knows: one for 1, other for the rest.

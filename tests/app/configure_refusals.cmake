@@ -91,7 +91,7 @@ foreach(dir typo partial latin1 tab tag placeholder wide semicolon component-mis
     file(MAKE_DIRECTORY ${files}/languages-${dir})
 endforeach()
 file(WRITE ${files}/languages-typo/de.txt "# Deutsch\nprompt = Zielordner:\npromt = Zielordner:\n")
-file(WRITE ${files}/languages-partial/ar.txt "prompt = اختر المجلد:\n")
+file(WRITE ${files}/languages-partial/fa.txt "prompt = پوشه را انتخاب کنید:\n")
 string(ASCII 233 eLatin1)
 file(WRITE ${files}/languages-latin1/fr.txt "prompt = Choisir le r${eLatin1}pertoire :\n")
 file(WRITE ${files}/languages-tab/fr.txt "button.exit = Quitter${tab}maintenant\n")
@@ -207,7 +207,7 @@ set(cases
     "unknown key in a language file" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-typo"
         "${files}/languages-typo/de.txt: line 3: unknown key 'promt' \\(language de\\)"
     "language missing keys" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-partial"
-        "${files}/languages-partial/ar.txt: key 'advice.damaged' has no text in language ar"
+        "${files}/languages-partial/fa.txt: key 'advice.damaged' has no text in language fa"
     "language file not UTF-8" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-latin1"
         "${files}/languages-latin1/fr.txt: line 1 is not UTF-8 text \\(language fr\\)"
     "language text with a tab" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-tab"
@@ -244,8 +244,8 @@ set(cases
         "${files}/languages-form-missing/sk.txt: key 'more.same.few' has no text in language sk, whose counts take the forms one, few, other: give each of them"
     "one language in two files" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-twice"
         "TARNWICK_LANGUAGES_DIR: ${files}/languages-twice/no.txt and ${files}/languages-twice/nb.txt are the same language \\(0414\\): keep one of them"
-    "carried language without a file" "-DTARNWICK_LANGUAGES=en@@ar"
-        "TARNWICK_LANGUAGES: language 'ar' has no file ar.txt"
+    "carried language without a file" "-DTARNWICK_LANGUAGES=en@@fa"
+        "TARNWICK_LANGUAGES: language 'fa' has no file fa.txt"
     "carried language of no tag" "-DTARNWICK_LANGUAGES=en@@english"
         "TARNWICK_LANGUAGES: 'english' is not a language tag the kit knows"
     "Cyrillic caption wider than its room" "-DTARNWICK_COMPONENTS=Фильтры, наборы и текстуры Элан|Glimmerock|Select"

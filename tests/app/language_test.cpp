@@ -12,6 +12,7 @@
 #include "base/wide_text.h"
 #include "resources/resource_ids.h"
 #include "skin/script_font.h"
+#include "skin/skin_bitmap.h"
 #include "skin/skin_window.h"
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
@@ -21,6 +22,7 @@
 #include <shellapi.h>
 #include <stdlib.h>
 #include <algorithm>
+#include <limits.h>
 
 namespace {
 
@@ -84,6 +86,17 @@ LanguageTexts &expected()
 {
     static LanguageTexts texts;
     return texts;
+}
+
+// The check boxes' frames: squares as high as the strip of their pictures.
+int selectorFrameWidth(HMODULE image)
+{
+    HBITMAP strip = loadSkinPicture(image, IDB_SELECTOR_STRIP);
+    BITMAP facts = {};
+    int height = strip && GetObjectW(strip, sizeof facts, &facts) ? facts.bmHeight : 0;
+    if (strip)
+        DeleteObject(strip);
+    return height;
 }
 
 // The window, waited for by its title in the language.
@@ -159,9 +172,13 @@ TEST(Language, ComponentsAreInIt)
     ASSERT_TRUE(reader.open(window));
     RECT client;
     GetClientRect(window, &client);
-    ScreenLayout l = computeScreenLayout(client.right, client.bottom);
+    // Right to left, each box stands at its mirrored place, its status line right-aligned.
+    bool rightToLeft = readsRightToLeft(w.language);
+    ScreenLayout l = computeScreenLayout(client.right, client.bottom, 100, rightToLeft);
+    int boxLeft = placedLeft(l, l.sidePanel, l.selector.x, selectorFrameWidth(image));
     TextShape background(image, client.right, client.bottom);
     ASSERT_TRUE(background.loaded());
+    background.rightToLeft = rightToLeft;
     screenScriptFont = chooseScriptFont(w.language, drawn.data(), (int)drawn.size());
     HFONT font = SkinWindow::createSkinFont(L"MS Sans Serif", 13, 0);
     screenScriptFont = ScriptFont{};
@@ -169,13 +186,178 @@ TEST(Language, ComponentsAreInIt)
         ReaderItem box = reader.item(utf8Of(captions[i]));
         EXPECT_EQ(ROLE_SYSTEM_CHECKBUTTON, box.role) << utf8Of(captions[i]);
         int top = l.selector.y + i * l.selectorStep;
-        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(l.selector.x + 6, top + 6));
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(boxLeft + 6, top + 6));
         const RECT &line = l.statusLine;
-        PixelShape status = background.drawn(line.left, line.top, statuses[i], line, font);
+        PixelShape status = background.drawn(rightToLeft ? line.right : line.left, line.top, statuses[i], line, font);
         EXPECT_FALSE(status.empty());
         EXPECT_TRUE(status == shapeOnWindow(window, background, line, status)) << "status line: " << utf8Of(statuses[i]);
     }
     DeleteObject(font);
+    FreeLibrary(image);
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// The columns where the window shows other pixels than its background in
+// an area: where a text's ink starts and ends.
+struct InkSpan {
+    int left = INT_MAX, right = INT_MIN;  // right: the last column inked
+    bool empty() const { return right < left; }
+};
+
+InkSpan inkOf(HWND window, const TextShape &background, const RECT &area)
+{
+    HDC dc = GetDC(window);
+    PixelShape points = TextShape::changed(dc, background.dc, area);
+    ReleaseDC(window, dc);
+    InkSpan span;
+    for (const auto &point : points) {
+        span.left = std::min(span.left, point.first);
+        span.right = std::max(span.right, point.first);
+    }
+    return span;
+}
+
+// Right to left (Arabic, Hebrew) the screen is mirrored: the prompt ends at
+// the right margin, as far from the edge as it starts from the left left
+// to right; the first check box stands at its mirrored place with its
+// caption left of it; the link ends where it otherwise starts; the status
+// line is right-aligned; the chooser reads right to left; a reader finds
+// the prompt where it is drawn. Left to right, each as it always was.
+TEST(Language, ScreenFollowsTheReadingDirection)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    const bool rightToLeft = readsRightToLeft(w.language);
+    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    InstallerDriver installer;
+    ASSERT_TRUE(startIn(installer, installerPath(), w));
+    HWND window = installer.window();
+    RECT client;
+    GetClientRect(window, &client);
+    ScreenLayout l = computeScreenLayout(client.right, client.bottom, 100, rightToLeft);
+    TextShape background(image, client.right, client.bottom);
+    ASSERT_TRUE(background.loaded());
+    const int slack = 3;  // a glyph's side bearing
+
+    // The prompt's line across the whole width, above the chooser: painted
+    // once it has ink, and its ends, which no text reaches, show the
+    // background.
+    const RECT promptLine = {0, l.prompt.y, client.right, l.prompt.y + 16};
+    const int edge = l.prompt.x / 2;
+    InkSpan prompt;
+    ASSERT_TRUE(waitUntil([&] {
+        prompt = inkOf(window, background, promptLine);
+        return !prompt.empty() && prompt.left >= edge && prompt.right < client.right - edge;
+    }, 10000)) << prompt.left << " to " << prompt.right;
+    if (rightToLeft) {
+        EXPECT_NEAR(client.right - l.prompt.x, prompt.right + 1, slack) << "ends at the right margin";
+        EXPECT_GT(prompt.left, l.prompt.x + 2 * slack) << "nothing at the left margin";
+    } else {
+        EXPECT_NEAR(l.prompt.x, prompt.left, slack);
+    }
+
+    // The first check box's row: the frame, the ink before it and after it.
+    const int frameWidth = selectorFrameWidth(image);
+    ASSERT_GT(frameWidth, 0);
+    const int boxLeft = placedLeft(l, l.sidePanel, l.selector.x, frameWidth), boxRight = boxLeft + frameWidth;
+    const int top = l.selector.y, bottom = l.selector.y + 14;
+    EXPECT_EQ(rightToLeft ? l.sidePanel.left + l.sidePanel.right - l.selector.x : l.selector.x + frameWidth, boxRight);
+    EXPECT_FALSE(inkOf(window, background, RECT{boxLeft, top, boxRight, bottom}).empty()) << "the box at " << boxLeft;
+    InkSpan before = inkOf(window, background, RECT{l.sidePanel.left, top, boxLeft, bottom});
+    InkSpan after = inkOf(window, background, RECT{boxRight, top, client.right, bottom});
+    const int captionOffset = 20;  // from the frame's left edge, left to right; mirrored, from its right
+    if (rightToLeft) {
+        EXPECT_TRUE(after.empty()) << "nothing right of the box, from " << after.left;
+        ASSERT_FALSE(before.empty()) << "the caption left of its box";
+        EXPECT_NEAR(boxRight - captionOffset, before.right + 1, slack);
+    } else {
+        EXPECT_TRUE(before.empty()) << "nothing left of the box, from " << before.left;
+        ASSERT_FALSE(after.empty()) << "the caption right of its box";
+        EXPECT_NEAR(boxLeft + captionOffset, after.left, slack);
+    }
+
+    // The link, where the build has one.
+    InkSpan link = inkOf(window, background, RECT{l.sidePanel.left, l.link.y, client.right, l.link.y + 14});
+    if (!link.empty()) {
+        if (rightToLeft)
+            EXPECT_NEAR(placedLeft(l, l.sidePanel, l.link.x, 0), link.right + 1, slack);
+        else
+            EXPECT_NEAR(l.link.x, link.left, slack);
+    }
+
+    // The box's status line, shown while the pointer is over it.
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(boxLeft + frameWidth / 2, top + frameWidth / 2));
+    RECT line = l.statusLine;
+    line.bottom = std::min(line.bottom, client.bottom);
+    InkSpan status;
+    ASSERT_TRUE(waitUntil([&] { return !(status = inkOf(window, background, line)).empty(); }, 10000));
+    if (rightToLeft) {
+        EXPECT_NEAR(line.right, status.right + 1, slack) << "right-aligned";
+        EXPECT_GT(status.left, line.left + slack);
+    } else {
+        EXPECT_NEAR(line.left, status.left, slack);
+    }
+
+    // The chooser reads right to left.
+    const LONG_PTR mirrored = WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR;
+    EXPECT_EQ(rightToLeft ? mirrored : 0, GetWindowLongPtrW(installer.chooser(), GWL_EXSTYLE) & mirrored);
+
+    // A reader's prompt: where it is drawn.
+    ScreenReader reader;
+    ASSERT_TRUE(reader.open(window));
+    ReaderItem item = reader.item(utf8Of(w[textPrompt]));
+    RECT place = item.location;
+    MapWindowPoints(nullptr, window, (POINT *)&place, 2);
+    if (rightToLeft)
+        EXPECT_EQ(client.right - l.prompt.x, place.right);
+    else
+        EXPECT_EQ(l.prompt.x, place.left);
+    FreeLibrary(image);
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// The finished screen: right to left, each finished line ends at the
+// mirror of the place where, left to right, the lines start (the first
+// left to right may start with spaces, which place it).
+TEST(Language, FinishedLinesFollowTheReadingDirection)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    const bool rightToLeft = readsRightToLeft(w.language);
+    TempFolder base{"finished"};
+    ScratchRegistry registry;
+    std::string plugins = base.sub("Plug-Ins");
+    ASSERT_TRUE(makeFolders(plugins));
+    ASSERT_TRUE(registry.setString(HKEY_CURRENT_USER, std::string("software\\") + makerName + "\\" +
+                                   uniqueKeyName("finished"), "PluginPath", plugins));
+    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    InstallerDriver installer;
+    ASSERT_TRUE(startIn(installer, installerPath(), w));
+    HWND window = installer.window();
+    ASSERT_TRUE(installer.installAndWaitFinished());
+    RECT client;
+    GetClientRect(window, &client);
+    ScreenLayout l = computeScreenLayout(client.right, client.bottom, 100, rightToLeft);
+    TextShape background(image, client.right, client.bottom);
+    ASSERT_TRUE(background.loaded());
+    const int slack = 3;
+    for (int i = rightToLeft ? 0 : 1; i < 3; i++) {
+        SCOPED_TRACE(i);
+        const RECT band = {l.sidePanel.left, l.finishedTextY[i], client.right, l.finishedTextY[i] + 16};
+        // Painted once two reads find the same ink.
+        InkSpan ink, last;
+        ASSERT_TRUE(waitUntil([&] {
+            last = ink;
+            ink = inkOf(window, background, band);
+            return !ink.empty() && ink.left == last.left && ink.right == last.right;
+        }, 10000));
+        if (rightToLeft)
+            EXPECT_NEAR(placedLeft(l, l.sidePanel, l.finishedTextX, 0), ink.right + 1, slack);
+        else
+            EXPECT_NEAR(l.finishedTextX, ink.left, slack);
+    }
     FreeLibrary(image);
     EXPECT_EQ(0u, installer.closeAndWait());
 }
@@ -302,6 +484,7 @@ bool countsFew(unsigned short language)
     case LANG_RUSSIAN:
     case LANG_UKRAINIAN:
     case LANG_CZECH:
+    case LANG_ARABIC:
         return true;
     }
     return false;
@@ -310,10 +493,11 @@ bool countsFew(unsigned short language)
 // Items that fail, counted in the language: a folder stands in the way of
 // each of the first of six texture files. The box names the first and
 // counts the others in the form the count takes: with 2 failed, 1 more
-// (one); with 5, 4 more (few in Polish, Russian, Ukrainian and Czech,
-// other in the languages of one and other), of which the 5th is not kept
-// with its reason. A form whose text is another's (Turkish one and other)
-// is seen where that one is.
+// (one); with 5, 4 more (few in Polish, Russian, Ukrainian, Czech and
+// Arabic, other in Hebrew and the languages of one and other), of which the
+// 5th is not kept with its reason. A form whose text is another's (Turkish
+// one and other) is seen where that one is; a form worded without the
+// figure (Arabic and Hebrew two) is found whole.
 TEST(Language, FailedItemsAreCountedInIt)
 {
     static LanguageTexts w;
@@ -351,7 +535,7 @@ TEST(Language, FailedItemsAreCountedInIt)
             std::wstring pattern = w[key];
             size_t at = pattern.find(L"{count}");
             if (pattern.empty() || at == std::wstring::npos)
-                return std::wstring();
+                return pattern;
             return pattern.substr(0, at) + std::to_wstring(others) + pattern.substr(at + 7);
         };
         // The others' reasons are known while every failed item is kept (4).

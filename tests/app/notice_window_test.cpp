@@ -42,6 +42,23 @@ TEST(DelayedNotice, ShownWhileLongWorkRunsAndGoneAfter)
     EXPECT_EQ(nullptr, noticeOfThisProcess());
 }
 
+// A right-to-left language's notice reads so; any other's as it always has.
+TEST(DelayedNotice, LineReadsInTheLanguagesDirection)
+{
+    for (bool rightToLeft : {false, true}) {
+        DelayedNotice notice;
+        notice.after = 100;
+        notice.rightToLeft = rightToLeft;
+        notice.start(L"Setup", L"\x05DE\x05D7\x05E4\x05E9...");
+        HWND window = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (window = noticeOfThisProcess()) != nullptr; }, 30000));
+        LONG_PTR style = GetWindowLongPtrW(GetWindow(window, GW_CHILD), GWL_EXSTYLE);
+        EXPECT_EQ(rightToLeft ? WS_EX_RTLREADING : 0, style & WS_EX_RTLREADING) << rightToLeft;
+        notice.stop();
+        ASSERT_TRUE(waitUntil([&] { return noticeOfThisProcess() == nullptr; }, 30000));
+    }
+}
+
 TEST(DelayedNotice, WorkThatEndsInTimeShowsNothing)
 {
     DelayedNotice notice;  // a second

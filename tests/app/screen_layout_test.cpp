@@ -1,6 +1,7 @@
 #include "app/screen_layout.h"
 #include "skin/skin_scale.h"
 #include <gtest/gtest.h>
+#include <string.h>
 
 namespace {
 
@@ -65,6 +66,51 @@ TEST(ScreenLayout, ProgressBarJustAboveTheStatusLine)
         EXPECT_GE(l.progressBar.bottom - l.progressBar.top, 7);
         EXPECT_GE(l.progressBar.top, l.chooserY + scaleLength(24, percent)) << "below the chooser's field";
         EXPECT_LT(l.progressBar.right, l.installButton.x);
+    }
+}
+
+// Right to left, a thing's place is the mirror of its left-to-right one in
+// its panel: its right edge where its left edge was, counted from the
+// panel's other side. Left to right, nothing moves.
+TEST(ScreenLayout, RightToLeftPlacesAreMirroredInTheirPanel)
+{
+    const struct {
+        int x, width, ltr, rtl;
+    } cases[] = {{274, 100, 274, 388}, {310, 13, 310, 439}, {300, 0, 300, 462}, {262, 238, 262, 262}, {500, 0, 500, 262}};
+    ScreenLayout ltr = computeScreenLayout(500, 292, 100);
+    ScreenLayout rtl = computeScreenLayout(500, 292, 100, true);
+    EXPECT_FALSE(ltr.rightToLeft);
+    EXPECT_TRUE(rtl.rightToLeft);
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.ltr, placedLeft(ltr, ltr.sidePanel, c.x, c.width)) << c.x;
+        EXPECT_EQ(c.rtl, placedLeft(rtl, rtl.sidePanel, c.x, c.width)) << c.x;
+    }
+    // The prompt ends as far from the right edge as it starts from the left.
+    EXPECT_EQ(500 - rtl.prompt.x, placedLeft(rtl, rtl.lowerPanel, rtl.prompt.x, 0));
+    // Every other place is the left-to-right one.
+    EXPECT_EQ(0, memcmp(&ltr.statusLine, &rtl.statusLine, sizeof ltr.statusLine));
+    EXPECT_EQ(ltr.installButton.x, rtl.installButton.x);
+    EXPECT_EQ(ltr.chooserWidth, rtl.chooserWidth);
+}
+
+// Mirrored, a text has the room it has left to right, and never reaches
+// left of the side panel, which starts right of the kit's picture and left
+// of every text on it, at every scale.
+TEST(ScreenLayout, MirroredTextsKeepTheirRooms)
+{
+    for (int percent : {100, 125, 150, 200, 250}) {
+        SCOPED_TRACE(percent);
+        const int width = scaleLength(500, percent), height = scaleLength(292, percent);
+        ScreenLayout l = computeScreenLayout(width, height, percent, true);
+        TextRooms rooms = computeTextRooms(l, width);
+        const RECT &side = l.sidePanel;
+        EXPECT_LT(side.left, l.finishedTextX);
+        EXPECT_LT(side.left, l.link.x);
+        EXPECT_LT(side.left, l.selector.x);
+        EXPECT_EQ(side.left, placedLeft(l, side, l.finishedTextX, rooms.finished));
+        EXPECT_EQ(side.left, placedLeft(l, side, l.link.x, rooms.link));
+        EXPECT_EQ(0, placedLeft(l, l.lowerPanel, l.prompt.x, rooms.prompt));
+        EXPECT_EQ(l.prompt.y, side.bottom);
     }
 }
 

@@ -209,6 +209,25 @@ TEST(ProgressBar, FillFollowsThePercent)
         EXPECT_EQ(c.filled, progressFillWidth(c.inner, c.percent)) << c.inner << " at " << c.percent;
 }
 
+// The filled part inside the frame and gap, from the left, or right to left
+// from the right; as wide either way.
+TEST(ProgressBar, FillsFromWhereTheScreenReads)
+{
+    const RECT bar = {20, 110, 124, 118};  // inner 100 x 4
+    const struct {
+        int percent;
+        bool fromRight;
+        RECT filled;
+    } cases[] = {{0, false, {22, 112, 22, 116}},   {0, true, {122, 112, 122, 116}}, {30, false, {22, 112, 52, 116}},
+                 {30, true, {92, 112, 122, 116}},  {100, true, {22, 112, 122, 116}}, {150, false, {22, 112, 122, 116}}};
+    for (const auto &c : cases) {
+        RECT filled = progressFillRect(bar, c.percent, c.fromRight);
+        EXPECT_TRUE(EqualRect(&c.filled, &filled))
+            << c.percent << (c.fromRight ? " from the right: " : ": ") << filled.left << "," << filled.top << " "
+            << filled.right << "," << filled.bottom;
+    }
+}
+
 TEST_F(WindowSkin, ProgressBarIsFramedFilledAndErased)
 {
     paintAll();

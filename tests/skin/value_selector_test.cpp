@@ -83,6 +83,29 @@ TEST(SelectorCaptionOffset, HalvesBiasedBy0x8000)
 
 // Start, the messages, and after each the value, whether it was handled and
 // how many notifications it posted.
+// A caption stands dx right of its frame's left edge, or, before the frame
+// (right to left), ends dx left of its right edge: the mirror of that.
+TEST(SelectorCaption, AfterOrBeforeItsFrame)
+{
+    const RECT frame = {310, 100, 323, 113};
+    const SIZE text = {90, 14};
+    const struct {
+        bool before;
+        int dx, dy;
+        RECT words;
+    } cases[] = {{false, 20, 0, {330, 100, 420, 114}}, {true, 20, 0, {213, 100, 303, 114}},
+                 {false, 20, 2, {330, 98, 420, 112}}, {true, 25, 2, {208, 98, 298, 112}}};
+    for (const auto &c : cases) {
+        RECT words = captionPlace(frame, c.dx, c.dy, text, c.before);
+        EXPECT_EQ(c.words.left, words.left) << c.before << " " << c.dx;
+        EXPECT_EQ(c.words.top, words.top);
+        EXPECT_EQ(c.words.right, words.right);
+        EXPECT_EQ(c.words.bottom, words.bottom);
+        if (c.before)
+            EXPECT_LT(words.right, frame.left) << "the caption lies left of its box";
+    }
+}
+
 TEST_F(SelectorTest, PressedFrameModeSequences)
 {
     struct Event {

@@ -25,11 +25,15 @@ PixelShape TextShape::changed(HDC shot, HDC background, const RECT &area)
     return points;
 }
 
-static void drawText(HDC dc, int x, int y, const std::wstring &text, bool measured)
+static void drawText(HDC dc, int x, int y, const std::wstring &text, bool measured, bool rightToLeft)
 {
     std::vector<INT> ends(text.size() + 1), widths(text.size() + 1);
     SIZE extent = {};
-    if (measured && GetTextExtentExPointW(dc, text.c_str(), (int)text.size(), 0, nullptr, ends.data(), &extent)) {
+    if (rightToLeft) {
+        UINT kept = SetTextAlign(dc, TA_RIGHT | TA_TOP | TA_NOUPDATECP);
+        ExtTextOutW(dc, x, y, ETO_RTLREADING, nullptr, text.c_str(), (UINT)text.size(), nullptr);
+        SetTextAlign(dc, kept);
+    } else if (measured && GetTextExtentExPointW(dc, text.c_str(), (int)text.size(), 0, nullptr, ends.data(), &extent)) {
         for (size_t i = 0; i < text.size(); i++)
             widths[i] = ends[i] - (i ? ends[i - 1] : 0);
         ExtTextOutW(dc, x, y, 0, nullptr, text.c_str(), (UINT)text.size(), widths.data());
@@ -58,7 +62,7 @@ template <class Draw> static PixelShape drawnOnCopy(const TextShape &shape, cons
 
 PixelShape TextShape::drawn(int x, int y, const std::wstring &text, const RECT &area, HFONT font, bool measured)
 {
-    return drawnOnCopy(*this, area, font, [&](HDC copy) { drawText(copy, x, y, text, measured); });
+    return drawnOnCopy(*this, area, font, [&](HDC copy) { drawText(copy, x, y, text, measured, rightToLeft); });
 }
 
 PixelShape TextShape::drawnLines(int x, const int *ys, const std::wstring *texts, int count, const RECT &area,
@@ -66,7 +70,7 @@ PixelShape TextShape::drawnLines(int x, const int *ys, const std::wstring *texts
 {
     return drawnOnCopy(*this, area, font, [&](HDC copy) {
         for (int i = 0; i < count; i++)
-            drawText(copy, x, ys[i], texts[i], false);
+            drawText(copy, x, ys[i], texts[i], false, rightToLeft);
     });
 }
 

@@ -13,6 +13,9 @@ struct TextShape {
     HDC dc;
     HBITMAP bitmap;
     int width, height;
+    // As a right-to-left screen draws: in that reading order, each text
+    // ending at its x.
+    bool rightToLeft = false;
 
     // The background picture of `image` (an installer loaded as data), as
     // large as the window's client area.
