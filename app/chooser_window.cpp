@@ -14,6 +14,43 @@ enum {
 
 // The font the chooser is being made in: measured while it is created.
 static HFONT madeFont;
+// The chooser whose dropped list opens upwards, and the list's own procedure.
+static HWND upwardChooser;
+static WNDPROC listProcedure;
+
+// The dropped list opens above the field where the work area has room
+// there: below, at the window's foot, it would hide the status line, which
+// shows the highlighted row's folder whole, and the buttons.
+static LRESULT CALLBACK upwardListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_WINDOWPOSCHANGING && upwardChooser) {
+        WINDOWPOS &place = *(WINDOWPOS *)lParam;
+        RECT field, now;
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        if (!(place.flags & SWP_NOMOVE) && GetWindowRect(upwardChooser, &field) && GetWindowRect(list, &now) &&
+            GetMonitorInfoW(MonitorFromWindow(upwardChooser, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            int height = (place.flags & SWP_NOSIZE) ? now.bottom - now.top : place.cy;
+            if (place.y >= field.bottom - 1 && field.top - height >= monitor.rcWork.top)
+                place.y = field.top - height;
+        }
+    }
+    return CallWindowProcW(listProcedure, list, message, wParam, lParam);
+}
+
+static void dropUpwards(HWND chooser)
+{
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(chooser, &info) || !info.hwndList)
+        return;
+    WNDPROC own = (WNDPROC)GetWindowLongPtrW(info.hwndList, GWLP_WNDPROC);
+    if (own == upwardListProcedure)
+        return;
+    listProcedure = own;
+    upwardChooser = chooser;
+    SetWindowLongPtrW(info.hwndList, GWLP_WNDPROC, (LONG_PTR)upwardListProcedure);
+}
 
 ChooserHeights chooserHeights(int fontHeight)
 {
@@ -138,6 +175,7 @@ bool remakeChooser(HWND dialog, HFONT font, int scaleTo, int scaleFrom)
         return false;
     folderChooser.remaking = true;
     SendMessageW(made, WM_SETFONT, (WPARAM)font, FALSE);
+    dropUpwards(made);
     int count = (int)SendMessageW(old, CB_GETCOUNT, 0, 0);
     for (int i = 0; i < count; i++) {
         wchar_t text[entrySize] = L"";

@@ -4,6 +4,8 @@
 // place (the closed field, or a row of the dropped list), in the look of
 // the system's own items. A hidden label with the prompt's words stands
 // just before it in the Tab order: the name the system gives it for readers.
+// Its dropped list opens above it where there is room, so the status line,
+// which shows the highlighted row's folder whole, stays in view.
 #pragma once
 #include <windows.h>
 
