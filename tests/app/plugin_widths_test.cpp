@@ -264,14 +264,16 @@ TEST_F(HostFoldersInstaller, EachHostsFolderOnceByNameWithItsImage)
         InstallerDriver installer;
         ASSERT_TRUE(installer.start(windowsPathOf(WIDTHS_SETUP_EXE_PATH)));
         EXPECT_EQ(expected, installer.chooserEntries());
-        // A screen reader hears the host's name with the folder: the newest
-        // host's, which is preselected wherever it stands in the list.
+        // A screen reader hears the host's name with the folder as the
+        // chooser's value: the newest host's, which is preselected wherever
+        // it stands in the list.
         std::string newest = std::string(photoshop.host) + ": " + shown(photoshop.folder);
         EXPECT_EQ(newest, installer.chooserEntries()[installer.selectedEntry()]);
         ScreenReader reader;
         ASSERT_TRUE(reader.open(installer.window())) << std::hex << reader.lastResult;
         ASSERT_FALSE(reader.items().empty());
-        EXPECT_EQ(newest, reader.items()[0].name);
+        EXPECT_EQ("Select folder where setup will install files:", reader.items()[0].name);  // the prompt
+        EXPECT_EQ(newest, reader.items()[0].value);
         EXPECT_EQ(1602u, installer.closeAndWait());  // left without installing
     }
     EXPECT_FALSE(folderExists(affinity() + "\\Plugins"));
