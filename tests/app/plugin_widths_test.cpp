@@ -518,6 +518,13 @@ TEST_F(HostFoldersInstaller, LongEntryShowsItsHostAndItsEnd)
     folder += std::string(wanted - folder.size(), 'W') + "\\Plug-ins";
     ASSERT_TRUE(makeFolders(folder));
     ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\210.0", "PluginPath", folder));
+    // The pointer goes back where it was, off the window the next test opens.
+    POINT before = {0, 0};
+    GetCursorPos(&before);
+    struct PointerBack {
+        POINT at;
+        ~PointerBack() { pointTo(at); }
+    } back{before};
     InstallerDriver installer;
     ASSERT_TRUE(installer.start(windowsPathOf(WIDTHS_SETUP_EXE_PATH)));
     std::vector<std::string> entries = installer.chooserEntries();
