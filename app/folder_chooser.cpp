@@ -1,5 +1,6 @@
 #include "folder_chooser.h"
 #include "folder_picker.h"
+#include "installer_screen.h"
 #include "installer_state.h"
 #include "installer_texts.h"
 #include "base/image_width.h"
@@ -40,9 +41,15 @@ bool chooserEntryDisplay(char *field, size_t capacity, const FolderCandidate &ca
     field[0] = 0;
     if (candidate.hostLabel[0] && !(hostLabelShown(field, capacity, candidate) && textAppend(field, capacity, ": ")))
         return false;
-    // As the file system spells it where the candidate knows that; the
-    // install still goes by chooserEntryText, the same folder.
-    return textAppend(field, capacity, candidate.shownPath()) &&
+    char folder[pathFieldSize];
+    return chooserEntryFolder(folder, sizeof folder, candidate) && textAppend(field, capacity, folder);
+}
+
+// As the file system spells it where the candidate knows that; the install
+// still goes by chooserEntryText, the same folder.
+bool chooserEntryFolder(char *field, size_t capacity, const FolderCandidate &candidate)
+{
+    return textCopy(field, capacity, candidate.shownPath()) &&
            (!candidate.appendMakerFolder || textAppend(field, capacity, makerFolderName));
 }
 
@@ -103,14 +110,26 @@ bool shortenEntry(wchar_t *field, size_t capacity, const wchar_t *entry, int roo
         return joinAround(field, capacity, entry, separators[head] + 1, separators[tail], length);
     }
     // Too few folders, or the last alone is too long: characters go from
-    // the middle, the end as long as fits beside the start.
+    // the middle, the end as long as fits beside the start, each cut
+    // between whole characters. Where no end fits beside the start, the
+    // start goes before the end does.
     size_t kept = count > 0 ? separators[0] + 1 : (length < 4 ? length : 4);
+    while (kept > 0 && !wideCharacterBoundary(entry, kept, length))
+        kept--;
     if (kept >= length)
         return length < capacity && wmemcpy(field, entry, length + 1);
-    size_t tail = kept + 1;
-    while (tail < length && !fitsAround(field, capacity, entry, kept, tail, length, room, width, context))
-        tail++;
-    return joinAround(field, capacity, entry, kept, tail, length);
+    const size_t heads[] = {kept, 0};
+    for (size_t head : heads) {
+        for (size_t tail = head + 1; tail < length; tail++)
+            if (wideCharacterBoundary(entry, tail, length) &&
+                fitsAround(field, capacity, entry, head, tail, length, room, width, context))
+                return true;
+    }
+    // Not even the last character fits beside the ellipsis: it stays all the same.
+    size_t end = length - 1;
+    while (end > 0 && !wideCharacterBoundary(entry, end, length))
+        end--;
+    return joinAround(field, capacity, entry, 0, end, length);
 }
 
 // The browser's result as a listed folder: ends with one backslash. No path
@@ -242,8 +261,30 @@ unsigned FolderChooser::entryImages(HWND dialog, int index) const
     return candidates ? candidates->imagesFor(candidate) : folderImages(machineUnknown, noWidth, 0);
 }
 
+bool FolderChooser::entryStatusText(HWND dialog, int index, wchar_t *field, size_t capacity) const
+{
+    if (!capacity)
+        return false;
+    field[0] = 0;
+    if (index == browseEntryIndex())
+        return wideAppend(field, capacity, installerTexts().words[textBrowseEntryName]);
+    if (const FolderCandidate *candidate = entryCandidate(dialog, index)) {
+        char folder[pathFieldSize];
+        return chooserEntryFolder(folder, sizeof folder, *candidate) && wideAppendAnsi(field, capacity, folder);
+    }
+    HWND chooser = GetDlgItem(dialog, IDC_FOLDER_CHOOSER);
+    LRESULT length = SendMessageW(chooser, CB_GETLBTEXTLEN, (WPARAM)index, 0);
+    return length >= 0 && (size_t)length < capacity && SendMessageW(chooser, CB_GETLBTEXT, (WPARAM)index, (LPARAM)field) >= 0;
+}
+
 void FolderChooser::notify(HWND dialog, int code)
 {
+    if (remaking)
+        return;
+    // The highlighted row's folder stays on the status line no longer than
+    // the list is dropped.
+    if (code == CBN_CLOSEUP)
+        showEntryStatus(nullptr);
     if (code == CBN_SELCHANGE || code == CBN_SELENDCANCEL)
         moveFocusAway(dialog);
     if (code == CBN_SELCHANGE && !browseEntrySelected(dialog))

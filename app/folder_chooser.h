@@ -16,6 +16,7 @@ struct FolderChooser {
     int customFolderListed;
     int startEntry;  // the entry naming a folder last selected: the picker opens there
     bool listDropped;  // between the list's dropping and its closing
+    bool remaking;     // its window is being made again: its notifications mean nothing
     BROWSEINFOA browseInfo;
     char browseTitle[400];  // the browser's line above its tree, in the user's language
     char browseEntry[200];  // the browse entry, in the user's language
@@ -52,6 +53,10 @@ struct FolderChooser {
     // imagesFor): for a browsed folder and the browse entry those of a
     // folder of no known editor.
     unsigned entryImages(HWND dialog, int index) const;
+    // What the status line shows while the entry is highlighted in the
+    // dropped list: its folder whole (as shown, without the host's name),
+    // or what the browse entry does.
+    bool entryStatusText(HWND dialog, int index, wchar_t *field, size_t capacity) const;
 };
 
 extern FolderChooser folderChooser;
@@ -66,6 +71,9 @@ bool chooserEntryText(char *field, size_t capacity, const FolderCandidate &candi
 // process's code page carries them, else English.
 enum { hostWordsRoom = 48, chooserLabelRoom = hostLabelSize + hostWordsRoom + 2 };
 bool chooserEntryDisplay(char *field, size_t capacity, const FolderCandidate &candidate);
+// The folder of the entry as it shows it: the path as spelled, then the
+// maker's subfolder unless the candidate asks for none.
+bool chooserEntryFolder(char *field, size_t capacity, const FolderCandidate &candidate);
 // The dropped list's width: the field's when the widest entry fits it,
 // else the entry's, but never past the room right of the field's left edge.
 int droppedListWidth(int fieldWidth, int widestEntry, int room);

@@ -1,4 +1,5 @@
 #include "installer_dialog.h"
+#include "chooser_window.h"
 #include "exit_codes.h"
 #include "folder_chooser.h"
 #include "folder_install.h"
@@ -192,6 +193,10 @@ INT_PTR CALLBACK installerDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_DPICHANGED:
         rescaleInstallerScreen(dialog, LOWORD(wParam), (const RECT *)lParam);
         return TRUE;
+    case WM_MEASUREITEM:
+        return measureChooserItem(dialog, *(MEASUREITEMSTRUCT *)lParam);
+    case WM_DRAWITEM:
+        return drawChooserItem(dialog, *(const DRAWITEMSTRUCT *)lParam);
     case WM_SKIN_NOTIFY:
         onSkinNotify(dialog, wParam);
         return 0;

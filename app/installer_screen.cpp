@@ -1,4 +1,5 @@
 #include "installer_screen.h"
+#include "chooser_window.h"
 #include "component_table.h"
 #include "folder_chooser.h"
 #include "installer_state.h"
@@ -20,6 +21,7 @@
 #include "skin/skin_window.h"
 #include "skin/value_selector.h"
 #include <oleacc.h>
+#include <wchar.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -42,7 +44,10 @@ struct InstallerScreen {
     ValueSelector *selectorSlots[selectorSlotCount];
 
     wchar_t installStatus[SkinControl::statusTextSize];  // on the status line while installing
+    // On the status line while a chooser's entry is highlighted in its list.
+    wchar_t entryStatus[pathFieldSize + chooserLabelRoom];
     int startDpi;                           // the window's DPI when it was made
+    int chooserDpi;                         // the DPI the chooser was made for
     int busyPercent = -1;                   // the bar's while a long install runs; -1: no bar
     bool chooserHadFocus = false;
     // The chooser's selected entry whole, as readers are given its value.
@@ -255,6 +260,12 @@ bool initInstallerScreen(HWND dialog)
     chooseScreenFont(skinSurface.instance ? skinSurface.instance : GetModuleHandleW(nullptr));
     screen.skin->attach(dialog, IDB_BACKGROUND, IDCUR_HAND, &provisional);
     statusTextColor = 0xFFFFFF;
+    // The template's plain chooser, made again owner-drawn in the dialog's
+    // font, and labelled by the prompt for readers.
+    screen.chooserDpi = screen.startDpi;
+    remakeChooser(dialog, (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0), 1, 1);
+    labelChooser(dialog, installerTexts().prompt);
+    screen.entryStatus[0] = 0;
 
     int width = skinSurface.background ? skinSurface.background->width : 0;
     int height = skinSurface.background ? skinSurface.background->height : 0;
@@ -386,8 +397,13 @@ static void rescaleChooserFont(HWND dialog, int fromDpi, int toDpi)
     HFONT scaled = CreateFontIndirectW(&font);
     if (!scaled)
         return;
-    // The chooser measures its field and items from the font it is given.
-    SendDlgItemMessageW(dialog, IDC_FOLDER_CHOOSER, WM_SETFONT, (WPARAM)scaled, TRUE);
+    // Made again in the new font: an owner-drawn chooser measures its field
+    // and rows when it is made, as at a start at this DPI.
+    if (!remakeChooser(dialog, scaled, toDpi, screen.chooserDpi ? screen.chooserDpi : fromDpi)) {
+        DeleteObject(scaled);
+        return;
+    }
+    screen.chooserDpi = toDpi;
     if (chooserFont)
         DeleteObject(chooserFont);
     chooserFont = scaled;
@@ -482,6 +498,8 @@ void paintInstallerScreen()
     }
     if (screen.installStatus[0])
         skin.drawStatusLine(screen.installStatus);
+    else if (screen.entryStatus[0])
+        skin.drawStatusLine(screen.entryStatus);
     if (screen.busyPercent >= 0)
         skin.drawProgressBar(l.progressBar, screen.busyPercent);
     skinFocus.drawMark(skinSurface.windowDC, skin.paintRecord.rcPaint);
@@ -493,6 +511,18 @@ void showInstallStatus(const wchar_t *text)
     wideCopyInto(screen.installStatus, text);
     if (screen.skin)
         screen.skin->drawStatusLine(screen.installStatus);
+}
+
+void showEntryStatus(const wchar_t *text)
+{
+    if (!text)
+        text = L"";
+    if (!screen.entryStatus[0] && !text[0])
+        return;
+    bool same = wcscmp(screen.entryStatus, text) == 0;
+    wideCopyInto(screen.entryStatus, text);
+    if (screen.skin && !screen.installStatus[0] && !same)
+        screen.skin->drawStatusLine(screen.entryStatus);
 }
 
 // Every control the screen shows, dimmed or not, drawn again at once.
@@ -670,12 +700,9 @@ static int screenItems(AccessItem *items, int capacity)
     if (chooser && count < capacity) {
         AccessItem &item = items[count++];
         item.role = ROLE_SYSTEM_COMBOBOX;
-        GetWindowTextW(chooser, item.name, AccessItem::nameSize);
-        // The browse entry's stars are no words: it is read as what it does.
-        if ((int)SendMessageW(chooser, CB_GETCURSEL, 0, 0) == folderChooser.browseEntryIndex()) {
-            item.name[0] = 0;
-            wideAppend(item.name, AccessItem::nameSize, installerTexts().words[textBrowseEntryName]);
-        }
+        // Named by the prompt, as its label; its value is the entry.
+        item.name[0] = 0;
+        wideAppend(item.name, AccessItem::nameSize, installerTexts().prompt);
         GetWindowRect(chooser, &item.rect);
         MapWindowPoints(nullptr, screen.dialog, (POINT *)&item.rect, 2);
         RECT client, seen;
@@ -689,9 +716,17 @@ static int screenItems(AccessItem *items, int capacity)
         item.value = nullptr;
         int selected = (int)SendMessageW(chooser, CB_GETCURSEL, 0, 0);
         LRESULT length = SendMessageW(chooser, CB_GETLBTEXTLEN, (WPARAM)selected, 0);
-        if (selected >= 0 && length >= 0 && length < (LRESULT)(sizeof screen.chooserValue / sizeof(wchar_t)) &&
-            SendMessageW(chooser, CB_GETLBTEXT, (WPARAM)selected, (LPARAM)screen.chooserValue) >= 0)
+        if (selected >= 0 && selected == folderChooser.browseEntryIndex()) {
+            // The browse entry's stars are no words: it is read as what it does.
+            screen.chooserValue[0] = 0;
+            wideAppend(screen.chooserValue, sizeof screen.chooserValue / sizeof(wchar_t),
+                       installerTexts().words[textBrowseEntryName]);
             item.value = screen.chooserValue;
+        } else if (selected >= 0 && length >= 0 &&
+                   length < (LRESULT)(sizeof screen.chooserValue / sizeof(wchar_t)) &&
+                   SendMessageW(chooser, CB_GETLBTEXT, (WPARAM)selected, (LPARAM)screen.chooserValue) >= 0) {
+            item.value = screen.chooserValue;
+        }
         item.control = nullptr;
         item.window = chooser;
     }

@@ -35,6 +35,9 @@ void onSkinNotify(HWND dialog, WPARAM commandId);
 // The status line's text while an install runs (empty: none); it is drawn
 // at once and again with every paint until it is cleared.
 void showInstallStatus(const wchar_t *text);
+// The status line's text while an entry of the chooser is highlighted in its
+// dropped list (none or empty: cleared); the install's text goes first.
+void showEntryStatus(const wchar_t *text);
 // A long install under way: the skin's controls dimmed and deaf, the
 // chooser disabled and the bar shown at the percent (drawn again at every
 // paint); stopInstallBusy brings all back as it was.

@@ -98,6 +98,25 @@ bool wideAppend(wchar_t *field, size_t capacity, const wchar_t *text)
     return whole;
 }
 
+// The marks that combine with the character before them: the general
+// blocks and the half marks.
+static bool combiningMark(wchar_t unit)
+{
+    return (unit >= 0x0300 && unit <= 0x036F) || (unit >= 0x1AB0 && unit <= 0x1AFF) ||
+           (unit >= 0x1DC0 && unit <= 0x1DFF) || (unit >= 0x20D0 && unit <= 0x20FF) ||
+           (unit >= 0xFE20 && unit <= 0xFE2F);
+}
+
+bool wideCharacterBoundary(const wchar_t *text, size_t at, size_t length)
+{
+    if (at == 0 || at >= length)
+        return true;
+    wchar_t unit = text[at], before = text[at - 1];
+    if (unit >= 0xDC00 && unit <= 0xDFFF && before >= 0xD800 && before <= 0xDBFF)
+        return false;
+    return !combiningMark(unit);
+}
+
 bool sameNameIgnoringCase(const char *a, size_t aLength, const char *b, size_t bLength)
 {
     enum { most = 1200 };

@@ -16,6 +16,11 @@ bool wideAppendUtf8(wchar_t *field, size_t capacity, const char *text);
 bool wideAppendAnsi(wchar_t *field, size_t capacity, const char *text);  // CP_ACP
 bool wideAppend(wchar_t *field, size_t capacity, const wchar_t *text);
 size_t wideLength(const wchar_t *text, size_t capacity);
+// Whether a cut before unit `at` of the text leaves whole characters on
+// both sides: not between the halves of a surrogate pair, nor before a
+// combining mark (which belongs to the letter before it). The text's start
+// and its end are boundaries.
+bool wideCharacterBoundary(const wchar_t *text, size_t at, size_t length);
 // Whether two ANSI texts (the process's code page) name the same thing
 // without regard to case, as the file system and the registry compare
 // names: ordinally, on UTF-16, whatever the locale. A text that does not

@@ -5,6 +5,8 @@
 #define IDC_FOCUS_SINK 1034
 // Made at run time: holds the keyboard focus for the skin's controls.
 #define IDC_SKIN_FOCUS 1035
+// Made at run time: the chooser's hidden label, the prompt's words for readers.
+#define IDC_CHOOSER_LABEL 1036
 
 #define PAYLOAD_RESOURCE_TYPE 3000
 // The same items packed by the build (an LZMA stream), and packed pictures

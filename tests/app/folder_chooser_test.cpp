@@ -323,6 +323,14 @@ TEST(ShortenedEntry, FoldersInTheMiddleGiveWayToTheEllipsis)
         // No folder to drop: characters go from the middle, the end stays.
         {L"C:\\Averyveryverylongfoldername\\", 20, L"C:\\\u2026ylongfoldername\\"},
         {L"Photoshop 2025: C:\\Plug-ins\\Tarnwick\\", 30, L"Photoshop 2025: C:\\\u2026\\Tarnwick\\"},
+        // Cut between whole characters: the pair of an emoji and a letter
+        // with its accent stay whole.
+        {L"C:\\ab\U0001F600cde\u0301fghijk\\", 16, L"C:\\\u2026cde\u0301fghijk\\"},
+        {L"C:\\ab\U0001F600cde\u0301fghijk\\", 12, L"C:\\\u2026fghijk\\"},
+        {L"Zab\U0001F600cdefghijk", 13, L"Zab\u2026cdefghijk"},
+        {L"Zab\U0001F600cdefghijk", 12, L"Zab\u2026defghijk"},
+        // Where the start leaves no room for the end, the start goes.
+        {L"Photoshop 2025: C:\\Averyverylongname\\", 12, L"\u2026rylongname\\"},
     };
     for (const Case &c : cases) {
         wchar_t shown[200];

@@ -130,7 +130,8 @@ TEST(Language, ScreenAndReaderNamesAreInIt)
         std::string all;
         for (const std::string &n : names)
             all += "\n  " + n;
-        EXPECT_EQ(1, std::count(names.begin(), names.end(), name)) << name << " among:" << all;
+        // The prompt names the chooser too, as its label.
+        EXPECT_EQ(key == textPrompt ? 2 : 1, std::count(names.begin(), names.end(), name)) << name << " among:" << all;
     }
     std::wstring word = argument(1);
     ASSERT_FALSE(word.empty());
@@ -444,7 +445,8 @@ TEST(Language, TitleAndBrowseEntryAreInIt)
     std::vector<ReaderItem> items = reader.items();
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(ROLE_SYSTEM_COMBOBOX, items[0].role);
-    EXPECT_EQ(utf8Of(w[textBrowseEntryName]), items[0].name);
+    EXPECT_EQ(utf8Of(w[textPrompt]), items[0].name);
+    EXPECT_EQ(utf8Of(w[textBrowseEntryName]), items[0].value);
     EXPECT_EQ(0u, installer.closeAndWait());
 }
 

@@ -118,7 +118,8 @@ TEST_F(ProgressivePixel, ShowsAndReadsNoLink)
         names.push_back(item.name);
     }
     ASSERT_GE(names.size(), 2u);
-    names.erase(names.begin());  // the chooser, named by its folder
+    EXPECT_EQ("Select folder where setup will install files:", names[0]);  // the chooser, named by the prompt
+    names.erase(names.begin());
     std::vector<std::string> expected = {"Glimmerock", "Install", "Exit", "Finish",
                                          "Select folder where setup will install files:",
                                          "   Installation completed. Please", "restart your image editor to",

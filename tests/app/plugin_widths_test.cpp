@@ -6,6 +6,9 @@
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
 #include "support/screen_reader.h"
+#include "support/text_shape.h"
+#include "app/screen_layout.h"
+#include "skin/skin_window.h"
 #include "base/image_width.h"
 #include "payload/exclusion_list.h"
 #include "payload/payload_extraction.h"
@@ -261,14 +264,16 @@ TEST_F(HostFoldersInstaller, EachHostsFolderOnceByNameWithItsImage)
         InstallerDriver installer;
         ASSERT_TRUE(installer.start(windowsPathOf(WIDTHS_SETUP_EXE_PATH)));
         EXPECT_EQ(expected, installer.chooserEntries());
-        // A screen reader hears the host's name with the folder: the newest
-        // host's, which is preselected wherever it stands in the list.
+        // A screen reader hears the host's name with the folder as the
+        // chooser's value: the newest host's, which is preselected wherever
+        // it stands in the list.
         std::string newest = std::string(photoshop.host) + ": " + shown(photoshop.folder);
         EXPECT_EQ(newest, installer.chooserEntries()[installer.selectedEntry()]);
         ScreenReader reader;
         ASSERT_TRUE(reader.open(installer.window())) << std::hex << reader.lastResult;
         ASSERT_FALSE(reader.items().empty());
-        EXPECT_EQ(newest, reader.items()[0].name);
+        EXPECT_EQ("Select folder where setup will install files:", reader.items()[0].name);  // the prompt
+        EXPECT_EQ(newest, reader.items()[0].value);
         EXPECT_EQ(1602u, installer.closeAndWait());  // left without installing
     }
     EXPECT_FALSE(folderExists(affinity() + "\\Plugins"));
@@ -387,6 +392,227 @@ TEST_F(HostFoldersInstaller, LongEntryWidensTheDroppedList)
     EXPECT_LE(dropped, monitor.rcWork.right - field.left);
     EXPECT_EQ(dropped, list.right - list.left);
     EXPECT_LE(list.right, monitor.rcWork.right);
+    EXPECT_EQ(1602u, installer.closeAndWait());
+}
+
+// The pixels of a window's client area, as the screen shows them.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> at;
+    COLORREF operator()(int x, int y) const { return at[(size_t)y * width + x]; }
+};
+
+static Picture windowPicture(HWND window)
+{
+    Picture p;
+    RECT client;
+    GetClientRect(window, &client);
+    p.width = client.right;
+    p.height = client.bottom;
+    p.at.assign((size_t)p.width * p.height, 0);
+    HDC dc = GetDC(window);
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++)
+            p.at[(size_t)y * p.width + x] = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return p;
+}
+
+// The chooser's pixels, read from its dialog's (its own window gives none
+// to another process).
+static Picture chooserPicture(HWND dialog, HWND chooser)
+{
+    Picture all = windowPicture(dialog), p;
+    RECT box;
+    GetWindowRect(chooser, &box);
+    MapWindowPoints(nullptr, dialog, (POINT *)&box, 2);
+    p.width = box.right - box.left;
+    p.height = box.bottom - box.top;
+    for (int y = box.top; y < box.bottom; y++)
+        for (int x = box.left; x < box.right; x++)
+            p.at.push_back(x >= 0 && y >= 0 && x < all.width && y < all.height ? all(x, y) : CLR_INVALID);
+    return p;
+}
+
+// A text as the chooser draws its items: in its font, ink on paper.
+static Picture textPicture(HFONT font, const std::wstring &text, COLORREF ink, COLORREF paper)
+{
+    Picture p;
+    HDC screenDC = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screenDC);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE size = {};
+    TEXTMETRICW metrics = {};
+    GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &size);
+    GetTextMetricsW(dc, &metrics);
+    HBITMAP bitmap = CreateCompatibleBitmap(screenDC, size.cx, metrics.tmHeight);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    SetTextColor(dc, ink);
+    SetBkColor(dc, paper);
+    RECT all = {0, 0, size.cx, metrics.tmHeight};
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &all, text.c_str(), (UINT)text.size(), nullptr);
+    p.width = size.cx;
+    p.height = metrics.tmHeight;
+    p.at.assign((size_t)p.width * p.height, 0);
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++)
+            p.at[(size_t)y * p.width + x] = GetPixel(dc, x, y);
+    SelectObject(dc, oldBitmap);
+    SelectObject(dc, oldFont);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screenDC);
+    return p;
+}
+
+// Whether the shot shows the text somewhere: every pixel of it but its two
+// outermost columns each side, where a neighbouring letter's edge may fall.
+static bool shows(const Picture &shot, const Picture &text)
+{
+    const int margin = 2;
+    if (text.width <= 2 * margin || text.height <= 0)
+        return false;
+    for (int y = 0; y + text.height <= shot.height; y++)
+        for (int x = 0; x + text.width <= shot.width; x++) {
+            bool same = true;
+            for (int ty = 0; ty < text.height && same; ty++)
+                for (int tx = margin; tx < text.width - margin && same; tx++)
+                    same = shot(x + tx, y + ty) == text(tx, ty);
+            if (same)
+                return true;
+        }
+    return false;
+}
+
+static INT_PTR CALLBACK quietDialog(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+// The pointer to a point of the screen, as a mouse moves it.
+static void pointTo(POINT at)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (at.x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
+    input.mi.dy = (at.y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    waitUntil([&] {
+        POINT now;
+        return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+    }, 5000);
+}
+
+// A labelled entry of 200 characters, too wide for the field and for the
+// widest list the work area holds: both show its host's name and its end,
+// the maker's subfolder, with the middle of its path left out; readers are
+// given the prompt as the chooser's name and the entry whole, host first;
+// the status line shows its folder whole while its row is highlighted.
+TEST_F(HostFoldersInstaller, LongEntryShowsItsHostAndItsEnd)
+{
+    const std::string label = "Photoshop 2027: ";
+    std::string folder = base.sub("Plug-ins For Many Filters\\");
+    const size_t wanted = 200 - label.size() - strlen("Tarnwick\\") - strlen("\\Plug-ins\\");
+    ASSERT_LT(folder.size() + 10, wanted);
+    folder += std::string(wanted - folder.size(), 'W') + "\\Plug-ins";
+    ASSERT_TRUE(makeFolders(folder));
+    ASSERT_TRUE(machine64.setString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Adobe\\Photoshop\\210.0", "PluginPath", folder));
+    // The pointer goes back where it was, off the window the next test opens.
+    POINT before = {0, 0};
+    GetCursorPos(&before);
+    struct PointerBack {
+        POINT at;
+        ~PointerBack() { pointTo(at); }
+    } back{before};
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.start(windowsPathOf(WIDTHS_SETUP_EXE_PATH)));
+    std::vector<std::string> entries = installer.chooserEntries();
+    const int selected = installer.selectedEntry();
+    ASSERT_GE(selected, 0);
+    const std::string entry = entries[selected];
+    ASSERT_EQ(label + shown(folder), entry);
+    ASSERT_EQ(200u, entry.size());
+
+    ScreenReader reader;
+    ASSERT_TRUE(reader.open(installer.window()));
+    ReaderItem chooserItem = reader.item("Select folder where setup will install files:", ROLE_SYSTEM_COMBOBOX);
+    ASSERT_NE(0, chooserItem.child) << "the chooser is named by the prompt";
+    EXPECT_EQ(entry, chooserItem.value);
+    EXPECT_EQ(0u, chooserItem.value.find("Photoshop 2027: ")) << "the host's name is read first";
+
+    // The font the dialog manager makes for the installer's template, which
+    // the chooser's items are drawn in.
+    HMODULE image = LoadLibraryExA(windowsPathOf(WIDTHS_SETUP_EXE_PATH).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    HRSRC found = FindResourceA(image, "main", (LPCSTR)RT_DIALOG);
+    ASSERT_NE(nullptr, found);
+    HWND twin = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                           (const DLGTEMPLATE *)LockResource(LoadResource(image, found)), nullptr,
+                                           quietDialog, 0);
+    ASSERT_NE(nullptr, twin);
+    HFONT font = (HFONT)SendMessageA(twin, WM_GETFONT, 0, 0);
+    const std::wstring host = L"Photoshop 2027:", end = L"Plug-ins\\Tarnwick\\";
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT), paper = GetSysColor(COLOR_WINDOW);
+    const COLORREF lit = GetSysColor(COLOR_HIGHLIGHTTEXT), selection = GetSysColor(COLOR_HIGHLIGHT);
+
+    // The closed field, without the focus: ink on paper.
+    HWND chooser = installer.chooser();
+    RedrawWindow(chooser, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Picture field = chooserPicture(installer.window(), chooser);
+    EXPECT_TRUE(shows(field, textPicture(font, host, ink, paper))) << "the field shows the host's name";
+    EXPECT_TRUE(shows(field, textPicture(font, end, ink, paper))) << "the field shows the entry's end";
+    EXPECT_FALSE(shows(field, textPicture(font, L"Plug-ins For Many", ink, paper))) << "its middle is left out";
+
+    // The dropped list, the entry's row selected.
+    RECT box;
+    GetWindowRect(chooser, &box);
+    clickAt(POINT{box.right - 6, (box.top + box.bottom) / 2});  // the drop button
+    ASSERT_TRUE(waitUntil([&] { return SendMessageA(chooser, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 20000));
+    HWND list = nullptr;
+    EnumThreadWindows(GetWindowThreadProcessId(chooser, nullptr), findDroppedList, (LPARAM)&list);
+    ASSERT_NE(nullptr, list);
+    const Picture hostLit = textPicture(font, host, lit, selection), endLit = textPicture(font, end, lit, selection);
+    EXPECT_TRUE(waitUntil([&] {
+        Picture rows = windowPicture(list);
+        return shows(rows, hostLit) && shows(rows, endLit);
+    }, 10000)) << "the list's row shows the host's name and the entry's end";
+
+    // Hovered, the browse entry's row and then the entry's: the status line
+    // shows what each is, the entry's folder whole.
+    RECT client;
+    GetClientRect(installer.window(), &client);
+    const RECT line = computeScreenLayout(client.right, client.bottom).statusLine;
+    TextShape background(image, client.right, client.bottom);
+    ASSERT_TRUE(background.loaded());
+    HFONT statusFont = SkinWindow::createSkinFont(L"MS Sans Serif", 13, 0);
+    int rowHeight = (int)SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    int top = (int)SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    ASSERT_GT(rowHeight, 0);
+    auto rowMiddle = [&](int row) {
+        POINT at = {40, (row - top) * rowHeight + rowHeight / 2};
+        ClientToScreen(list, &at);
+        return at;
+    };
+    pointTo(rowMiddle((int)entries.size() - 1));
+    PixelShape browsing = background.drawn(line.left, line.top, L"Browse for another folder\u2026", line, statusFont);
+    EXPECT_TRUE(browsing == shapeOnWindow(installer.window(), background, line, browsing))
+        << "over the browse entry, the status line says what it does";
+    std::wstring whole(entry.begin() + label.size(), entry.end());
+    PixelShape path = background.drawn(line.left, line.top, whole, line, statusFont);
+    pointTo(rowMiddle(selected));
+    EXPECT_FALSE(path.empty());
+    EXPECT_TRUE(path == shapeOnWindow(installer.window(), background, line, path))
+        << "over the entry, the status line shows its folder whole";
+
+    clickAt(POINT{box.right - 6, (box.top + box.bottom) / 2});
+    EXPECT_TRUE(waitUntil([&] { return SendMessageA(chooser, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 20000));
+    PixelShape none;
+    EXPECT_TRUE(none == shapeOnWindow(installer.window(), background, line, none))
+        << "the list closed, the status line is clear";
+    DeleteObject(statusFont);
+    DestroyWindow(twin);
+    FreeLibrary(image);
     EXPECT_EQ(1602u, installer.closeAndWait());
 }
 

@@ -24,7 +24,7 @@ static void list(ScreenReader &reader)
 
 static bool has(ScreenReader &reader, const char *name, long role, long set, long clear = STATE_SYSTEM_INVISIBLE)
 {
-    ReaderItem item = reader.item(name);
+    ReaderItem item = reader.item(name, role);
     return item.child && item.role == role && (item.state & set) == set && !(item.state & clear);
 }
 
@@ -41,22 +41,25 @@ int main(int argc, char **argv)
     check(reader.open(installer.window()), "the client area's object from the other process");
     list(reader);
     std::vector<std::string> entries = installer.chooserEntries();
-    // The chooser is named by its entry; the browse entry (chosen when no
-    // folder is found) by what it does.
+    // The chooser is named by the prompt, its label, and holds its entry;
+    // the browse entry (chosen when no folder is found) is read as what it
+    // does.
     std::string path = entries.empty() ? "" : entries[installer.selectedEntry()];
     char browseName[100] = "";  // in the code page the reader's names come in
     WideCharToMultiByte(CP_ACP, 0, L"Browse for another folder\u2026", -1, browseName, sizeof browseName, nullptr,
                         nullptr);
     if (!entries.empty() && installer.selectedEntry() == (int)entries.size() - 1)
         path = browseName;
-    check(has(reader, path.c_str(), ROLE_SYSTEM_COMBOBOX, STATE_SYSTEM_FOCUSABLE), "the chooser, named " + path);
+    const char *prompt = "Select folder where setup will install files:";
+    ReaderItem chooser = reader.item(prompt, ROLE_SYSTEM_COMBOBOX);
+    check(has(reader, prompt, ROLE_SYSTEM_COMBOBOX, STATE_SYSTEM_FOCUSABLE), "the chooser, named by the prompt");
+    check(chooser.value == path, "the chooser's value, \"" + chooser.value + "\"");
     check(has(reader, "Glimmerock demo", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED), "the checked check box");
     check(has(reader, "Install", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSED), "Install, with the focus");
     check(has(reader, "Exit", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE), "Exit");
     check(has(reader, TARNWICK_WEBSITE_TEXT, ROLE_SYSTEM_LINK, STATE_SYSTEM_LINKED), "the link");
-    check(has(reader, "Select folder where setup will install files:", ROLE_SYSTEM_STATICTEXT, 0), "the prompt");
-    check(reader.item(path).ownObject,
-          "the chooser's own object, named \"" + reader.ownObjectName(reader.item(path).child) + "\"");
+    check(has(reader, prompt, ROLE_SYSTEM_STATICTEXT, 0), "the prompt");
+    check(chooser.ownObject, "the chooser's own object, named \"" + reader.ownObjectName(chooser.child) + "\"");
     GUITHREADINFO thread = {};
     thread.cbSize = sizeof thread;
     GetGUIThreadInfo(installer.program().info.dwThreadId, &thread);

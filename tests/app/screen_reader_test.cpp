@@ -91,7 +91,7 @@ struct Expected {
 void expectItem(ScreenReader &reader, const Expected &e)
 {
     SCOPED_TRACE(e.name);
-    ReaderItem item = reader.item(e.name);
+    ReaderItem item = reader.item(e.name, e.role);
     ASSERT_NE(0, item.child) << "no single item of that name";
     EXPECT_EQ(roleText(e.role), roleText(item.role));
     EXPECT_EQ(e.stateSet, item.state & e.stateSet) << std::hex << item.state;
@@ -113,15 +113,17 @@ TEST_F(Reader, ListsEveryControlAndTheText)
     EXPECT_EQ("Tarnwick Plugins : Installation", reader.name());
     std::vector<std::string> chooserEntries = installer.chooserEntries();
     ASSERT_FALSE(chooserEntries.empty());
-    // The chooser is named by its entry; the browse entry (chosen when no
-    // folder is found) by what it does.
+    // The chooser is named by the prompt, its label, and holds its entry;
+    // the browse entry (chosen when no folder is found) is read as what it
+    // does.
     const bool browsing = installer.selectedEntry() == (int)chooserEntries.size() - 1;
     char browseName[100] = "";  // in the code page the reader's names come in
     WideCharToMultiByte(CP_ACP, 0, L"Browse for another folder\u2026", -1, browseName, sizeof browseName, nullptr,
                         nullptr);
     const std::string path = browsing ? browseName : chooserEntries[installer.selectedEntry()];
+    const char *prompt = "Select folder where setup will install files:";
     const Expected cases[] = {
-        {path.c_str(), ROLE_SYSTEM_COMBOBOX, STATE_SYSTEM_FOCUSABLE, hidden | STATE_SYSTEM_UNAVAILABLE, ""},
+        {prompt, ROLE_SYSTEM_COMBOBOX, STATE_SYSTEM_FOCUSABLE, hidden | STATE_SYSTEM_UNAVAILABLE, ""},
         {"Glimmerock demo", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSABLE, hidden, "Uncheck"},
         {TARNWICK_WEBSITE_TEXT, ROLE_SYSTEM_LINK, STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE, hidden, "Jump"},
         {"Install", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED, hidden, "Press"},
@@ -139,7 +141,8 @@ TEST_F(Reader, ListsEveryControlAndTheText)
     expectSame(onScreen({437, 271, 496, 291}), reader.item("Exit").location);
     RECT box;
     GetWindowRect(installer.chooser(), &box);
-    ReaderItem chooser = reader.item(path);
+    ReaderItem chooser = reader.item(prompt, ROLE_SYSTEM_COMBOBOX);
+    EXPECT_EQ(path, chooser.value);
     expectSame(box, chooser.location);
     EXPECT_TRUE(chooser.ownObject);  // the system's own object for the combo box
     RECT check = reader.item("Glimmerock demo").location;
@@ -173,10 +176,14 @@ TEST_F(Reader, AfterInstallingTellsAndListsFinishAndTheFinishedLines)
         EXPECT_TRUE(recorder.has(EVENT_OBJECT_SHOW, reader.item(name).child)) << name;
         EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, reader.item(name).child)) << name;
     }
-    for (const char *name : {"Glimmerock demo", "Install", "Exit", "Select folder where setup will install files:"}) {
+    for (const char *name : {"Glimmerock demo", "Install", "Exit"}) {
         EXPECT_TRUE(recorder.has(EVENT_OBJECT_HIDE, reader.item(name).child)) << name;
         EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, reader.item(name).child)) << name;
     }
+    // The prompt's text, beside the chooser it names.
+    long prompt = reader.item("Select folder where setup will install files:", ROLE_SYSTEM_STATICTEXT).child;
+    EXPECT_TRUE(recorder.has(EVENT_OBJECT_HIDE, prompt));
+    EXPECT_TRUE(recorder.has(EVENT_OBJECT_STATECHANGE, prompt));
     const Expected cases[] = {
         {"Finish", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED, hidden, "Press"},
         {"   Installation completed. Please", ROLE_SYSTEM_STATICTEXT, 0, hidden, ""},

@@ -73,8 +73,11 @@ TEST_P(ScriptTexts, TitleReaderNamesAndPaintedTextsAreTheMakers)
     std::vector<std::string> names;
     for (const ReaderItem &item : reader.items())
         names.push_back(item.name);
-    for (const char *name : {prompt, caption, finishedLines[0], finishedLines[1], finishedLines[2]})
+    for (const char *name : {caption, finishedLines[0], finishedLines[1], finishedLines[2]})
         EXPECT_EQ(1, std::count(names.begin(), names.end(), std::string(name))) << name;
+    // The prompt is read as its text and as the chooser's name, its label.
+    EXPECT_EQ(2, std::count(names.begin(), names.end(), std::string(prompt))) << prompt;
+    EXPECT_EQ(ROLE_SYSTEM_COMBOBOX, reader.item(prompt, ROLE_SYSTEM_COMBOBOX).role);
     EXPECT_EQ(2, reader.item(caption).child) << "the one check box, after the chooser";
     EXPECT_EQ(ROLE_SYSTEM_CHECKBUTTON, reader.item(caption).role);
 

@@ -64,3 +64,18 @@ TEST(WideText, AppendsPartsFromTheirOwnCodePages)
 }
 
 } // namespace
+
+// A cut between whole characters: never inside a surrogate pair, never
+// between a letter and its combining mark.
+TEST(WideText, CharacterBoundaries)
+{
+    const wchar_t text[] = L"a\U0001F600e\u0301\\";  // a, an emoji (two units), e and its accent, a backslash
+    const size_t length = wcslen(text);
+    ASSERT_EQ(6u, length);
+    const bool boundary[] = {true, true, false, true, false, true, true, true};
+    for (size_t at = 0; at <= length + 1; at++)
+        EXPECT_EQ(boundary[at], wideCharacterBoundary(text, at, length)) << at;
+    // A low half alone is a character of its own.
+    const wchar_t lone[] = {L'a', 0xDC00, 0};
+    EXPECT_TRUE(wideCharacterBoundary(lone, 1, 2));
+}

@@ -105,12 +105,12 @@ std::vector<ReaderItem> ScreenReader::items()
     return found;
 }
 
-ReaderItem ScreenReader::item(const std::string &name)
+ReaderItem ScreenReader::item(const std::string &name, long role)
 {
     ReaderItem only;
     int matches = 0;
     for (const ReaderItem &item : items())
-        if (item.name == name && matches++ == 0)
+        if (item.name == name && (!role || item.role == role) && matches++ == 0)
             only = item;
     return matches == 1 ? only : ReaderItem();
 }

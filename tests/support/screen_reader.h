@@ -32,9 +32,9 @@ public:
     std::string name();  // the client object's own name
     long role();
     std::vector<ReaderItem> items();
-    // The one item of that name, or an item with child 0 when there is none
-    // or more than one.
-    ReaderItem item(const std::string &name);
+    // The one item of that name (and that role, unless 0), or an item with
+    // child 0 when there is none or more than one.
+    ReaderItem item(const std::string &name, long role = 0);
     long focusedChild();  // 0: none of the children
     bool doDefaultAction(long child);
     // The name of a child's own object (the chooser's), read through it.
