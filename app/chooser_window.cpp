@@ -117,8 +117,16 @@ bool drawChooserItem(HWND dialog, const DRAWITEMSTRUCT &item)
     int room = place.right - place.left - 2 * textInset;
     if (!shortenEntry(shown, entrySize, whole, room, drawnWidth, dc))
         wmemcpy(shown, whole, wcslen(whole) + 1);
-    ExtTextOutW(dc, place.left + textInset, place.top + (field ? textInset : 0), ETO_OPAQUE | ETO_CLIPPED, &place,
-                shown, (UINT)wcslen(shown), nullptr);
+    // Right to left the entries end at the right, as the system's own would.
+    LONG_PTR extended = GetWindowLongPtrW(item.hwndItem, GWL_EXSTYLE);
+    UINT options = ETO_OPAQUE | ETO_CLIPPED | ((extended & WS_EX_RTLREADING) ? ETO_RTLREADING : 0);
+    int x = place.left + textInset;
+    if (extended & WS_EX_RIGHT) {
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, shown, (int)wcslen(shown), &extent);
+        x = place.right - textInset - extent.cx;
+    }
+    ExtTextOutW(dc, x, place.top + (field ? textInset : 0), options, &place, shown, (UINT)wcslen(shown), nullptr);
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(dc, &place);
     SetTextColor(dc, oldText);

@@ -19,6 +19,7 @@
 #include "support/screen_reader.h"
 #include "support/text_shape.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <shellapi.h>
 #include <stdlib.h>
 #include <algorithm>
@@ -218,11 +219,62 @@ InkSpan inkOf(HWND window, const TextShape &background, const RECT &area)
     return span;
 }
 
+// The ink of the chooser's closed field: the columns of a band through its
+// middle, clear of its edges and its drop button, whose colour is not the
+// band's most common one (the field's fill).
+struct FieldBand {
+    int left, right;  // the columns looked at
+};
+FieldBand fieldBandOf(HWND chooser)
+{
+    RECT client;
+    GetClientRect(chooser, &client);
+    const int edge = 6;
+    return {edge, client.right - GetSystemMetrics(SM_CXVSCROLL) - edge};
+}
+// Read from the dialog's pixels: the chooser's own window gives none to
+// another process.
+InkSpan fieldInkOf(HWND dialog, HWND chooser)
+{
+    RECT client, box;
+    GetClientRect(chooser, &client);
+    GetWindowRect(chooser, &box);
+    POINT origin = {0, 0};
+    ClientToScreen(chooser, &origin);
+    ScreenToClient(dialog, &origin);
+    FieldBand band = fieldBandOf(chooser);
+    const int top = client.bottom / 2 - 3, bottom = client.bottom / 2 + 3;
+    HDC dc = GetDC(dialog);
+    std::map<COLORREF, int> counts;
+    std::vector<COLORREF> seen;
+    for (int y = top; y < bottom; y++)
+        for (int x = band.left; x < band.right; x++) {
+            seen.push_back(GetPixel(dc, origin.x + x, origin.y + y));
+            counts[seen.back()]++;
+        }
+    ReleaseDC(dialog, dc);
+    COLORREF fill = CLR_INVALID;
+    int most = 0;
+    for (const auto &c : counts)
+        if (c.second > most)
+            most = c.second, fill = c.first;
+    InkSpan span;
+    size_t i = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = band.left; x < band.right; x++)
+            if (seen[i++] != fill) {
+                span.left = std::min(span.left, x);
+                span.right = std::max(span.right, x);
+            }
+    return span;
+}
+
 // Right to left (Arabic, Hebrew) the screen is mirrored: the prompt ends at
 // the right margin, as far from the edge as it starts from the left left
 // to right; the first check box stands at its mirrored place with its
 // caption left of it; the link ends where it otherwise starts; the status
-// line is right-aligned; the chooser reads right to left; a reader finds
+// line is right-aligned; the chooser reads right to left, its entry ending
+// at the field's right; a reader finds
 // the prompt where it is drawn. Left to right, each as it always was.
 TEST(Language, ScreenFollowsTheReadingDirection)
 {
@@ -303,11 +355,23 @@ TEST(Language, ScreenFollowsTheReadingDirection)
     // The chooser reads right to left.
     const LONG_PTR mirrored = WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR;
     EXPECT_EQ(rightToLeft ? mirrored : 0, GetWindowLongPtrW(installer.chooser(), GWL_EXSTYLE) & mirrored);
+    // Its entry ends at the field's right, or starts at its left.
+    FieldBand band = fieldBandOf(installer.chooser());
+    InkSpan entry;
+    ASSERT_TRUE(waitUntil([&] { return !(entry = fieldInkOf(window, installer.chooser())).empty(); }, 10000));
+    const int closeBy = 6, awayBy = 20;  // the text's inset and a glyph's bearing; clearly away
+    if (rightToLeft) {
+        EXPECT_GE(entry.right + closeBy, band.right) << "ends at the right: " << entry.left << " to " << entry.right;
+        EXPECT_GT(entry.left, band.left + awayBy) << "nothing at the left";
+    } else {
+        EXPECT_LE(entry.left, band.left + closeBy) << "starts at the left: " << entry.left << " to " << entry.right;
+        EXPECT_LT(entry.right, band.right - awayBy) << "nothing at the right";
+    }
 
     // A reader's prompt: where it is drawn.
     ScreenReader reader;
     ASSERT_TRUE(reader.open(window));
-    ReaderItem item = reader.item(utf8Of(w[textPrompt]));
+    ReaderItem item = reader.item(utf8Of(w[textPrompt]), ROLE_SYSTEM_STATICTEXT);
     RECT place = item.location;
     MapWindowPoints(nullptr, window, (POINT *)&place, 2);
     if (rightToLeft)
