@@ -1,4 +1,5 @@
 #include "installer_screen.h"
+#include "button_words.h"
 #include "component_table.h"
 #include "folder_chooser.h"
 #include "installer_state.h"
@@ -192,6 +193,48 @@ static BitmapButton *makeButton(POINT at, unsigned bitmapId, int commandId, cons
     return button;
 }
 
+// Each button's pictures for the way the screen is drawn now: the worded
+// ones where the image carries them in that set and they speak the words
+// shown; else the wordless ones, the language's word drawn over them.
+static void chooseButtonPictures()
+{
+    struct Pictures {
+        int slot;
+        unsigned wordless, worded;
+    };
+    static const Pictures pictures[buttonWordCount] = {
+        {InstallerScreen::exitSlot, IDB_EXIT_BUTTON, IDB_EXIT_WORDED},
+        {InstallerScreen::installSlot, IDB_INSTALL_BUTTON, IDB_INSTALL_WORDED},
+        {InstallerScreen::finishSlot, IDB_FINISH_BUTTON, IDB_FINISH_WORDED}};
+    const LanguageTexts &w = installerTexts().words;
+    const wchar_t *shown[buttonWordCount] = {w[textExitName], w[textInstallName], w[textFinishName]};
+    HINSTANCE instance = skinSurface.instance;
+    HRSRC found = instance ? FindResourceA(instance, MAKEINTRESOURCEA(IDR_WORDED_BUTTONS), RT_RCDATA) : nullptr;
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+    const char *spoken = loaded ? (const char *)LockResource(loaded) : nullptr;
+    bool speak = wordedButtonsSpeak(spoken, spoken ? SizeofResource(instance, found) : 0, shown);
+    int set = skinSurface.pictureSet ? skinSurface.pictureSet : skinSurface.percent;
+    for (int button = 0; button < buttonWordCount; button++) {
+        BitmapButton *control = (BitmapButton *)screen.buttonSlots[pictures[button].slot];
+        if (!control)
+            continue;
+        // A button whose wordless picture cannot be had shows none, worded
+        // or not.
+        control->normalId = control->pressedId = pictures[button].wordless;
+        control->place(control->drawX, control->drawY);
+        bool worded = speak && control->normalImage && !control->normalImage->substitute &&
+                      pictureCarried(instance, SCALED_PICTURE_ID(pictures[button].worded, set));
+        control->word[0] = 0;
+        control->wordColor = buttonWordColor(button);
+        if (!worded) {
+            wideCopyInto(control->word, shown[button]);
+            continue;
+        }
+        control->normalId = control->pressedId = pictures[button].worded;
+        control->place(control->drawX, control->drawY);
+    }
+}
+
 // The screen's font follows the language, with a glyph for every
 // character the screen draws: the language's texts and the components'
 // captions and status lines. Chosen once, before the first font is made.
@@ -206,10 +249,11 @@ static void chooseScreenFont(HINSTANCE instance)
     ComponentText components[most];
     int count = loadComponents(instance, components, most);
     static wchar_t componentTexts[2 * most][SkinControl::statusTextSize];
-    const wchar_t *drawn[9 + 2 * most] = {w[textPrompt],       w[textFinished1],  w[textFinished2],
-                                          w[textFinished3],    w[textLinkStatus], w[textInstallStatus],
-                                          w[textExitStatus],   w[textFinishStatus], w[textInstallProgress]};
-    int drawnCount = 9;
+    const wchar_t *drawn[12 + 2 * most] = {w[textPrompt],       w[textFinished1],  w[textFinished2],
+                                           w[textFinished3],    w[textLinkStatus], w[textInstallStatus],
+                                           w[textExitStatus],   w[textFinishStatus], w[textInstallProgress],
+                                           w[textExitName],     w[textInstallName], w[textFinishName]};
+    int drawnCount = 12;
     for (int i = 0; i < count; i++) {
         wideFromUtf8(componentTexts[2 * i], components[i].caption);
         wideFromUtf8(componentTexts[2 * i + 1], components[i].status);
@@ -268,6 +312,7 @@ bool initInstallerScreen(HWND dialog)
     wideCopyInto(finish->accessName, words[textFinishName]);
     screen.buttonSlots[InstallerScreen::finishSlot] = finish;
     finish->show(false);  // painted once, erased: it waits for the finished look
+    chooseButtonPictures();
 
     // A maker may ship without a link: then there is none to show or read.
     if (websiteText[0] && installPageAddress[0]) {
@@ -365,6 +410,7 @@ static void rescaleChooserFont(HWND dialog, int fromDpi, int toDpi)
 // Every control where the layout puts it, its pictures at the layout's scale.
 static void placeControls()
 {
+    chooseButtonPictures();
     const ScreenLayout &l = screen.layout;
     const POINT places[InstallerScreen::buttonSlotCount] = {l.exitButton, l.installButton, l.finishButton, l.link,
                                                            l.logo};

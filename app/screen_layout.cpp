@@ -55,6 +55,10 @@ TextRooms computeTextRooms(const ScreenLayout &l, int width)
     rooms.prompt = width - l.prompt.x;
     rooms.finished = width - l.finishedTextX;
     rooms.link = width - l.link.x;
+    auto word = [&l](int buttonWidth) { return scaleLength(buttonWidth - 2 * buttonWordInset, l.percent); };
+    rooms.exitWord = word(exitButtonWidth);
+    rooms.installWord = word(installButtonWidth);
+    rooms.finishWord = word(finishButtonWidth);
     return rooms;
 }
 

@@ -34,8 +34,13 @@ ScreenLayout computeScreenLayout(int width, int height, int percent = 100);
 
 // The pixels each text has on a window of that width before the window's
 // edge (or, for the status line, the end of its area) cuts it: a check box's
-// caption, a status text, the prompt, a finished line, the link's text.
+// caption, a status text, the prompt, a finished line, the link's text; and
+// each button's word before the edges of its picture.
+// A button's word keeps clear of its picture's border, buttonWordInset pixels
+// (at 1x) on each side; the pictures' 1x widths.
+enum { exitButtonWidth = 58, installButtonWidth = 60, finishButtonWidth = 60, buttonWordInset = 1 };
 struct TextRooms {
     int caption, status, prompt, finished, link;
+    int exitWord, installWord, finishWord;
 };
 TextRooms computeTextRooms(const ScreenLayout &layout, int width);

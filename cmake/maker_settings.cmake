@@ -12,6 +12,10 @@ set(TARNWICK_ARTWORK "" CACHE PATH
     "A folder with the maker's own background.bmp, exit.bmp, install.bmp, finish.bmp, logo.bmp, selector.bmp and hand.cur (empty: resources/)")
 # The installer draws at the window's DPI from the nearest set at or above
 # it: by default it carries every set the artwork folder holds.
+# The buttons of a maker's artwork are wordless (the installer draws each
+# word in the user's language) unless the maker's carry their words.
+option(TARNWICK_WORDED_BUTTONS
+    "TARNWICK_ARTWORK's exit.bmp, install.bmp and finish.bmp carry their words (tools/make_artwork.py --worded-buttons): drawn without words, for an installer of one language (TARNWICK_LANGUAGES)" OFF)
 set(TARNWICK_ARTWORK_SCALES "all" CACHE STRING
     "The artwork's scales the installer carries, separated by ';' (1;1.25;1.5;2;2.5), 1 among them; all: every scale the artwork folder holds")
 set(TARNWICK_CHECK_DIR "${CMAKE_BINARY_DIR}/settings-check" CACHE PATH
@@ -602,7 +606,7 @@ endforeach()
 # TARNWICK_ARTWORK_SCALES): the 1x pictures under their ids, each other
 # scale's under SCALED_PICTURE_ID of theirs.
 function(tarnwick_screen_rc rc_file)
-    cmake_parse_arguments(S "" "ARTWORK" "COMPONENTS;ARTWORK_SCALES" ${ARGN})
+    cmake_parse_arguments(S "WORDED" "ARTWORK" "COMPONENTS;ARTWORK_SCALES" ${ARGN})
     if(NOT DEFINED S_ARTWORK_SCALES)
         set(S_ARTWORK_SCALES "${TARNWICK_ARTWORK_SCALES}")
     endif()
@@ -613,6 +617,9 @@ function(tarnwick_screen_rc rc_file)
         endif()
     else()
         set(dir ${CMAKE_SOURCE_DIR}/resources)
+    endif()
+    if(S_WORDED AND NOT S_ARTWORK)
+        message(FATAL_ERROR "TARNWICK_WORDED_BUTTONS: the kit's buttons are wordless; give the worded ones in TARNWICK_ARTWORK (tools/make_artwork.py --worded-buttons)")
     endif()
     tarnwick_check_artwork(percents "${dir}" ${S_ARTWORK_SCALES})
     # The caller's: the manifest and the text checks follow the scales.
@@ -663,8 +670,53 @@ function(tarnwick_screen_rc rc_file)
                 list(APPEND files ${packed})
             endif()
             string(APPEND pictures "${res_id} ${type} \"${file}\"\n")
+            # A maker's worded buttons are also the worded ones, at every scale.
+            if(S_WORDED AND id MATCHES "^IDB_(EXIT|INSTALL|FINISH)_BUTTON$")
+                math(EXPR worded_id "${res_id} - ${TARNWICK_PICTURE_ID_${id}} + ${TARNWICK_PICTURE_ID_IDB_${CMAKE_MATCH_1}_WORDED}")
+                string(APPEND pictures "${worded_id} ${type} \"${file}\"\n")
+            endif()
         endforeach()
     endforeach()
+    # The kit's own English 1x buttons, worded in its pixel font: its
+    # English screen at 1x is drawn from them, as it always was.
+    set(worded_words "")
+    if(S_WORDED)
+        set(worded_words "*")
+    elseif(NOT S_ARTWORK)
+        foreach(name exit install finish)
+            string(TOUPPER ${name} upper)
+            set(file ${dir}/${name}-en.bmp)
+            list(APPEND files ${file})
+            set(type BITMAP)
+            if(TARNWICK_COMPRESSION STREQUAL "lzma")
+                set(type PICTURE_PACKED_TYPE)
+                set(packed ${CMAKE_CURRENT_BINARY_DIR}/packed-artwork/kit-worded/${name}-en.bmp.lzma)
+                get_property(known GLOBAL PROPERTY "tarnwick_packed:${packed}" SET)
+                if(NOT known)
+                    set_property(GLOBAL PROPERTY "tarnwick_packed:${packed}" TRUE)
+                    add_custom_command(OUTPUT ${packed}
+                        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py picture ${file} ${packed}
+                        DEPENDS ${file} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py
+                        COMMENT "Packing ${name}-en.bmp"
+                        VERBATIM)
+                endif()
+                set(file ${packed})
+                list(APPEND files ${packed})
+            endif()
+            string(APPEND pictures "IDB_${upper}_WORDED ${type} \"${file}\"\n")
+        endforeach()
+        file(STRINGS ${dir}/languages/en.txt english REGEX "^button\\.(exit|install|finish) = ")
+        foreach(name exit install finish)
+            foreach(line IN LISTS english)
+                if(line MATCHES "^button\\.${name} = (.*)$")
+                    string(APPEND worded_words "${CMAKE_MATCH_1}\\n")
+                endif()
+            endforeach()
+        endforeach()
+    endif()
+    if(NOT worded_words STREQUAL "")
+        string(APPEND pictures "IDR_WORDED_BUTTONS RCDATA\nBEGIN\n    \"${worded_words}\"\nEND\n")
+    endif()
     file(CONFIGURE OUTPUT ${rc_file} @ONLY CONTENT [[
 // Generated: the pictures of the skinned screen at each scale, and its
 // components.
@@ -1014,6 +1066,10 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
     endif()
     file(GLOB made ${dir}/*.texts.lzma)
     set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${made}")
+    # Each carried language's prompt is a line of the measured texts.
+    file(STRINGS ${dir}/measure.txt prompts REGEX "^[0-9A-F]+\tprompt\t")
+    list(LENGTH prompts carried_count)
+    set(TARNWICK_CARRIED_LANGUAGE_COUNT ${carried_count} PARENT_SCOPE)
     tarnwick_measure_language_texts("${artwork}" ${dir}/measure.txt)
 endfunction()
 

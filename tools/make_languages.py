@@ -117,7 +117,8 @@ LONGEST = 639  # UTF-16 units: the installer's field for one text (LanguageTexts
 # The texts the screen draws, and where: what the build measures.
 SCREEN_KEYS = [('prompt', 'prompt'), ('finished.1', 'finished'), ('finished.2', 'finished'),
                ('finished.3', 'finished'), ('link.status', 'status'), ('status.install', 'status'),
-               ('status.exit', 'status'), ('status.finish', 'status'), ('status.progress', 'status')]
+               ('status.exit', 'status'), ('status.finish', 'status'), ('status.progress', 'status'),
+               ('button.exit', 'exit'), ('button.install', 'install'), ('button.finish', 'finish')]
 # A placeholder of a screen text, as wide as it is drawn at the most.
 MEASURED_AS = {'{percent}': '99'}
 CONTROL = re.compile('[\x00-\x1f\x7f-\x9f]')
