@@ -249,11 +249,14 @@ static void chooseScreenFont(HINSTANCE instance)
     ComponentText components[most];
     int count = loadComponents(instance, components, most);
     static wchar_t componentTexts[2 * most][SkinControl::statusTextSize];
-    const wchar_t *drawn[12 + 2 * most] = {w[textPrompt],       w[textFinished1],  w[textFinished2],
+    const wchar_t *drawn[13 + 2 * most] = {w[textPrompt],       w[textFinished1],  w[textFinished2],
                                            w[textFinished3],    w[textLinkStatus], w[textInstallStatus],
                                            w[textExitStatus],   w[textFinishStatus], w[textInstallProgress],
                                            w[textExitName],     w[textInstallName], w[textFinishName]};
     int drawnCount = 12;
+    // The subtitle, where the screen draws one (on the kit's artwork).
+    if (pictureCarried(instance, IDB_SUBTITLE_PANEL))
+        drawn[drawnCount++] = w[textSubtitle];
     for (int i = 0; i < count; i++) {
         wideFromUtf8(componentTexts[2 * i], components[i].caption);
         wideFromUtf8(componentTexts[2 * i + 1], components[i].status);
@@ -468,11 +471,49 @@ void rescaleInstallerScreen(HWND dialog, int dpi, const RECT *suggested)
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
+// The kit's artwork has a subtitle on its panel, in the language; its 1x
+// background carries it in English, covered where the language words it
+// otherwise. A maker's artwork has none.
+static void paintSubtitle(HDC dc)
+{
+    HINSTANCE instance = skinSurface.instance;
+    if (!dc || !instance || !pictureCarried(instance, IDB_SUBTITLE_PANEL))
+        return;
+    const wchar_t *subtitle = installerTexts().words[textSubtitle];
+    int set = skinSurface.pictureSet ? skinSurface.pictureSet : skinSurface.percent;
+    if (set == 100) {
+        HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_BACKGROUND_SUBTITLE), RT_RCDATA);
+        HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+        const char *data = loaded ? (const char *)LockResource(loaded) : nullptr;
+        char carried[LanguageTexts::textSize] = {};
+        DWORD size = data ? SizeofResource(instance, found) : 0;
+        if (size >= sizeof carried)
+            size = 0;
+        for (DWORD i = 0; i < size && data[i]; i++)
+            carried[i] = data[i];
+        wchar_t baked[LanguageTexts::textSize];
+        wideFromUtf8(baked, carried);
+        if (wcscmp(baked, subtitle) == 0)
+            return;
+        SkinBitmap panel(instance, dc, IDB_SUBTITLE_PANEL, &bitmapCache, 100, 0);
+        if (panel.substitute || !panel.memoryDC)
+            return;  // the English one stays rather than two over each other
+        BitBlt(dc, subtitlePanelX, subtitlePanelY, panel.width, panel.height, panel.memoryDC, 0, 0, SRCCOPY);
+    }
+    const COLORREF subtitleColor = RGB(150, 178, 222);
+    HGDIOBJ kept = SelectObject(dc, buttonFont);
+    COLORREF keptColor = SetTextColor(dc, subtitleColor);
+    drawString(dc, screen.layout.subtitle.x, screen.layout.subtitle.y, subtitle);
+    SetTextColor(dc, keptColor);
+    SelectObject(dc, kept);
+}
+
 void paintInstallerScreen()
 {
     SkinWindow &skin = *screen.skin;
     skin.beginPaint();
     skin.paintSurface();
+    paintSubtitle(skinSurface.windowDC);
     const ScreenLayout &l = screen.layout;
     if (!installFinished) {
         skin.drawText(l.prompt.x, l.prompt.y, installerTexts().prompt);

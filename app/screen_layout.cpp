@@ -42,6 +42,8 @@ ScreenLayout computeScreenLayout(int width, int height, int percent)
     l.finishedTextY[0] = s(100);
     l.finishedTextY[1] = s(116);
     l.finishedTextY[2] = s(132);
+    l.subtitle.x = s(24);
+    l.subtitle.y = s(162);
     return l;
 }
 
@@ -59,6 +61,7 @@ TextRooms computeTextRooms(const ScreenLayout &l, int width)
     rooms.exitWord = word(exitButtonWidth);
     rooms.installWord = word(installButtonWidth);
     rooms.finishWord = word(finishButtonWidth);
+    rooms.subtitle = scaleLength(subtitleRight, l.percent) - l.subtitle.x;
     return rooms;
 }
 

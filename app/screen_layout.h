@@ -22,7 +22,15 @@ struct ScreenLayout {
     int selectorStep;   // the next one stands this much lower
     int finishedTextX;
     int finishedTextY[3];
+    POINT subtitle;     // the kit's artwork's line under the product's name
 };
+
+// Where the kit's 1x background carries its English subtitle: the panel's
+// picture there without it (IDB_SUBTITLE_PANEL) covers it for another
+// language's. The subtitle ends before subtitleRight, short of the panel's
+// leaning edge. 1x lengths.
+enum { subtitlePanelX = 20, subtitlePanelY = 160, subtitlePanelWidth = 112, subtitlePanelHeight = 18,
+       subtitleRight = 234 };
 
 // The screen's room for component check boxes: its selector slots, and the
 // rows that stand above the prompt on the given layout.
@@ -42,5 +50,6 @@ enum { exitButtonWidth = 58, installButtonWidth = 60, finishButtonWidth = 60, bu
 struct TextRooms {
     int caption, status, prompt, finished, link;
     int exitWord, installWord, finishWord;
+    int subtitle;
 };
 TextRooms computeTextRooms(const ScreenLayout &layout, int width);

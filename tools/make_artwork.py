@@ -31,7 +31,10 @@ draws each button's word in the user's language. --worded-buttons draws the
 English words into them instead, for an installer that carries English
 alone (TARNWICK_WORDED_BUTTONS). The default set adds exit-en.bmp,
 install-en.bmp and finish-en.bmp, its worded 1x buttons, from which the
-kit's English screen at 1x is drawn. Standard library only; running it again
+kit's English screen at 1x is drawn; its 1x background alone carries the
+line "filter plug-in setup", and subtitle-panel.bmp is that place without
+it (where the installer draws the line in another language). A maker's set
+has no such line. Standard library only; running it again
 gives the same bytes.
 
 The pictures are drawn with a small anti-aliasing rasteriser: shapes are
@@ -704,7 +707,18 @@ def gold_at(top, bottom):
     return fn
 
 
-def draw_background():
+SUBTITLE = "filter plug-in setup"
+# Where the default 1x background carries the subtitle: the installer
+# covers it with subtitle-panel.bmp, this place of the background without
+# it, and draws the subtitle in the user's language (app/screen_layout.h).
+SUBTITLE_PANEL = (20, 160, 112, 18)
+
+
+def draw_background(subtitle=False):
+    """The background; with the English subtitle in the stroke font when
+    subtitle is true (the default set's 1x picture alone: elsewhere the
+    installer draws it in the user's language, or not at all on a maker's
+    artwork)."""
     c = Canvas(px(WIDTH), px(HEIGHT))
     strip_top = px(STRIP_TOP)
 
@@ -748,7 +762,8 @@ def draw_background():
         draw_words(c, PRODUCT, px(23), px(156), 11 * S, ICE, 148 * S)
     else:
         draw_text(c, "Glimmerock", px(23), px(156), 11 * S, 2 * S, ICE, tracking=10)
-    draw_text(c, "filter plug-in setup", px(24), px(172), 6 * S, 1.2 * S, (150, 178, 222), tracking=18)
+    if subtitle:
+        draw_text(c, SUBTITLE, px(24), px(172), 6 * S, 1.2 * S, (150, 178, 222), tracking=18)
 
     sparkle(c, tips[2][0], tips[2][1], 10 * S, GOLD_LIGHT)
     sparkle(c, tips[0][0], tips[0][1], 5 * S, GOLD_LIGHT, 0.9)
@@ -1200,13 +1215,16 @@ def draw_set(outdir, percents):
 
         def write(name, ext, data):
             write_file(os.path.join(outdir, name + at + ext), data)
-        background = draw_background()
+        default_set = not (MAKER or PRODUCT or WORDED)
+        background = draw_background(subtitle=default_set and percent == 100)
         write("background", ".bmp", bmp_bytes(background))
+        if default_set and percent == 100:
+            write("subtitle-panel", ".bmp", bmp_bytes(draw_background().crop(*SUBTITLE_PANEL)))
         for name, pic in draw_buttons(background, WORDED).items():
             write(name, ".bmp", bmp_bytes(pic))
         # The kit's own set keeps its English 1x buttons beside the wordless
         # ones: its English screen at 1x is drawn from them, as it always was.
-        if percent == 100 and not (MAKER or PRODUCT or WORDED):
+        if percent == 100 and default_set:
             for name, pic in draw_buttons(background, True).items():
                 write(name + "-en", ".bmp", bmp_bytes(pic))
         write("logo", ".bmp", bmp_bytes(draw_logo(background)))

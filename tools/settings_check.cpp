@@ -503,13 +503,14 @@ int measureLanguageTexts(int percent, int width, int height, int first)
         screenScriptFont = chooseScriptFont(texts[i].language, same, sameCount);
         bool finished = wcscmp(texts[i].kind, L"finished") == 0;
         bool link = wcscmp(texts[i].kind, L"link") == 0;
-        // A button's word, in the buttons' own height.
+        // A button's word, and the panel's subtitle, in the buttons' own height.
         const struct {
             const wchar_t *kind;
             int room;
-        } words[] = {{L"exit", rooms.exitWord}, {L"install", rooms.installWord}, {L"finish", rooms.finishWord}};
+        } words[] = {{L"exit", rooms.exitWord}, {L"install", rooms.installWord}, {L"finish", rooms.finishWord},
+                     {L"subtitle", rooms.subtitle}};
         int word = -1;
-        for (int w = 0; w < 3; w++)
+        for (int w = 0; w < 4; w++)
             if (wcscmp(texts[i].kind, words[w].kind) == 0)
                 word = w;
         int room = word >= 0 ? words[word].room

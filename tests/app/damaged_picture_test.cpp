@@ -65,7 +65,7 @@ Pixels pixelsOf(HDC dc, HBITMAP bitmap, int width, int height)
     return p;
 }
 
-// A button's as the English screen shows it there.
+// A button's, and the background's, as the English screen shows them there.
 Pixels pictureOf(HMODULE image, unsigned id, PictureChoice choice)
 {
     auto load = [&](unsigned picture) { return loadPictureOfSet(image, picture, choice.set, choice.percent); };
@@ -74,6 +74,14 @@ Pixels pictureOf(HMODULE image, unsigned id, PictureChoice choice)
     BITMAP info = {};
     if (!bitmap || !GetObjectA(bitmap, sizeof info, &info))
         return Pixels();
+    // The background with the panel's subtitle as the English screen draws it.
+    if (id == IDB_BACKGROUND) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ kept = SelectObject(dc, bitmap);
+        drawSubtitleAsShown(dc, image, choice.set, choice.percent, L"");
+        SelectObject(dc, kept);
+        DeleteDC(dc);
+    }
     HDC screen = GetDC(nullptr);
     Pixels p = pixelsOf(screen, bitmap, info.bmWidth, info.bmHeight);
     ReleaseDC(nullptr, screen);

@@ -71,6 +71,9 @@ Pixels picture(HMODULE image, unsigned id, int percent)
         return p;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
+    // The background with the panel's subtitle as the English screen draws it.
+    if (id == IDB_BACKGROUND)
+        drawSubtitleAsShown(dc, image, percent, percent, L"");
     p.read(dc, info.bmWidth, info.bmHeight);
     SelectObject(dc, old);
     DeleteDC(dc);

@@ -387,6 +387,32 @@ int differingFromPicture(HWND window, HBITMAP picture, POINT at, RECT *changed =
     return differing;
 }
 
+// The face the installer chooses for everything its screen draws.
+ScriptFont screenFaceOf(HMODULE image, const LanguageTexts &w)
+{
+    HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(IDR_COMPONENTS), RT_RCDATA);
+    ComponentText table[componentSlotCount];
+    int count = found ? readComponentTable((const char *)LockResource(LoadResource(image, found)),
+                                           SizeofResource(image, found), table, componentSlotCount)
+                      : 0;
+    std::wstring components[2 * componentSlotCount];
+    std::vector<const wchar_t *> drawn = {w[textPrompt],        w[textFinished1],      w[textFinished2],
+                                          w[textFinished3],     w[textLinkStatus],     w[textInstallStatus],
+                                          w[textExitStatus],    w[textFinishStatus],   w[textInstallProgress],
+                                          w[textExitName],      w[textInstallName],    w[textFinishName]};
+    HRSRC panel = FindResourceA(image, MAKEINTRESOURCEA(IDB_SUBTITLE_PANEL), MAKEINTRESOURCEA(PICTURE_PACKED_TYPE));
+    if (panel || FindResourceA(image, MAKEINTRESOURCEA(IDB_SUBTITLE_PANEL), RT_BITMAP))
+        drawn.push_back(w[textSubtitle]);
+    for (int i = 0; i < count; i++) {
+        const ComponentWords &own = w.components[i];
+        components[2 * i] = own.caption[0] ? own.caption : wideOf(table[i].caption);
+        components[2 * i + 1] = own.status[0] ? own.status : wideOf(table[i].status);
+        drawn.push_back(components[2 * i].c_str());
+        drawn.push_back(components[2 * i + 1].c_str());
+    }
+    return chooseScriptFont(w.language, drawn.data(), (int)drawn.size());
+}
+
 // Install and Exit say the language's word: drawn over the wordless
 // picture in the screen's face, centred, a pixel right and down while
 // pressed; in English at 1x the kit's worded pictures, as they always were.
@@ -396,25 +422,7 @@ TEST(Language, ButtonWordsAreInIt)
     const LanguageTexts &w = expected();
     HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, image);
-    HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(IDR_COMPONENTS), RT_RCDATA);
-    ASSERT_NE(nullptr, found);
-    ComponentText table[componentSlotCount];
-    int count = readComponentTable((const char *)LockResource(LoadResource(image, found)),
-                                   SizeofResource(image, found), table, componentSlotCount);
-    // The face the installer chooses for everything its screen draws.
-    std::wstring components[2 * componentSlotCount];
-    std::vector<const wchar_t *> drawn = {w[textPrompt],        w[textFinished1],      w[textFinished2],
-                                          w[textFinished3],     w[textLinkStatus],     w[textInstallStatus],
-                                          w[textExitStatus],    w[textFinishStatus],   w[textInstallProgress],
-                                          w[textExitName],      w[textInstallName],    w[textFinishName]};
-    for (int i = 0; i < count; i++) {
-        const ComponentWords &own = w.components[i];
-        components[2 * i] = own.caption[0] ? own.caption : wideOf(table[i].caption);
-        components[2 * i + 1] = own.status[0] ? own.status : wideOf(table[i].status);
-        drawn.push_back(components[2 * i].c_str());
-        drawn.push_back(components[2 * i + 1].c_str());
-    }
-    screenScriptFont = chooseScriptFont(w.language, drawn.data(), (int)drawn.size());
+    screenScriptFont = screenFaceOf(image, w);
 
     InstallerDriver installer;
     ASSERT_TRUE(startIn(installer, installerPath(), expected()));
@@ -469,6 +477,37 @@ TEST(Language, ButtonWordsAreInIt)
         DeleteObject(wordless);
     }
     screenScriptFont = ScriptFont{};
+    FreeLibrary(image);
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// The panel's subtitle is in the language, where the kit's artwork had its
+// English one; in English the 1x background's own, as it always was.
+TEST(Language, SubtitleIsInIt)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    InstallerDriver installer;
+    ASSERT_TRUE(startIn(installer, installerPath(), expected()));
+    HWND window = installer.window();
+    RECT client;
+    GetClientRect(window, &client);
+    ASSERT_EQ(500, client.right) << "the test's prefix is at 96 DPI";
+    TextShape plain(image, client.right, client.bottom), shown(image, client.right, client.bottom);
+    ASSERT_TRUE(plain.loaded() && shown.loaded());
+    screenScriptFont = screenFaceOf(image, w);
+    drawSubtitleAsShown(shown.dc, image, 100, 100, w[textSubtitle]);
+    screenScriptFont = ScriptFont{};
+    RECT panel = {subtitlePanelX, subtitlePanelY - 2, subtitleRight, subtitlePanelY + subtitlePanelHeight + 2};
+    PixelShape none;
+    EXPECT_TRUE(shapeOnWindow(window, shown, panel, none).empty()) << utf8Of(w[textSubtitle]);
+    PixelShape drawn = TextShape::changed(shown.dc, plain.dc, panel);
+    if (wcscmp(w[textSubtitle], L"filter plug-in setup") == 0)
+        EXPECT_TRUE(drawn.empty()) << "the English subtitle is the background's own";
+    else
+        EXPECT_GT(drawn.size(), 50u) << utf8Of(w[textSubtitle]) << " looks as the English";
     FreeLibrary(image);
     EXPECT_EQ(0u, installer.closeAndWait());
 }

@@ -1,5 +1,6 @@
 #include "button_look.h"
 #include "app/button_words.h"
+#include "app/screen_layout.h"
 #include "resources/resource_ids.h"
 #include "skin/bitmap_button.h"
 #include "skin/skin_bitmap.h"
@@ -61,4 +62,38 @@ HBITMAP loadShownAtOneX(HMODULE image, unsigned id)
     auto load = [image](unsigned picture) { return loadSkinPicture(image, picture); };
     int button = buttonOfId(id);
     return button < 0 ? load(id) : buttonAsShown(image, button, 100, 100, L"", load);
+}
+
+void drawSubtitleAsShown(HDC dc, HMODULE image, int set, int percent, const std::wstring &subtitle)
+{
+    if (!pictureCarried(image, IDB_SUBTITLE_PANEL))
+        return;
+    std::wstring shown = subtitle.empty() ? L"filter plug-in setup" : subtitle;
+    if (set == 100) {
+        HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(IDR_BACKGROUND_SUBTITLE), RT_RCDATA);
+        const char *data = found ? (const char *)LockResource(LoadResource(image, found)) : nullptr;
+        std::string carried = data ? std::string(data, SizeofResource(image, found)) : std::string();
+        carried = carried.c_str();  // up to a NUL the resource may end in
+        int units = MultiByteToWideChar(CP_UTF8, 0, carried.c_str(), -1, nullptr, 0);
+        std::wstring baked(units > 0 ? units - 1 : 0, L'\0');
+        if (units > 1)
+            MultiByteToWideChar(CP_UTF8, 0, carried.c_str(), -1, &baked[0], units);
+        if (baked == shown)
+            return;
+        HBITMAP panel = loadSkinPicture(image, IDB_SUBTITLE_PANEL);
+        HDC panelDC = CreateCompatibleDC(dc);
+        HGDIOBJ kept = SelectObject(panelDC, panel);
+        BitBlt(dc, subtitlePanelX, subtitlePanelY, subtitlePanelWidth, subtitlePanelHeight, panelDC, 0, 0, SRCCOPY);
+        SelectObject(panelDC, kept);
+        DeleteDC(panelDC);
+        DeleteObject(panel);
+    }
+    ScreenLayout l = computeScreenLayout(500, 292, percent);
+    HFONT font = SkinWindow::createSkinFont(L"MS Sans Serif", scaleLength(buttonWordHeight, percent), 0);
+    HGDIOBJ kept = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(150, 178, 222));
+    drawString(dc, l.subtitle.x, l.subtitle.y, shown.c_str());
+    SelectObject(dc, kept);
+    DeleteObject(font);
 }

@@ -47,3 +47,11 @@ int buttonOfId(unsigned id);
 // A picture of the image by 1x id, a button's as the English screen at 1x
 // shows it.
 HBITMAP loadShownAtOneX(HMODULE image, unsigned id);
+
+// The kit's panel subtitle as the screen shows it over a background of the
+// set at the scale held in `dc` (its origin the window's): on a 1x
+// background that carries another, the panel's picture without it and the
+// subtitle drawn; elsewhere drawn; nothing where the image has no subtitle
+// (a maker's artwork) or the background carries this one. `subtitle`
+// empty: the kit's English one.
+void drawSubtitleAsShown(HDC dc, HMODULE image, int set, int percent, const std::wstring &subtitle);
