@@ -116,9 +116,15 @@ void BitmapButton::drawCaption(HDC dc)
     blitRect(dc, buffer, captionRect);
 }
 
+// Halves towards the left and up, also for a word larger than its picture.
+static int halfDown(int n)
+{
+    return (n - (n < 0 ? 1 : 0)) / 2;
+}
+
 POINT centredWordOrigin(int x, int y, int width, int height, SIZE size)
 {
-    POINT at = {x + (width - size.cx) / 2, y + (height - size.cy) / 2};
+    POINT at = {x + halfDown(width - (int)size.cx), y + halfDown(height - (int)size.cy)};
     return at;
 }
 
