@@ -497,6 +497,7 @@ TRUETYPE_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 MAKER = None     # --maker: its name and monogram in place of the default's
 PRODUCT = None   # --product
 WORDED = False   # --worded-buttons
+SIZED = False    # --size: a maker's folder, whatever its names
 
 
 def truetype_coverage(text, cap_height, max_width=None, face=TRUETYPE):
@@ -1215,7 +1216,7 @@ def draw_set(outdir, percents):
 
         def write(name, ext, data):
             write_file(os.path.join(outdir, name + at + ext), data)
-        default_set = not (MAKER or PRODUCT or WORDED)
+        default_set = not (MAKER or PRODUCT or WORDED or SIZED)
         background = draw_background(subtitle=default_set and percent == 100)
         write("background", ".bmp", bmp_bytes(background))
         if default_set and percent == 100:
@@ -1285,9 +1286,9 @@ def write_set(outdir, percents):
 
 
 def main():
-    global MAKER, PRODUCT, WORDED
+    global MAKER, PRODUCT, WORDED, SIZED
     args = parse_args()
-    MAKER, PRODUCT, WORDED = args.maker, args.product, args.worded_buttons
+    MAKER, PRODUCT, WORDED, SIZED = args.maker, args.product, args.worded_buttons, bool(args.size)
     if args.size:
         set_size(*args.size)
     if MAKER or PRODUCT:

@@ -454,12 +454,19 @@ TEST(Language, ButtonWordsAreInIt)
         } else {
             EXPECT_GT(differingFromPicture(window, worded, c.at), 20) << utf8Of(word) << " looks as the English";
         }
-        // The word's ink, in the button's middle.
+        // The word's ink, in the button's middle (a maker's worded
+        // buttons have no wordless pictures to tell it by).
         BITMAP size = {};
         GetObjectA(wordless, sizeof size, &size);
-        EXPECT_GT(wordPixels, 20) << utf8Of(word);
-        EXPECT_LE(std::abs((int)(ink.left + ink.right) - (int)size.bmWidth), 4) << utf8Of(word);
-        EXPECT_LE(std::abs((int)(ink.top + ink.bottom) - (int)size.bmHeight), 4) << utf8Of(word);
+        HRSRC wordedText = FindResourceA(image, MAKEINTRESOURCEA(IDR_WORDED_BUTTONS), RT_RCDATA);
+        bool oneLanguage = wordedText && *(const char *)LockResource(LoadResource(image, wordedText)) == '*';
+        if (oneLanguage) {
+            EXPECT_EQ(0, wordPixels) << utf8Of(word) << ": no word is drawn over a worded picture";
+        } else {
+            EXPECT_GT(wordPixels, 20) << utf8Of(word);
+            EXPECT_LE(std::abs((int)(ink.left + ink.right) - (int)size.bmWidth), 4) << utf8Of(word);
+            EXPECT_LE(std::abs((int)(ink.top + ink.bottom) - (int)size.bmHeight), 4) << utf8Of(word);
+        }
 
         // Pressed: the same look a pixel right and down.
         POINT centre = {c.at.x + size.bmWidth / 2, c.at.y + size.bmHeight / 2};
