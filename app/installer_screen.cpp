@@ -1,5 +1,6 @@
 #include "installer_screen.h"
 #include "chooser_window.h"
+#include "button_words.h"
 #include "component_table.h"
 #include "folder_chooser.h"
 #include "installer_state.h"
@@ -209,6 +210,48 @@ static BitmapButton *makeButton(POINT at, unsigned bitmapId, int commandId, cons
     return button;
 }
 
+// Each button's pictures for the way the screen is drawn now: the worded
+// ones where the image carries them in that set and they speak the words
+// shown; else the wordless ones, the language's word drawn over them.
+static void chooseButtonPictures()
+{
+    struct Pictures {
+        int slot;
+        unsigned wordless, worded;
+    };
+    static const Pictures pictures[buttonWordCount] = {
+        {InstallerScreen::exitSlot, IDB_EXIT_BUTTON, IDB_EXIT_WORDED},
+        {InstallerScreen::installSlot, IDB_INSTALL_BUTTON, IDB_INSTALL_WORDED},
+        {InstallerScreen::finishSlot, IDB_FINISH_BUTTON, IDB_FINISH_WORDED}};
+    const LanguageTexts &w = installerTexts().words;
+    const wchar_t *shown[buttonWordCount] = {w[textExitName], w[textInstallName], w[textFinishName]};
+    HINSTANCE instance = skinSurface.instance;
+    HRSRC found = instance ? FindResourceA(instance, MAKEINTRESOURCEA(IDR_WORDED_BUTTONS), RT_RCDATA) : nullptr;
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+    const char *spoken = loaded ? (const char *)LockResource(loaded) : nullptr;
+    bool speak = wordedButtonsSpeak(spoken, spoken ? SizeofResource(instance, found) : 0, shown);
+    int set = skinSurface.pictureSet ? skinSurface.pictureSet : skinSurface.percent;
+    for (int button = 0; button < buttonWordCount; button++) {
+        BitmapButton *control = (BitmapButton *)screen.buttonSlots[pictures[button].slot];
+        if (!control)
+            continue;
+        // A button whose wordless picture cannot be had shows none, worded
+        // or not.
+        control->normalId = control->pressedId = pictures[button].wordless;
+        control->place(control->drawX, control->drawY);
+        bool worded = speak && control->normalImage && !control->normalImage->substitute &&
+                      pictureCarried(instance, SCALED_PICTURE_ID(pictures[button].worded, set));
+        control->word[0] = 0;
+        control->wordColor = buttonWordColor(button);
+        if (!worded) {
+            wideCopyInto(control->word, shown[button]);
+            continue;
+        }
+        control->normalId = control->pressedId = pictures[button].worded;
+        control->place(control->drawX, control->drawY);
+    }
+}
+
 // The screen's font follows the language, with a glyph for every
 // character the screen draws: the language's texts and the components'
 // captions and status lines. Chosen once, before the first font is made.
@@ -223,10 +266,14 @@ static void chooseScreenFont(HINSTANCE instance)
     ComponentText components[most];
     int count = loadComponents(instance, components, most);
     static wchar_t componentTexts[2 * most][SkinControl::statusTextSize];
-    const wchar_t *drawn[9 + 2 * most] = {w[textPrompt],       w[textFinished1],  w[textFinished2],
-                                          w[textFinished3],    w[textLinkStatus], w[textInstallStatus],
-                                          w[textExitStatus],   w[textFinishStatus], w[textInstallProgress]};
-    int drawnCount = 9;
+    const wchar_t *drawn[13 + 2 * most] = {w[textPrompt],       w[textFinished1],  w[textFinished2],
+                                           w[textFinished3],    w[textLinkStatus], w[textInstallStatus],
+                                           w[textExitStatus],   w[textFinishStatus], w[textInstallProgress],
+                                           w[textExitName],     w[textInstallName], w[textFinishName]};
+    int drawnCount = 12;
+    // The subtitle, where the screen draws one (on the kit's artwork).
+    if (pictureCarried(instance, IDB_SUBTITLE_PANEL))
+        drawn[drawnCount++] = w[textSubtitle];
     for (int i = 0; i < count; i++) {
         wideFromUtf8(componentTexts[2 * i], components[i].caption);
         wideFromUtf8(componentTexts[2 * i + 1], components[i].status);
@@ -292,6 +339,7 @@ bool initInstallerScreen(HWND dialog)
     wideCopyInto(finish->accessName, words[textFinishName]);
     screen.buttonSlots[InstallerScreen::finishSlot] = finish;
     finish->show(false);  // painted once, erased: it waits for the finished look
+    chooseButtonPictures();
 
     // A maker may ship without a link: then there is none to show or read.
     if (websiteText[0] && installPageAddress[0]) {
@@ -412,6 +460,7 @@ static void rescaleChooserFont(HWND dialog, int fromDpi, int toDpi)
 // Every control where the layout puts it, its pictures at the layout's scale.
 static void placeControls()
 {
+    chooseButtonPictures();
     const ScreenLayout &l = screen.layout;
     const POINT places[InstallerScreen::buttonSlotCount] = {l.exitButton, l.installButton, l.finishButton, l.link,
                                                            l.logo};
@@ -483,11 +532,49 @@ static void drawScreenText(SkinWindow &skin, const RECT &panel, POINT at, const 
         skin.drawText(at.x, at.y, text);
 }
 
+// The kit's artwork has a subtitle on its panel, in the language; its 1x
+// background carries it in English, covered where the language words it
+// otherwise. A maker's artwork has none.
+static void paintSubtitle(HDC dc)
+{
+    HINSTANCE instance = skinSurface.instance;
+    if (!dc || !instance || !pictureCarried(instance, IDB_SUBTITLE_PANEL))
+        return;
+    const wchar_t *subtitle = installerTexts().words[textSubtitle];
+    int set = skinSurface.pictureSet ? skinSurface.pictureSet : skinSurface.percent;
+    if (set == 100) {
+        HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_BACKGROUND_SUBTITLE), RT_RCDATA);
+        HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+        const char *data = loaded ? (const char *)LockResource(loaded) : nullptr;
+        char carried[LanguageTexts::textSize] = {};
+        DWORD size = data ? SizeofResource(instance, found) : 0;
+        if (size >= sizeof carried)
+            size = 0;
+        for (DWORD i = 0; i < size && data[i]; i++)
+            carried[i] = data[i];
+        wchar_t baked[LanguageTexts::textSize];
+        wideFromUtf8(baked, carried);
+        if (wcscmp(baked, subtitle) == 0)
+            return;
+        SkinBitmap panel(instance, dc, IDB_SUBTITLE_PANEL, &bitmapCache, 100, 0);
+        if (panel.substitute || !panel.memoryDC)
+            return;  // the English one stays rather than two over each other
+        BitBlt(dc, subtitlePanelX, subtitlePanelY, panel.width, panel.height, panel.memoryDC, 0, 0, SRCCOPY);
+    }
+    const COLORREF subtitleColor = RGB(150, 178, 222);
+    HGDIOBJ kept = SelectObject(dc, buttonFont);
+    COLORREF keptColor = SetTextColor(dc, subtitleColor);
+    drawString(dc, screen.layout.subtitle.x, screen.layout.subtitle.y, subtitle);
+    SetTextColor(dc, keptColor);
+    SelectObject(dc, kept);
+}
+
 void paintInstallerScreen()
 {
     SkinWindow &skin = *screen.skin;
     skin.beginPaint();
     skin.paintSurface();
+    paintSubtitle(skinSurface.windowDC);
     const ScreenLayout &l = screen.layout;
     if (!installFinished) {
         drawScreenText(skin, l.lowerPanel, l.prompt, installerTexts().prompt);

@@ -61,6 +61,7 @@ const char *const textKeyNames[textKeyCount] = {
     "uninstall.changed",
     "uninstall.held",
     "notice.searching",
+    "screen.subtitle",
 };
 
 TextKey findTextKey(const char *name, size_t length)

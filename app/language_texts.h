@@ -69,6 +69,7 @@ enum TextKey {
     textUninstallChanged,
     textUninstallHeld,
     textSearching,
+    textSubtitle,
     textKeyCount
 };
 

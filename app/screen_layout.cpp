@@ -47,6 +47,8 @@ ScreenLayout computeScreenLayout(int width, int height, int percent, bool rightT
     // the finished lines: mirrored, a text has the room it has left to right.
     SetRect(&l.sidePanel, s(262), 0, width, l.prompt.y);
     SetRect(&l.lowerPanel, 0, l.prompt.y, width, height);
+    l.subtitle.x = s(24);
+    l.subtitle.y = s(162);
     return l;
 }
 
@@ -65,6 +67,11 @@ TextRooms computeTextRooms(const ScreenLayout &l, int width)
     rooms.prompt = width - l.prompt.x;
     rooms.finished = width - l.finishedTextX;
     rooms.link = width - l.link.x;
+    auto word = [&l](int buttonWidth) { return scaleLength(buttonWidth - 2 * buttonWordInset, l.percent); };
+    rooms.exitWord = word(exitButtonWidth);
+    rooms.installWord = word(installButtonWidth);
+    rooms.finishWord = word(finishButtonWidth);
+    rooms.subtitle = scaleLength(subtitleRight, l.percent) - l.subtitle.x;
     return rooms;
 }
 

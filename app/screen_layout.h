@@ -27,7 +27,15 @@ struct ScreenLayout {
     bool rightToLeft;
     RECT sidePanel;     // right of the artwork's picture: the link, check boxes, finished lines
     RECT lowerPanel;    // the whole width below it: the prompt
+    POINT subtitle;     // the kit's artwork's line under the product's name
 };
+
+// Where the kit's 1x background carries its English subtitle: the panel's
+// picture there without it (IDB_SUBTITLE_PANEL) covers it for another
+// language's. The subtitle ends before subtitleRight, short of the panel's
+// leaning edge. 1x lengths.
+enum { subtitlePanelX = 20, subtitlePanelY = 160, subtitlePanelWidth = 112, subtitlePanelHeight = 18,
+       subtitleRight = 234 };
 
 // The screen's room for component check boxes: its selector slots, and the
 // rows that stand above the prompt on the given layout.
@@ -44,8 +52,14 @@ int placedLeft(const ScreenLayout &layout, const RECT &panel, int x, int width);
 
 // The pixels each text has on a window of that width before the window's
 // edge (or, for the status line, the end of its area) cuts it: a check box's
-// caption, a status text, the prompt, a finished line, the link's text.
+// caption, a status text, the prompt, a finished line, the link's text; and
+// each button's word before the edges of its picture.
+// A button's word keeps clear of its picture's border, buttonWordInset pixels
+// (at 1x) on each side; the pictures' 1x widths.
+enum { exitButtonWidth = 58, installButtonWidth = 60, finishButtonWidth = 60, buttonWordInset = 1 };
 struct TextRooms {
     int caption, status, prompt, finished, link;
+    int exitWord, installWord, finishWord;
+    int subtitle;
 };
 TextRooms computeTextRooms(const ScreenLayout &layout, int width);

@@ -16,6 +16,10 @@ set(TARNWICK_ARTWORK "" CACHE PATH
 # run time, which keeps them sharp and the installer small.
 set(TARNWICK_ARTWORK_SCALES "lean" CACHE STRING
     "The artwork's scales the installer carries, separated by ';' (1;1.25;1.5;2;2.5), 1 among them; all: every scale the artwork folder holds; lean: the same less 1.25 and 1.5 where it holds 2, which are then made from 2")
+# The buttons of a maker's artwork are wordless (the installer draws each
+# word in the user's language) unless the maker's carry their words.
+option(TARNWICK_WORDED_BUTTONS
+    "TARNWICK_ARTWORK's exit.bmp, install.bmp and finish.bmp carry their words (tools/make_artwork.py --worded-buttons): drawn without words, for an installer of one language (TARNWICK_LANGUAGES)" OFF)
 set(TARNWICK_CHECK_DIR "${CMAKE_BINARY_DIR}/settings-check" CACHE PATH
     "Where the settings check is built, keeps its answers and has its Wine prefix")
 set(TARNWICK_CHECK_WINEPREFIX "${TARNWICK_CHECK_DIR}/wineprefix" CACHE PATH
@@ -604,7 +608,7 @@ endforeach()
 # TARNWICK_ARTWORK_SCALES): the 1x pictures under their ids, each other
 # scale's under SCALED_PICTURE_ID of theirs.
 function(tarnwick_screen_rc rc_file)
-    cmake_parse_arguments(S "" "ARTWORK" "COMPONENTS;ARTWORK_SCALES" ${ARGN})
+    cmake_parse_arguments(S "WORDED" "ARTWORK" "COMPONENTS;ARTWORK_SCALES" ${ARGN})
     if(NOT DEFINED S_ARTWORK_SCALES)
         set(S_ARTWORK_SCALES "${TARNWICK_ARTWORK_SCALES}")
     endif()
@@ -615,6 +619,9 @@ function(tarnwick_screen_rc rc_file)
         endif()
     else()
         set(dir ${CMAKE_SOURCE_DIR}/resources)
+    endif()
+    if(S_WORDED AND NOT S_ARTWORK)
+        message(FATAL_ERROR "TARNWICK_WORDED_BUTTONS: the kit's buttons are wordless; give the worded ones in TARNWICK_ARTWORK (tools/make_artwork.py --worded-buttons)")
     endif()
     set(lean FALSE)
     if(S_ARTWORK_SCALES STREQUAL "lean")
@@ -674,8 +681,66 @@ function(tarnwick_screen_rc rc_file)
                 list(APPEND files ${packed})
             endif()
             string(APPEND pictures "${res_id} ${type} \"${file}\"\n")
+            # A maker's worded buttons are also the worded ones, at every scale.
+            if(S_WORDED AND id MATCHES "^IDB_(EXIT|INSTALL|FINISH)_BUTTON$")
+                set(worded_id ${TARNWICK_PICTURE_ID_IDB_${CMAKE_MATCH_1}_WORDED})
+                if(NOT percent EQUAL 100)
+                    math(EXPR worded_id "${percent} * 100 + ${worded_id}")
+                endif()
+                string(APPEND pictures "${worded_id} ${type} \"${file}\"\n")
+            endif()
         endforeach()
     endforeach()
+    # The kit's own English 1x buttons, worded in its pixel font: its
+    # English screen at 1x is drawn from them, as it always was.
+    set(worded_words "")
+    if(S_WORDED)
+        set(worded_words "*")
+    elseif(NOT S_ARTWORK)
+        # The kit's subtitle, on its 1x background and in English.
+        file(STRINGS ${dir}/languages/en.txt subtitle REGEX "^screen\\.subtitle = ")
+        string(REGEX REPLACE "^screen\\.subtitle = " "" subtitle "${subtitle}")
+        string(APPEND pictures "IDR_BACKGROUND_SUBTITLE RCDATA\nBEGIN\n    \"${subtitle}\"\nEND\n")
+        foreach(name exit install finish subtitle)
+            string(TOUPPER ${name} upper)
+            set(file ${dir}/${name}-en.bmp)
+            set(id IDB_${upper}_WORDED)
+            if(name STREQUAL "subtitle")
+                set(file ${dir}/subtitle-panel.bmp)
+                set(id IDB_SUBTITLE_PANEL)
+            endif()
+            list(APPEND files ${file})
+            set(type BITMAP)
+            if(TARNWICK_COMPRESSION STREQUAL "lzma")
+                set(type PICTURE_PACKED_TYPE)
+                get_filename_component(packed_name "${file}" NAME)
+                set(packed ${CMAKE_CURRENT_BINARY_DIR}/packed-artwork/kit-worded/${packed_name}.lzma)
+                get_property(known GLOBAL PROPERTY "tarnwick_packed:${packed}" SET)
+                if(NOT known)
+                    set_property(GLOBAL PROPERTY "tarnwick_packed:${packed}" TRUE)
+                    add_custom_command(OUTPUT ${packed}
+                        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py picture ${file} ${packed}
+                        DEPENDS ${file} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py
+                        COMMENT "Packing ${packed_name}"
+                        VERBATIM)
+                endif()
+                set(file ${packed})
+                list(APPEND files ${packed})
+            endif()
+            string(APPEND pictures "${id} ${type} \"${file}\"\n")
+        endforeach()
+        file(STRINGS ${dir}/languages/en.txt english REGEX "^button\\.(exit|install|finish) = ")
+        foreach(name exit install finish)
+            foreach(line IN LISTS english)
+                if(line MATCHES "^button\\.${name} = (.*)$")
+                    string(APPEND worded_words "${CMAKE_MATCH_1}\\n")
+                endif()
+            endforeach()
+        endforeach()
+    endif()
+    if(NOT worded_words STREQUAL "")
+        string(APPEND pictures "IDR_WORDED_BUTTONS RCDATA\nBEGIN\n    \"${worded_words}\"\nEND\n")
+    endif()
     file(CONFIGURE OUTPUT ${rc_file} @ONLY CONTENT [[
 // Generated: the pictures of the skinned screen at each scale, and its
 // components.
@@ -1006,6 +1071,9 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
     if(page STREQUAL "")
         list(APPEND components --no-link)
     endif()
+    if(NOT artwork STREQUAL "")
+        list(APPEND components --no-subtitle)
+    endif()
     # The default title is the kit's template, translated in each language.
     tarnwick_maker_default(default_title TITLE "${maker}")
     if(NOT title STREQUAL default_title)
@@ -1025,6 +1093,10 @@ function(tarnwick_languages_rc rc_file dir languages languages_dir artwork maker
     endif()
     file(GLOB made ${dir}/*.texts.lzma)
     set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS "${made}")
+    # Each carried language's prompt is a line of the measured texts.
+    file(STRINGS ${dir}/measure.txt prompts REGEX "^[0-9A-F]+\tprompt\t")
+    list(LENGTH prompts carried_count)
+    set(TARNWICK_CARRIED_LANGUAGE_COUNT ${carried_count} PARENT_SCOPE)
     tarnwick_measure_language_texts("${artwork}" ${dir}/measure.txt)
 endfunction()
 

@@ -156,8 +156,15 @@ file(GLOB TARNWICK_RESOURCE_FILES CONFIGURE_DEPENDS ${res}/*.bmp ${res}/*.cur ${
 # finished executable is signed.
 function(tarnwick_add_installer target payload_rc)
     set(fields MAKER PROMPT FINISHED WEBSITE_TEXT INSTALL_PAGE ICON VERSION)
-    cmake_parse_arguments(I "SYSTEM_CODE_PAGE;COMMAND_LINE" "ARTWORK;LANGUAGES_DIR;${fields};${TARNWICK_MAKER_FIELDS}"
+    cmake_parse_arguments(I "SYSTEM_CODE_PAGE;COMMAND_LINE" "ARTWORK;LANGUAGES_DIR;WORDED_BUTTONS;${fields};${TARNWICK_MAKER_FIELDS}"
         "COMPONENTS;ARTWORK_SCALES;LANGUAGES" ${ARGN})
+    if(NOT DEFINED I_WORDED_BUTTONS)
+        set(I_WORDED_BUTTONS "${TARNWICK_WORDED_BUTTONS}")
+    endif()
+    set(worded)
+    if(I_WORDED_BUTTONS)
+        set(worded WORDED)
+    endif()
     if(NOT DEFINED I_ARTWORK_SCALES)
         set(I_ARTWORK_SCALES "${TARNWICK_ARTWORK_SCALES}")
     endif()
@@ -220,7 +227,7 @@ function(tarnwick_add_installer target payload_rc)
         tarnwick_check_icon("${icon_setting}" "${I_ICON}")
     endif()
     set(screen_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_screen.rc)
-    tarnwick_screen_rc(${screen_rc} ARTWORK "${I_ARTWORK}" ARTWORK_SCALES ${I_ARTWORK_SCALES}
+    tarnwick_screen_rc(${screen_rc} ${worded} ARTWORK "${I_ARTWORK}" ARTWORK_SCALES ${I_ARTWORK_SCALES}
         COMPONENTS ${I_COMPONENTS})
     get_property(payload_names GLOBAL PROPERTY "tarnwick_payload_names:${payload_rc}")
     tarnwick_check_component_names("${payload_names}" ${I_COMPONENTS})
@@ -237,6 +244,9 @@ function(tarnwick_add_installer target payload_rc)
     tarnwick_languages_rc(${languages_rc} ${CMAKE_CURRENT_BINARY_DIR}/${target}-languages "${I_LANGUAGES}"
         "${I_LANGUAGES_DIR}" "${I_ARTWORK}" "${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}" "${I_FINISHED}"
         "${I_INSTALL_PAGE}" ${I_COMPONENTS})
+    if(I_WORDED_BUTTONS AND TARNWICK_CARRIED_LANGUAGE_COUNT GREATER 1)
+        message(FATAL_ERROR "TARNWICK_WORDED_BUTTONS: worded buttons speak one language, but the installer carries ${TARNWICK_CARRIED_LANGUAGE_COUNT} (TARNWICK_LANGUAGES): carry one, or give wordless buttons")
+    endif()
     tarnwick_maker_identity(${target}_maker OBJECT "${I_MAKER}" "${I_TITLE}" "${I_LINK_STATUS}" "${I_PROMPT}"
         "${I_FINISHED}" "${I_WEBSITE_TEXT}" "${I_INSTALL_PAGE}")
 

@@ -24,6 +24,15 @@
 #define IDB_LOGO 213
 #define IDB_SELECTOR_STRIP 128
 #define IDCUR_HAND 120
+// The buttons with their words in the picture, beside the wordless ones
+// above (whose words the installer draws): drawn from where the words they
+// speak are the user's (IDR_WORDED_BUTTONS).
+#define IDB_EXIT_WORDED 230
+#define IDB_INSTALL_WORDED 231
+#define IDB_FINISH_WORDED 232
+// The kit's 1x background where it carries its English subtitle, without
+// it: the subtitle in another language is drawn over it.
+#define IDB_SUBTITLE_PANEL 233
 
 // The same pictures at other scales (the artwork's NAME@1.25x.bmp, ...,
 // hand@2.5x.cur): each under its 1x id plus the scale in percent times 100,
@@ -44,3 +53,10 @@
 #define IDR_UNINSTALLER 303
 // RCDATA: present in the uninstaller alone, which shares the installer's code.
 #define IDR_UNINSTALLER_ROLE 304
+// RCDATA: the words the worded buttons speak, Exit's, Install's and
+// Finish's, a line each (UTF-8); or "*": whatever language is shown (an
+// installer of one language). Absent: the buttons are wordless.
+#define IDR_WORDED_BUTTONS 305
+// RCDATA: the subtitle the kit's 1x background carries (UTF-8), with the
+// kit's artwork alone: the screen draws the language's subtitle on it.
+#define IDR_BACKGROUND_SUBTITLE 306

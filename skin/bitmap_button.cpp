@@ -16,8 +16,9 @@ BitmapButton::BitmapButton(SkinSurface *surface, const RECT *origin, unsigned no
                            int commandId, const char *statusText, const char *caption, const RECT *captionRect)
     : SkinControl(surface, statusText), normalImage(nullptr), pressedImage(nullptr), mouseState(mouseIdle),
       drawX(origin->left), drawY(origin->top), buttonRect(*origin), captionRect(), directDraw(0), pressedOffset(0),
-      normalId(normalId), pressedId(pressedId)
+      normalId(normalId), pressedId(pressedId), wordColor(0)
 {
+    word[0] = 0;
     wideFromUtf8(this->caption, caption ? caption : "");
     if (captionRect) {
         const RECT &c = *captionRect;
@@ -115,13 +116,44 @@ void BitmapButton::drawCaption(HDC dc)
     blitRect(dc, buffer, captionRect);
 }
 
-// The image over the background in the back buffer, then the whole button
-// rectangle to dc in one copy.
+// Halves towards the left and up, also for a word larger than its picture.
+static int halfDown(int n)
+{
+    return (n - (n < 0 ? 1 : 0)) / 2;
+}
+
+POINT centredWordOrigin(int x, int y, int width, int height, SIZE size)
+{
+    POINT at = {x + halfDown(width - (int)size.cx), y + halfDown(height - (int)size.cy)};
+    return at;
+}
+
+// In the skin's button font, over the picture drawn at (x, y).
+void BitmapButton::drawWord(HDC dc, const SkinBitmap *image, int x, int y)
+{
+    if (!word[0] || !buttonFont)
+        return;
+    HGDIOBJ kept = SelectObject(dc, buttonFont);
+    int length = lstrlenW(word);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, word, length, &size);
+    POINT at = centredWordOrigin(x, y, image->width, image->height, size);
+    COLORREF keptColor = SetTextColor(dc, wordColor);
+    int keptMode = SetBkMode(dc, TRANSPARENT);
+    drawString(dc, at.x, at.y, word);
+    SetBkMode(dc, keptMode);
+    SetTextColor(dc, keptColor);
+    SelectObject(dc, kept);
+}
+
+// The image and its word over the background in the back buffer, then the
+// whole button rectangle to dc in one copy.
 void BitmapButton::composeImage(HDC dc, const SkinBitmap *image, int x, int y)
 {
     HDC buffer = surface->backBufferDC;
     surface->tileBackground(buffer, buttonRect);
     image->drawTransparent(buffer, x, y, 0, 0);
+    drawWord(buffer, image, x, y);
     blitRect(dc, buffer, buttonRect);
 }
 
@@ -144,8 +176,10 @@ void BitmapButton::paint(HDC dc)
 {
     if (!visible)
         surface->tileBackground(dc, buttonRect);
-    else if (normalImage && directDraw)
+    else if (normalImage && directDraw) {
         normalImage->drawTransparentDirect(dc, drawX, drawY, 0, 0);
+        drawWord(dc, normalImage, drawX, drawY);
+    }
     else if (normalImage)
         composeImage(dc, normalImage, drawX, drawY);
     drawCaption(dc);

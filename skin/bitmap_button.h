@@ -1,5 +1,7 @@
 // A button drawn from bitmap resources: a normal image, and a pressed one
 // shown while the left button is held on it. White pixels are transparent.
+// A word (the button's text in the user's language) may be drawn over the
+// picture, centred on it, moving with it when it is pressed.
 #pragma once
 #include "skin_control.h"
 
@@ -20,6 +22,8 @@ struct BitmapButton : SkinControl {
     int directDraw;     // paint puts the normal image straight onto the target DC
     int pressedOffset;  // equal ids: the pressed image is drawn one pixel (at 1x) right and down
     unsigned normalId, pressedId;
+    wchar_t word[captionSize];  // empty: the picture says it all
+    COLORREF wordColor;
 
     // origin: left and top are the drawing position. A bitmap id of 0 gives
     // no image. captionRect: left and top are offsets from the origin, right
@@ -43,4 +47,9 @@ private:
     void drawPressed(bool pressed);
     void composeImage(HDC dc, const SkinBitmap *image, int x, int y);
     void drawCaption(HDC dc);
+    void drawWord(HDC dc, const SkinBitmap *image, int x, int y);
 };
+
+// Where a word of `size` stands on a picture of `width` x `height` drawn at
+// (x, y): centred, halves to the left and up.
+POINT centredWordOrigin(int x, int y, int width, int height, SIZE size);

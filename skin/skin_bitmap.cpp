@@ -176,7 +176,7 @@ bool pictureOneSize(HINSTANCE instance, unsigned resourceId, PictureSize &size)
     return size.width > 0 && size.height > 0;
 }
 
-static bool pictureCarried(HINSTANCE instance, unsigned resourceId)
+bool pictureCarried(HINSTANCE instance, unsigned resourceId)
 {
     return FindResourceA(instance, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(PICTURE_PACKED_TYPE)) ||
            FindResourceA(instance, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(2));  // RT_BITMAP

@@ -67,6 +67,9 @@ private:
 // bitmap resource; null when neither can be had.
 HBITMAP loadSkinPicture(HINSTANCE instance, unsigned resourceId);
 
+// Whether the module carries a picture of that id, packed or plain.
+bool pictureCarried(HINSTANCE instance, unsigned resourceId);
+
 // The scales whose picture sets the module carries, found by probing the
 // background's scaled ids (packed or plain); 100 always. Room for
 // knownScaleCount; returns the count.

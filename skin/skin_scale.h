@@ -7,6 +7,10 @@
 enum { knownScaleCount = 5 };
 extern const int knownScales[knownScaleCount];
 
+// The height of a button's word at 1x: smaller than the screen's texts'
+// 13, as a word must fit the buttons' 19 x 58 pictures in every language.
+enum { buttonWordHeight = 11 };
+
 // A 1x length at the scale, halves up: (n * percent + 50) / 100, as the
 // artwork is drawn.
 int scaleLength(int n, int percent);

@@ -11,6 +11,7 @@ SkinSurface skinSurface;
 
 HFONT normalFont;
 HFONT underlineFont;
+HFONT buttonFont;
 HCURSOR handCursor;
 COLORREF statusTextColor;
 
@@ -91,6 +92,8 @@ void SkinWindow::attach(HWND window, unsigned backgroundId, unsigned cursorId, c
         normalFont = createSkinFont(L"MS Sans Serif", fontHeight, 0);
     if (!underlineFont)
         underlineFont = createSkinFont(L"MS Sans Serif", fontHeight, 1);
+    if (!buttonFont)
+        buttonFont = createSkinFont(L"MS Sans Serif", scaleLength(buttonWordHeight, surface->percent), 0);
     if (!handCursor)
         handCursor = loadHandCursor(surface->instance, cursorId & 0xFFFF, surface->percent);
 
@@ -122,9 +125,11 @@ void SkinWindow::rescale(HWND window, PictureChoice choice, unsigned backgroundI
         DeleteObject(normalFont);
     if (underlineFont)
         DeleteObject(underlineFont);
+    if (buttonFont)
+        DeleteObject(buttonFont);
     if (handCursor && !handShared)
         DestroyCursor(handCursor);
-    normalFont = underlineFont = nullptr;
+    normalFont = underlineFont = buttonFont = nullptr;
     handCursor = nullptr;
     attach(window, backgroundId, cursorId, &surface->statusLineRect);
 }

@@ -108,5 +108,8 @@ int windowDpi(HWND window);
 // when the scale changes.
 extern HFONT normalFont;
 extern HFONT underlineFont;
+// The buttons' words: the screen's face, at its own height (buttonWordHeight
+// at 1x), whatever the screen's texts are enlarged to.
+extern HFONT buttonFont;
 extern HCURSOR handCursor;
 extern COLORREF statusTextColor;

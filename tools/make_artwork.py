@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the installer's pictures and writes them into resources/.
 
-usage: make_artwork.py [--maker NAME] [--product TEXT] [--size WIDTHxHEIGHT] [--scales LIST] [RESOURCES_DIR]
+usage: make_artwork.py [--maker NAME] [--product TEXT] [--size WIDTHxHEIGHT] [--scales LIST] [--worded-buttons]
+                       [RESOURCES_DIR]
 
 Draws every picture at 1x, 1.25x, 1.5x, 2x and 2.5x (--scales names fewer):
 NAME.bmp is the 1x picture, NAME@1.25x.bmp ... NAME@2.5x.bmp the others,
@@ -25,7 +26,15 @@ byte the pictures in resources/.
 
 Writes background.bmp (222), exit.bmp (203), install.bmp (219),
 finish.bmp (220), logo.bmp (213), selector.bmp (128), hand.cur (120), their
-scaled sets and main_icon.ico. Standard library only; running it again
+scaled sets and main_icon.ico. The buttons are wordless: the installer
+draws each button's word in the user's language. --worded-buttons draws the
+English words into them instead, for an installer that carries English
+alone (TARNWICK_WORDED_BUTTONS). The default set adds exit-en.bmp,
+install-en.bmp and finish-en.bmp, its worded 1x buttons, from which the
+kit's English screen at 1x is drawn; its 1x background alone carries the
+line "filter plug-in setup", and subtitle-panel.bmp is that place without
+it (where the installer draws the line in another language). A maker's set
+has no such line. Standard library only; running it again
 gives the same bytes.
 
 The pictures are drawn with a small anti-aliasing rasteriser: shapes are
@@ -487,6 +496,8 @@ TRUETYPE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 TRUETYPE_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 MAKER = None     # --maker: its name and monogram in place of the default's
 PRODUCT = None   # --product
+WORDED = False   # --worded-buttons
+SIZED = False    # --size: a maker's folder, whatever its names
 
 
 def truetype_coverage(text, cap_height, max_width=None, face=TRUETYPE):
@@ -697,7 +708,18 @@ def gold_at(top, bottom):
     return fn
 
 
-def draw_background():
+SUBTITLE = "filter plug-in setup"
+# Where the default 1x background carries the subtitle: the installer
+# covers it with subtitle-panel.bmp, this place of the background without
+# it, and draws the subtitle in the user's language (app/screen_layout.h).
+SUBTITLE_PANEL = (20, 160, 112, 18)
+
+
+def draw_background(subtitle=False):
+    """The background; with the English subtitle in the stroke font when
+    subtitle is true (the default set's 1x picture alone: elsewhere the
+    installer draws it in the user's language, or not at all on a maker's
+    artwork)."""
     c = Canvas(px(WIDTH), px(HEIGHT))
     strip_top = px(STRIP_TOP)
 
@@ -741,7 +763,8 @@ def draw_background():
         draw_words(c, PRODUCT, px(23), px(156), 11 * S, ICE, 148 * S)
     else:
         draw_text(c, "Glimmerock", px(23), px(156), 11 * S, 2 * S, ICE, tracking=10)
-    draw_text(c, "filter plug-in setup", px(24), px(172), 6 * S, 1.2 * S, (150, 178, 222), tracking=18)
+    if subtitle:
+        draw_text(c, SUBTITLE, px(24), px(172), 6 * S, 1.2 * S, (150, 178, 222), tracking=18)
 
     sparkle(c, tips[2][0], tips[2][1], 10 * S, GOLD_LIGHT)
     sparkle(c, tips[0][0], tips[0][1], 5 * S, GOLD_LIGHT, 0.9)
@@ -783,8 +806,9 @@ def button(background, at, width, word, face_top, face_bottom, border, ink, shin
     for y in range(px(1), px(2)):
         for x in range(px(3), width - px(3)):
             pic.put(x, y, mix(pic.get(x, y), (255, 255, 255), 0.45))
-    tw = pixel_text_width(word) * S
-    pixel_text(pic, word, int(math.floor((width - tw) / 2)), int(math.floor((height - 8 * S) / 2)), ink)
+    if word:
+        tw = pixel_text_width(word) * S
+        pixel_text(pic, word, int(math.floor((width - tw) / 2)), int(math.floor((height - 8 * S) / 2)), ink)
     return pic, outline
 
 
@@ -800,7 +824,10 @@ def keep_white_outside(pic, inside):
                 pic.put(x, y, NEAR_WHITE)
 
 
-def draw_buttons(background):
+def draw_buttons(background, worded):
+    """The buttons, wordless (the installer draws each word in the
+    language) unless worded: then with their English words in the pixel
+    font."""
     gold = dict(face_top=(255, 214, 110), face_bottom=(222, 156, 40), border=(120, 78, 10),
                 ink=(36, 28, 10), shine=0.35)
     steel = dict(face_top=(88, 130, 206), face_bottom=(34, 70, 150), border=(6, 18, 50),
@@ -809,7 +836,7 @@ def draw_buttons(background):
     for name, at, width, word, style in (("install", INSTALL_AT, 60, "Install", gold),
                                          ("exit", EXIT_AT, 58, "Exit", steel),
                                          ("finish", FINISH_AT, 60, "Finish", gold)):
-        pic, outline = button(background, at, width, word, **style)
+        pic, outline = button(background, at, width, word if worded else None, **style)
         keep_white_outside(pic, {(x, y) for x, y, a in outline.coverage()})
         pics[name] = pic
     return pics
@@ -1157,6 +1184,10 @@ def parse_args():
     parser.add_argument("--size", metavar="WIDTHxHEIGHT", type=background_size,
                         help="the background's size, at least 500x292 (the default); the bottom "
                         "strip and the buttons follow its bottom and right edges")
+    parser.add_argument("--worded-buttons", action="store_true",
+                        help="draw the English words Install, Exit and Finish into the buttons, for an "
+                        "installer of one language (TARNWICK_WORDED_BUTTONS); by default the buttons are "
+                        "wordless and the installer draws each word in the user's language")
     parser.add_argument("--scales", metavar="LIST", type=scale_list, default=list(SCALES),
                         help="the scales to draw, separated by ; or , (default: all, 1;1.25;1.5;2;2.5); "
                         "NAME.bmp is the 1x picture, NAME@1.25x.bmp, NAME@2x.bmp ... the others, each "
@@ -1185,10 +1216,18 @@ def draw_set(outdir, percents):
 
         def write(name, ext, data):
             write_file(os.path.join(outdir, name + at + ext), data)
-        background = draw_background()
+        default_set = not (MAKER or PRODUCT or WORDED or SIZED)
+        background = draw_background(subtitle=default_set and percent == 100)
         write("background", ".bmp", bmp_bytes(background))
-        for name, pic in draw_buttons(background).items():
+        if default_set and percent == 100:
+            write("subtitle-panel", ".bmp", bmp_bytes(draw_background().crop(*SUBTITLE_PANEL)))
+        for name, pic in draw_buttons(background, WORDED).items():
             write(name, ".bmp", bmp_bytes(pic))
+        # The kit's own set keeps its English 1x buttons beside the wordless
+        # ones: its English screen at 1x is drawn from them, as it always was.
+        if percent == 100 and default_set:
+            for name, pic in draw_buttons(background, True).items():
+                write(name + "-en", ".bmp", bmp_bytes(pic))
         write("logo", ".bmp", bmp_bytes(draw_logo(background)))
         write("selector", ".bmp", bmp_bytes(draw_selector_strip(background)))
         write("hand", ".cur", cursor_bytes())
@@ -1247,9 +1286,9 @@ def write_set(outdir, percents):
 
 
 def main():
-    global MAKER, PRODUCT
+    global MAKER, PRODUCT, WORDED, SIZED
     args = parse_args()
-    MAKER, PRODUCT = args.maker, args.product
+    MAKER, PRODUCT, WORDED, SIZED = args.maker, args.product, args.worded_buttons, bool(args.size)
     if args.size:
         set_size(*args.size)
     if MAKER or PRODUCT:

@@ -122,7 +122,9 @@ LONGEST = 639  # UTF-16 units: the installer's field for one text (LanguageTexts
 # The texts the screen draws, and where: what the build measures.
 SCREEN_KEYS = [('prompt', 'prompt'), ('finished.1', 'finished'), ('finished.2', 'finished'),
                ('finished.3', 'finished'), ('link.status', 'status'), ('status.install', 'status'),
-               ('status.exit', 'status'), ('status.finish', 'status'), ('status.progress', 'status')]
+               ('status.exit', 'status'), ('status.finish', 'status'), ('status.progress', 'status'),
+               ('button.exit', 'exit'), ('button.install', 'install'), ('button.finish', 'finish'),
+               ('screen.subtitle', 'subtitle')]
 # A placeholder of a screen text, as wide as it is drawn at the most.
 MEASURED_AS = {'{percent}': '99'}
 CONTROL = re.compile('[\x00-\x1f\x7f-\x9f]')
@@ -189,6 +191,8 @@ def main():
     parser.add_argument('--out', required=True)
     parser.add_argument('--rc', required=True)
     parser.add_argument('--measure', default='')
+    # A maker's artwork: the screen draws no subtitle on it.
+    parser.add_argument('--no-subtitle', action='store_true')
     args = parser.parse_args()
 
     english_path = os.path.join(args.kit, 'en.txt')
@@ -323,7 +327,8 @@ def main():
         lines = []
         for tag, merged in measured:
             drawn = [(key, kind) + merged[key] for key, kind in SCREEN_KEYS
-                     if not (args.no_link and key == 'link.status')]
+                     if not (args.no_link and key == 'link.status')
+                     and not (args.no_subtitle and key == 'screen.subtitle')]
             # Each component in the language's words, or its own.
             for number, (caption, _, status) in enumerate(components, 1):
                 for part, kind, own in (('caption', 'caption', caption), ('status', 'status', status)):

@@ -503,13 +503,24 @@ int measureLanguageTexts(int percent, int width, int height, int first)
         screenScriptFont = chooseScriptFont(texts[i].language, same, sameCount);
         bool finished = wcscmp(texts[i].kind, L"finished") == 0;
         bool link = wcscmp(texts[i].kind, L"link") == 0;
-        int room = finished ? rooms.finished
+        // A button's word, and the panel's subtitle, in the buttons' own height.
+        const struct {
+            const wchar_t *kind;
+            int room;
+        } words[] = {{L"exit", rooms.exitWord}, {L"install", rooms.installWord}, {L"finish", rooms.finishWord},
+                     {L"subtitle", rooms.subtitle}};
+        int word = -1;
+        for (int w = 0; w < 4; w++)
+            if (wcscmp(texts[i].kind, words[w].kind) == 0)
+                word = w;
+        int room = word >= 0 ? words[word].room
+                   : finished ? rooms.finished
                    : link   ? rooms.link
                    : wcscmp(texts[i].kind, L"prompt") == 0 ? rooms.prompt
                    : wcscmp(texts[i].kind, L"caption") == 0 ? rooms.caption
                                                            : rooms.status;
         LOGFONTW description = {};
-        description.lfHeight = scaleLength(finished ? 16 : 13, percent);
+        description.lfHeight = scaleLength(word >= 0 ? buttonWordHeight : finished ? 16 : 13, percent);
         description.lfUnderline = link ? 1 : 0;
         lstrcpynW(description.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
         applyScriptFont(description);

@@ -87,9 +87,10 @@ set(entry "Glimmerock|Glimmerock|Select")
 # count German never takes, and a Slovak file (the kit's English words) that
 # lacks the form "few" its counts take; Norwegian twice, as no and nb.
 foreach(dir typo partial latin1 tab tag placeholder wide semicolon component-missing component-long component-wide
-        form-unused form-missing twice)
+        form-unused form-missing twice button-wide)
     file(MAKE_DIRECTORY ${files}/languages-${dir})
 endforeach()
+file(WRITE ${files}/languages-button-wide/de.txt "button.install = Installation beginnen\n")
 file(WRITE ${files}/languages-typo/de.txt "# Deutsch\nprompt = Zielordner:\npromt = Zielordner:\n")
 file(WRITE ${files}/languages-partial/fa.txt "prompt = پوشه را انتخاب کنید:\n")
 string(ASCII 233 eLatin1)
@@ -238,6 +239,10 @@ set(cases
         "${files}/languages-component-long/ru.txt: key 'component.1.caption' has 40 characters, more than the 39 that fit \\(language ru\\)"
     "component's caption wider than its room in a language" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-component-wide"
         "${files}/languages-component-wide/de.txt: key 'component.1.caption' \\(language de\\): 'Glimmerock-Demo mit Texturen' is [0-9]+ pixels wide in that language's font. the room there is 170 pixels"
+    "button word wider than its button" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-button-wide"
+        "${files}/languages-button-wide/de.txt: key 'button.install' \\(language de\\): 'Installation beginnen' is [0-9]+ pixels wide in that language's font. the room there is 58 pixels"
+    "worded buttons of the kit's wordless ones" "-DTARNWICK_WORDED_BUTTONS=ON"
+        "TARNWICK_WORDED_BUTTONS: the kit's buttons are wordless. give the worded ones in TARNWICK_ARTWORK"
     "form of a count the language never takes" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-form-unused"
         "${files}/languages-form-unused/de.txt: key 'more.few' is a form that counts in language de never take \\(its forms: one, other\\)"
     "form of a count the language takes missing" "-DTARNWICK_LANGUAGES_DIR=${files}/languages-form-missing"
@@ -277,7 +282,7 @@ set(warnings
 set(reset -UTARNWICK_OUTPUT_NAME -UTARNWICK_LINK_STATUS -UTARNWICK_COMPONENTS -UTARNWICK_ARTWORK -UTARNWICK_ARTWORK_SCALES -UTARNWICK_PAYLOAD -UTARNWICK_MAKER
     -UTARNWICK_ICON -UTARNWICK_INSTALL_PAGE -UTARNWICK_WEBSITE_TEXT -UTARNWICK_FINISHED -UTARNWICK_TITLE
     -UTARNWICK_PROMPT -UTARNWICK_EXIT_BUTTON_NAME -UTARNWICK_LANGUAGES -UTARNWICK_LANGUAGES_DIR -UTARNWICK_PRODUCT
-    -UTARNWICK_PRODUCT_ID)
+    -UTARNWICK_PRODUCT_ID -UTARNWICK_WORDED_BUTTONS)
 function(configure out_rc out_text setting)
     string(REPLACE "@@" ";" setting "${setting}")
     string(REPLACE "@<" "[" setting "${setting}")
@@ -365,6 +370,10 @@ expect_refusal("a maker's two components over one plug-in"
     "-DTARNWICK_PAYLOAD=GLOW.8BF=${filter}@@GLOW__PRO.8BF=${filter}@@TEXTURES05.8TX=${filter}"
     "TARNWICK_COMPONENTS: 'GlowPro.8bf' is taken by the components 'Glow' \\(NAME 'Glow'\\) and 'Glow Pro' \\(NAME 'GlowPro'\\): an item is kept out when any component"
     "-DTARNWICK_COMPONENTS=Glow|Glow|Select@@Glow Pro|GlowPro|Select@@Textures|Textures|Select")
+# Worded buttons speak one language: with the kit's languages they are refused.
+expect_refusal("worded buttons in several languages" "-DTARNWICK_WORDED_BUTTONS=ON"
+    "TARNWICK_WORDED_BUTTONS: worded buttons speak one language, but the installer carries [0-9]+ \\(TARNWICK_LANGUAGES\\)"
+    "-DTARNWICK_ARTWORK=${files}/onescale")
 run_cases(warnings expect_warning)
 
 # A proper payload builds: the installer is made, and the table of its

@@ -10,6 +10,7 @@
 #include "base/maker_identity.h"
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
+#include "support/button_look.h"
 #include "support/installer_driver.h"
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -64,12 +65,23 @@ Pixels pixelsOf(HDC dc, HBITMAP bitmap, int width, int height)
     return p;
 }
 
+// A button's, and the background's, as the English screen shows them there.
 Pixels pictureOf(HMODULE image, unsigned id, PictureChoice choice)
 {
-    HBITMAP bitmap = loadPictureOfSet(image, id, choice.set, choice.percent);
+    auto load = [&](unsigned picture) { return loadPictureOfSet(image, picture, choice.set, choice.percent); };
+    int button = buttonOfId(id);
+    HBITMAP bitmap = button < 0 ? load(id) : buttonAsShown(image, button, choice.set, choice.percent, L"", load);
     BITMAP info = {};
     if (!bitmap || !GetObjectA(bitmap, sizeof info, &info))
         return Pixels();
+    // The background with the panel's subtitle as the English screen draws it.
+    if (id == IDB_BACKGROUND) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ kept = SelectObject(dc, bitmap);
+        drawSubtitleAsShown(dc, image, choice.set, choice.percent, L"");
+        SelectObject(dc, kept);
+        DeleteDC(dc);
+    }
     HDC screen = GetDC(nullptr);
     Pixels p = pixelsOf(screen, bitmap, info.bmWidth, info.bmHeight);
     ReleaseDC(nullptr, screen);

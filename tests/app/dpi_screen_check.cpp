@@ -15,6 +15,7 @@
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_window.h"
+#include "support/button_look.h"
 #include "support/installer_driver.h"
 #include "support/screen_reader.h"
 #include <stdio.h>
@@ -59,13 +60,20 @@ bool carried = true;
 Pixels picture(HMODULE image, unsigned id, int percent)
 {
     Pixels p;
-    HBITMAP bitmap = carried ? loadSkinPicture(image, SCALED_PICTURE_ID(id, percent))
-                             : loadPictureAtScale(image, id, percent);
+    auto load = [&](unsigned one) {
+        return carried ? loadSkinPicture(image, SCALED_PICTURE_ID(one, percent)) : loadPictureAtScale(image, one, percent);
+    };
+    // A button's as the English screen shows it at the scale.
+    int button = buttonOfId(id);
+    HBITMAP bitmap = button < 0 ? load(id) : buttonAsShown(image, button, percent, percent, L"", load);
     BITMAP info = {};
     if (!bitmap || !GetObjectA(bitmap, sizeof info, &info))
         return p;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
+    // The background with the panel's subtitle as the English screen draws it.
+    if (id == IDB_BACKGROUND)
+        drawSubtitleAsShown(dc, image, percent, percent, L"");
     p.read(dc, info.bmWidth, info.bmHeight);
     SelectObject(dc, old);
     DeleteDC(dc);

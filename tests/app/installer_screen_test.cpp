@@ -2,12 +2,14 @@
 // messages at client coordinates and read back pixel by pixel.
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
+#include "support/button_look.h"
 #include "support/installer_driver.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-// A bitmap of the installer's image, to compare the window with.
+// A bitmap of the installer's image, to compare the window with: a
+// button's as the screen shows it (at 1x in English, its worded picture).
 struct Picture {
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
@@ -16,7 +18,7 @@ struct Picture {
 
     Picture(HMODULE image, int id)
     {
-        bitmap = loadSkinPicture(image, id);
+        bitmap = loadShownAtOneX(image, id);
         BITMAP info{};
         if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
             width = info.bmWidth;

@@ -4,6 +4,7 @@
 // (the first argument, a LANGID in hex) in its reader names and message
 // boxes, each as that language's carried texts give it, with a word of that
 // language (the second argument) in its prompt.
+#include "app/button_words.h"
 #include "app/component_table.h"
 #include "app/installer_texts.h"
 #include "app/language_texts.h"
@@ -14,6 +15,7 @@
 #include "skin/script_font.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_window.h"
+#include "support/button_look.h"
 #include "support/installer_driver.h"
 #include "support/registry_fixture.h"
 #include "support/screen_reader.h"
@@ -628,6 +630,167 @@ TEST(Language, FailedItemsAreCountedInIt)
         ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }, 10000));
         EXPECT_EQ(0u, installer.closeAndWait());
     }
+}
+
+// The window's pixels over a picture of width x height at `at` that
+// differ from it, white being the picture's transparent colour.
+int differingFromPicture(HWND window, HBITMAP picture, POINT at, RECT *changed = nullptr)
+{
+    BITMAP info = {};
+    if (!picture || !GetObjectA(picture, sizeof info, &info))
+        return -1;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ kept = SelectObject(dc, picture);
+    HDC windowDC = GetDC(window);
+    int differing = 0;
+    RECT box = {info.bmWidth, info.bmHeight, -1, -1};
+    for (int y = 0; y < info.bmHeight; y++)
+        for (int x = 0; x < info.bmWidth; x++) {
+            COLORREF want = GetPixel(dc, x, y);
+            if (want != 0xFFFFFF && GetPixel(windowDC, at.x + x, at.y + y) != want) {
+                differing++;
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                       std::max<LONG>(box.bottom, y)};
+            }
+        }
+    ReleaseDC(window, windowDC);
+    SelectObject(dc, kept);
+    DeleteDC(dc);
+    if (changed)
+        *changed = box;
+    return differing;
+}
+
+// The face the installer chooses for everything its screen draws.
+ScriptFont screenFaceOf(HMODULE image, const LanguageTexts &w)
+{
+    HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(IDR_COMPONENTS), RT_RCDATA);
+    ComponentText table[componentSlotCount];
+    int count = found ? readComponentTable((const char *)LockResource(LoadResource(image, found)),
+                                           SizeofResource(image, found), table, componentSlotCount)
+                      : 0;
+    std::wstring components[2 * componentSlotCount];
+    std::vector<const wchar_t *> drawn = {w[textPrompt],        w[textFinished1],      w[textFinished2],
+                                          w[textFinished3],     w[textLinkStatus],     w[textInstallStatus],
+                                          w[textExitStatus],    w[textFinishStatus],   w[textInstallProgress],
+                                          w[textExitName],      w[textInstallName],    w[textFinishName]};
+    HRSRC panel = FindResourceA(image, MAKEINTRESOURCEA(IDB_SUBTITLE_PANEL), MAKEINTRESOURCEA(PICTURE_PACKED_TYPE));
+    if (panel || FindResourceA(image, MAKEINTRESOURCEA(IDB_SUBTITLE_PANEL), RT_BITMAP))
+        drawn.push_back(w[textSubtitle]);
+    for (int i = 0; i < count; i++) {
+        const ComponentWords &own = w.components[i];
+        components[2 * i] = own.caption[0] ? own.caption : wideOf(table[i].caption);
+        components[2 * i + 1] = own.status[0] ? own.status : wideOf(table[i].status);
+        drawn.push_back(components[2 * i].c_str());
+        drawn.push_back(components[2 * i + 1].c_str());
+    }
+    return chooseScriptFont(w.language, drawn.data(), (int)drawn.size());
+}
+
+// Install and Exit say the language's word: drawn over the wordless
+// picture in the screen's face, centred, a pixel right and down while
+// pressed; in English at 1x the kit's worded pictures, as they always were.
+TEST(Language, ButtonWordsAreInIt)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    screenScriptFont = screenFaceOf(image, w);
+
+    InstallerDriver installer;
+    ASSERT_TRUE(startIn(installer, installerPath(), expected()));
+    HWND window = installer.window();
+    RECT client;
+    GetClientRect(window, &client);
+    ASSERT_EQ(500, client.right) << "the test's prefix is at 96 DPI";
+    ScreenLayout l = computeScreenLayout(client.right, client.bottom);
+    auto load = [image](unsigned id) { return loadSkinPicture(image, id); };
+    struct Case {
+        int button;
+        POINT at;
+        TextKey word;
+    } cases[] = {{buttonInstall, l.installButton, textInstallName}, {buttonExit, l.exitButton, textExitName}};
+    for (const Case &c : cases) {
+        std::wstring word = w[c.word];
+        bool english = word == englishButtonWord(c.button);
+        HBITMAP shown = buttonAsShown(image, c.button, 100, 100, word, load);
+        ASSERT_NE(nullptr, shown) << utf8Of(word);
+        EXPECT_TRUE(waitUntil([&] { return differingFromPicture(window, shown, c.at) == 0; }))
+            << utf8Of(word) << ": " << differingFromPicture(window, shown, c.at) << " pixels differ";
+        HBITMAP worded = loadSkinPicture(image, wordedButtonId(c.button));
+        HBITMAP wordless = loadSkinPicture(image, wordlessButtonId(c.button));
+        RECT ink = {};
+        int wordPixels = differingFromPicture(window, wordless, c.at, &ink);
+        if (english) {
+            // Today's pixels: the worded picture itself.
+            EXPECT_EQ(0, differingFromPicture(window, worded, c.at)) << utf8Of(word);
+        } else {
+            EXPECT_GT(differingFromPicture(window, worded, c.at), 20) << utf8Of(word) << " looks as the English";
+        }
+        // The word's ink, in the button's middle (a maker's worded
+        // buttons have no wordless pictures to tell it by).
+        BITMAP size = {};
+        GetObjectA(wordless, sizeof size, &size);
+        HRSRC wordedText = FindResourceA(image, MAKEINTRESOURCEA(IDR_WORDED_BUTTONS), RT_RCDATA);
+        bool oneLanguage = wordedText && *(const char *)LockResource(LoadResource(image, wordedText)) == '*';
+        if (oneLanguage) {
+            EXPECT_EQ(0, wordPixels) << utf8Of(word) << ": no word is drawn over a worded picture";
+        } else {
+            EXPECT_GT(wordPixels, 20) << utf8Of(word);
+            EXPECT_LE(std::abs((int)(ink.left + ink.right) - (int)size.bmWidth), 4) << utf8Of(word);
+            EXPECT_LE(std::abs((int)(ink.top + ink.bottom) - (int)size.bmHeight), 4) << utf8Of(word);
+        }
+
+        // Pressed: the same look a pixel right and down.
+        POINT centre = {c.at.x + size.bmWidth / 2, c.at.y + size.bmHeight / 2};
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+        POINT pressedAt = {c.at.x + 1, c.at.y + 1};
+        EXPECT_TRUE(waitUntil([&] { return differingFromPicture(window, shown, pressedAt) == 0; }))
+            << utf8Of(word) << " pressed: " << differingFromPicture(window, shown, pressedAt) << " pixels differ";
+        // Moved out while held, the press is cancelled: nothing fires.
+        SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1, 1));
+        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+        EXPECT_TRUE(waitUntil([&] { return differingFromPicture(window, shown, c.at) == 0; })) << utf8Of(word);
+        DeleteObject(shown);
+        DeleteObject(worded);
+        DeleteObject(wordless);
+    }
+    screenScriptFont = ScriptFont{};
+    FreeLibrary(image);
+    EXPECT_EQ(0u, installer.closeAndWait());
+}
+
+// The panel's subtitle is in the language, where the kit's artwork had its
+// English one; in English the 1x background's own, as it always was.
+TEST(Language, SubtitleIsInIt)
+{
+    ASSERT_TRUE(expectedTexts(expected()));
+    const LanguageTexts &w = expected();
+    HMODULE image = LoadLibraryExA(installerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    InstallerDriver installer;
+    ASSERT_TRUE(startIn(installer, installerPath(), expected()));
+    HWND window = installer.window();
+    RECT client;
+    GetClientRect(window, &client);
+    ASSERT_EQ(500, client.right) << "the test's prefix is at 96 DPI";
+    TextShape plain(image, client.right, client.bottom), shown(image, client.right, client.bottom);
+    ASSERT_TRUE(plain.loaded() && shown.loaded());
+    screenScriptFont = screenFaceOf(image, w);
+    drawSubtitleAsShown(shown.dc, image, 100, 100, w[textSubtitle]);
+    screenScriptFont = ScriptFont{};
+    RECT panel = {subtitlePanelX, subtitlePanelY - 2, subtitleRight, subtitlePanelY + subtitlePanelHeight + 2};
+    PixelShape none;
+    EXPECT_TRUE(shapeOnWindow(window, shown, panel, none).empty()) << utf8Of(w[textSubtitle]);
+    PixelShape drawn = TextShape::changed(shown.dc, plain.dc, panel);
+    if (wcscmp(w[textSubtitle], L"filter plug-in setup") == 0)
+        EXPECT_TRUE(drawn.empty()) << "the English subtitle is the background's own";
+    else
+        EXPECT_GT(drawn.size(), 50u) << utf8Of(w[textSubtitle]) << " looks as the English";
+    FreeLibrary(image);
+    EXPECT_EQ(0u, installer.closeAndWait());
 }
 
 // The screen's texts have glyphs in the face the installer chooses for

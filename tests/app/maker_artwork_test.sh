@@ -1,6 +1,7 @@
 #!/bin/bash
 # tools/make_artwork.py: without a maker it draws the default set byte for
-# byte as resources/ holds it, every scale; with --maker, --product and
+# byte as resources/ holds it, every scale (its wordless buttons and its
+# English 1x worded ones); --worded-buttons draws worded buttons; with --maker, --product and
 # --size it draws their words and monogram, and every scale of the set
 # passes the build's checks, the icon's included, while the pictures without
 # lettering stay the default set's. A folder that was there keeps its other
@@ -19,10 +20,10 @@ scaled=
 for at in "" @1.25x @1.5x @2x @2.5x; do
     scaled="$scaled background$at.bmp exit$at.bmp install$at.bmp finish$at.bmp logo$at.bmp selector$at.bmp hand$at.cur"
 done
-for f in $scaled main_icon.ico; do
+for f in $scaled main_icon.ico exit-en.bmp install-en.bmp finish-en.bmp subtitle-panel.bmp; do
     cmp "$work/default/$f" "$source_dir/resources/$f" || fail "the default $f is not the one in resources/"
 done
-[ "$(ls "$work/default" | wc -l)" = 37 ] || fail "the default set is not 36 pictures and the notes: $(ls "$work/default")"
+[ "$(ls "$work/default" | wc -l)" = 41 ] || fail "the default set is not 40 pictures and the notes: $(ls "$work/default")"
 [ "$(cat "$work/default/notes.txt")" = notes ] || fail "notes.txt did not stay in the folder"
 
 "$python" "$source_dir/tools/make_artwork.py" --maker Quillmoss --product "Lantern glow" "$work/maker"
@@ -32,6 +33,14 @@ held=$("$python" "$source_dir/tools/check_artwork.py" "$work/maker") || fail "th
 for f in $scaled; do
     case $f in background*|logo*) continue ;; esac
     cmp -s "$work/maker/$f" "$source_dir/resources/$f" || fail "$f changed with the maker's name"
+done
+# A maker's buttons are wordless, as the default set's; worded when asked,
+# in the default set's English 1x pictures' pixels.
+ls "$work/maker" | grep -q -- "-en.bmp\|subtitle" && fail "the maker's set has the kit's English buttons or subtitle"
+"$python" "$source_dir/tools/make_artwork.py" --maker Quillmoss --worded-buttons --scales 1,2 "$work/worded"
+for f in exit install finish; do
+    cmp -s "$work/worded/$f.bmp" "$source_dir/resources/$f-en.bmp" || fail "the worded $f.bmp is not the kit's English one"
+    cmp -s "$work/worded/$f@2x.bmp" "$source_dir/resources/$f@2x.bmp" && fail "the worded $f@2x.bmp has no words"
 done
 # Another size: each scale's background is that size at its scale.
 "$python" "$source_dir/tools/make_artwork.py" --maker Quillmoss --size 560x320 --scales 1,1.25,2.5 "$work/sized"
@@ -45,7 +54,8 @@ for f in background.bmp logo.bmp main_icon.ico; do
     cmp -s "$work/maker/$f" "$source_dir/resources/$f" && fail "$f is the default one"
 done
 # Rows and columns of the background that differ from the default: only
-# inside the lettering's area of the panel (x 20 to 175, y 60 to 170).
+# inside the lettering's area of the panel (x 20 to 175, y 60 to 176), the
+# default's English subtitle left out.
 "$python" - "$work/maker/background.bmp" "$source_dir/resources/background.bmp" <<'PY'
 import struct, sys
 def pixels(path):
@@ -60,6 +70,6 @@ changed = [(x, y) for y in range(h) for x in range(w) if maker(x, y) != default(
 xs = [x for x, _ in changed]
 ys = [y for _, y in changed]
 print("changed %d pixels in x %d..%d, y %d..%d" % (len(changed), min(xs), max(xs), min(ys), max(ys)))
-sys.exit(0 if changed and min(xs) >= 20 and max(xs) <= 175 and min(ys) >= 60 and max(ys) <= 170 else 1)
+sys.exit(0 if changed and min(xs) >= 20 and max(xs) <= 175 and min(ys) >= 60 and max(ys) <= 176 else 1)
 PY
 echo "maker artwork: default set byte for byte, the maker's words and monogram where the default's are"

@@ -3,6 +3,7 @@
 #include "app/screen_layout.h"
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
+#include "support/button_look.h"
 #include "support/installer_driver.h"
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ struct WindowShot {
 // that the window does not show at (x, y).
 int pixelsDiffering(HMODULE image, int id, const WindowShot &shot, POINT at, bool whiteIsTransparent)
 {
-    HBITMAP bitmap = loadSkinPicture(image, id);
+    HBITMAP bitmap = loadShownAtOneX(image, id);
     BITMAP info{};
     GetObjectA(bitmap, sizeof info, &info);
     HDC dc = CreateCompatibleDC(nullptr);

@@ -6,6 +6,7 @@
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_window.h"
+#include "support/button_look.h"
 #include "support/installer_driver.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -90,7 +91,7 @@ std::string firstDifference(const Shot &a, const Shot &b)
 // Whether the window shows the install button's picture at its place.
 bool showsInstallButton(HWND window, HMODULE image)
 {
-    HBITMAP picture = loadSkinPicture(image, IDB_INSTALL_BUTTON);
+    HBITMAP picture = loadShownAtOneX(image, IDB_INSTALL_BUTTON);
     BITMAP info{};
     if (!picture || !GetObjectA(picture, sizeof info, &info))
         return false;

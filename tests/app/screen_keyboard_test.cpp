@@ -2,6 +2,7 @@
 // the running program, the focus read back as a screen reader reads it.
 #include "resources/resource_ids.h"
 #include "skin/skin_bitmap.h"
+#include "support/button_look.h"
 #include "support/installer_driver.h"
 #include "support/screen_reader.h"
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ struct Keyboard : ::testing::Test {
     int pictureDiffering(unsigned id, int x, int y)
     {
         HMODULE image = LoadLibraryExA(setupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        HBITMAP bitmap = image ? loadSkinPicture(image, id) : nullptr;
+        HBITMAP bitmap = image ? loadShownAtOneX(image, id) : nullptr;  // a button as the English screen shows it
         BITMAP info = {};
         if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) {
             if (image)

@@ -121,3 +121,19 @@ TEST(ScreenLayout, ComponentRowsStopAtTheSlots)
 }
 
 } // namespace
+
+// A button's word has its picture's width less the border on each side;
+// the subtitle the panel up to short of its leaning edge; at every scale.
+TEST(ScreenLayout, RoomsOfTheButtonWordsAndTheSubtitle)
+{
+    struct Case {
+        int percent, exit, install, subtitle;
+    } cases[] = {{100, 56, 58, 210}, {125, 70, 73, 263}, {200, 112, 116, 420}, {250, 140, 145, 525}};
+    for (const Case &c : cases) {
+        TextRooms rooms = computeTextRooms(computeScreenLayout(500, 292, c.percent), 500);
+        EXPECT_EQ(c.exit, rooms.exitWord) << c.percent;
+        EXPECT_EQ(c.install, rooms.installWord) << c.percent;
+        EXPECT_EQ(c.install, rooms.finishWord) << c.percent;
+        EXPECT_EQ(c.subtitle, rooms.subtitle) << c.percent;
+    }
+}

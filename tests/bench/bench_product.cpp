@@ -19,6 +19,7 @@
 //                                      install time and memory of a build
 //                                      that packs its payload against one
 //                                      that stores it as it is
+#include "support/button_look.h"
 #include "support/installer_driver.h"
 #include "support/test_support.h"
 #include "app/screen_layout.h"
@@ -149,8 +150,9 @@ static std::vector<PixelCheck> expectedPixels(const std::string &exe)
     if (!image)
         return checks;
     HBITMAP background = loadSkinPicture(image, IDB_BACKGROUND);
-    HBITMAP install = loadSkinPicture(image, IDB_INSTALL_BUTTON);
-    HBITMAP exit = loadSkinPicture(image, IDB_EXIT_BUTTON);
+    // The buttons as the English screen at 1x shows them.
+    HBITMAP install = loadShownAtOneX(image, IDB_INSTALL_BUTTON);
+    HBITMAP exit = loadShownAtOneX(image, IDB_EXIT_BUTTON);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     if (background && install && exit) {

@@ -2,6 +2,8 @@
 // notifications it posts.
 #include "skin_fixture.h"
 #include "skin/bitmap_button.h"
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -38,6 +40,26 @@ protected:
             return backgroundPixel(x, y);
         });
     }
+    // Where the window differs from the picture's look at (x0, y0): the
+    // ink of a word over it.
+    RECT inkBox(int x0, int y0, int &count)
+    {
+        HDC dc = windowPixels();
+        RECT box = {10000, 10000, -1, -1};
+        count = 0;
+        const RECT &r = button->buttonRect;
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++) {
+                int px = x - x0, py = y - y0;
+                bool onPicture = px >= 0 && px < 60 && py >= 0 && py < 19 && !buttonBorder(px, py);
+                if (GetPixel(dc, x, y) != (onPicture ? buttonPixel(px, py) : backgroundPixel(x, y))) {
+                    count++;
+                    box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                           std::max<LONG>(box.bottom, y)};
+                }
+            }
+        return box;
+    }
     std::string normalMismatch() { return lookMismatch(windowPixels(), originX, originY, buttonPixel); }
     std::string pressedMismatch() { return lookMismatch(windowPixels(), originX + 1, originY + 1, buttonPixel); }
 };
@@ -67,6 +89,42 @@ TEST_F(ButtonTest, PressShowsThePictureOnePixelRightAndDown)
     EXPECT_EQ("", pressedMismatch());
     EXPECT_EQ(1, route(WM_LBUTTONUP, insideX, insideY));
     EXPECT_EQ("", normalMismatch());
+}
+
+// A word is drawn in the middle of the picture, and moves with it when
+// pressed; without one the picture alone shows.
+TEST_F(ButtonTest, WordIsCentredOnThePictureAndMovesWhenPressed)
+{
+    wcscpy(button->word, L"Go");
+    button->wordColor = RGB(200, 0, 0);
+    paintAll();
+    int count = 0;
+    RECT normal = inkBox(originX, originY, count);
+    ASSERT_GT(count, 10);
+    EXPECT_LE(std::abs((int)(normal.left + normal.right) - (2 * originX + 59)), 2);
+    EXPECT_LE(std::abs((int)(normal.top + normal.bottom) - (2 * originY + 18)), 3);
+    int pressedCount = 0;
+    EXPECT_EQ(0, route(WM_LBUTTONDOWN, insideX, insideY));
+    RECT pressed = inkBox(originX + 1, originY + 1, pressedCount);
+    EXPECT_EQ(count, pressedCount);
+    EXPECT_EQ(normal.left + 1, pressed.left);
+    EXPECT_EQ(normal.top + 1, pressed.top);
+    EXPECT_EQ(normal.right + 1, pressed.right);
+    EXPECT_EQ(normal.bottom + 1, pressed.bottom);
+    EXPECT_EQ(1, route(WM_LBUTTONUP, insideX, insideY));
+    button->word[0] = 0;
+    paintAll();
+    EXPECT_EQ("", normalMismatch());
+}
+
+TEST(ButtonWord, CentredOriginOfAWord)
+{
+    POINT at = centredWordOrigin(10, 20, 60, 19, SIZE{30, 13});
+    EXPECT_EQ(25, at.x);
+    EXPECT_EQ(23, at.y);
+    at = centredWordOrigin(0, 0, 58, 19, SIZE{59, 14});  // wider than the picture: still centred
+    EXPECT_EQ(-1, at.x);
+    EXPECT_EQ(2, at.y);
 }
 
 TEST_F(ButtonTest, DifferentIdsShowThePressedPictureInPlace)
