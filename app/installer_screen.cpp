@@ -53,6 +53,12 @@ struct InstallerScreen {
     bool chooserHadFocus = false;
     // The chooser's selected entry whole, as readers are given its value.
     wchar_t chooserValue[pathFieldSize + chooserLabelRoom];
+    bool fontChosen = false;  // the screen's script font, for this skin's texts
+    // The dialog's own font as it came, for the chooser at another DPI, and
+    // the chooser's font made from it (none: the dialog's).
+    LOGFONTW dialogFont;
+    int dialogFontPoints = 0;
+    HFONT chooserFont = nullptr;
 
     BitmapButton *installButton() const { return (BitmapButton *)buttonSlots[installSlot]; }
     int selectedSum() const;
@@ -80,8 +86,10 @@ bool screenPausesBeforePaint(HMODULE image)
     return widths.widths() == 0;
 }
 
+// Each skin's screen starts afresh: nothing of an earlier dialog's stays.
 void createInstallerSkin(HINSTANCE instance)
 {
+    screen = InstallerScreen();
     screen.skin = new SkinWindow(&skinSurface, instance);
     screen.skin->pausesBeforePaint = screenPausesBeforePaint(instance);
 }
@@ -96,6 +104,10 @@ void releaseInstallerSkin()
         screen.skin->release();
         delete screen.skin;
         screen.skin = nullptr;
+    }
+    if (screen.chooserFont) {
+        DeleteObject(screen.chooserFont);
+        screen.chooserFont = nullptr;
     }
 }
 
@@ -254,13 +266,13 @@ static void chooseButtonPictures()
 
 // The screen's font follows the language, with a glyph for every
 // character the screen draws: the language's texts and the components'
-// captions and status lines. Chosen once, before the first font is made.
+// captions and status lines. Chosen once per skin, before its first font
+// is made.
 static void chooseScreenFont(HINSTANCE instance)
 {
-    static bool chosen;
-    if (chosen)
+    if (screen.fontChosen)
         return;
-    chosen = true;
+    screen.fontChosen = true;
     const LanguageTexts &w = installerTexts().words;
     enum { most = InstallerScreen::selectorSlotCount };
     ComponentText components[most];
@@ -425,23 +437,20 @@ void placeInstallerScreen(HWND dialog)
 // The chooser's font at another DPI: the dialog's own font, at the height
 // the dialog manager gives its points at that DPI (as at a start there), so
 // that the chooser lays out its field and items as it would at that start.
-static HFONT chooserFont;
-
 static void rescaleChooserFont(HWND dialog, int fromDpi, int toDpi)
 {
-    static LOGFONTW made;
-    static int madePoints;
-    if (!madePoints) {
+    LOGFONTW &made = screen.dialogFont;
+    if (screen.dialogFontPoints <= 0) {
         HFONT own = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
         if (!own || !GetObjectW(own, sizeof made, &made) || fromDpi <= 0)
             return;
         int height = made.lfHeight < 0 ? -made.lfHeight : made.lfHeight;
-        madePoints = MulDiv(height, 72, fromDpi);
-        if (madePoints <= 0)
+        screen.dialogFontPoints = MulDiv(height, 72, fromDpi);
+        if (screen.dialogFontPoints <= 0)
             return;
     }
     LOGFONTW font = made;
-    font.lfHeight = -MulDiv(madePoints, toDpi, 72);
+    font.lfHeight = -MulDiv(screen.dialogFontPoints, toDpi, 72);
     HFONT scaled = CreateFontIndirectW(&font);
     if (!scaled)
         return;
@@ -452,9 +461,9 @@ static void rescaleChooserFont(HWND dialog, int fromDpi, int toDpi)
         return;
     }
     screen.chooserDpi = toDpi;
-    if (chooserFont)
-        DeleteObject(chooserFont);
-    chooserFont = scaled;
+    if (screen.chooserFont)
+        DeleteObject(screen.chooserFont);
+    screen.chooserFont = scaled;
 }
 
 // Every control where the layout puts it, its pictures at the layout's scale.

@@ -23,6 +23,12 @@ suite() {  # BUILD_DIR
     local again=$(find "$dir" -name silent-starts.txt -exec cat {} +)
     echo "== $dir: $(printf '%s' "$again" | grep -c .) Wine processes ended silently at start and were run again"
     [ -z "$again" ] || printf '%s\n' "$again" | sed 's/^/   /'
+    # A test program runs all its cases as one CTest test: the cases it
+    # skipped are in its output.
+    local skipped=$(grep -a -h -o -E '^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)' "$dir/Testing/Temporary/LastTest.log" |
+        sed 's/^\[  SKIPPED \] //; s/ (.*//' | sort -u)
+    echo "== $dir: $(printf '%s' "$skipped" | grep -c .) test cases skipped"
+    [ -z "$skipped" ] || printf '%s\n' "$skipped" | sed 's/^/   /'
     return $rc
 }
 rc=0
