@@ -1,4 +1,5 @@
 #include "bitmap_button.h"
+#include "script_font.h"
 #include "skin_bitmap.h"
 #include "skin_scale.h"
 #include "skin_window.h"
@@ -128,20 +129,33 @@ POINT centredWordOrigin(int x, int y, int width, int height, SIZE size)
     return at;
 }
 
+void drawCentredWord(HDC dc, int x, int y, int width, int height, const wchar_t *word)
+{
+    int length = lstrlenW(word);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, word, length, &size);
+    POINT at = centredWordOrigin(x, y, width, height, size);
+    int keptMode = SetBkMode(dc, TRANSPARENT);
+    if (scriptTextOptions() & ETO_RTLREADING) {
+        // Shaped right-to-left text is narrower than its letters measured
+        // one by one: the system centres what it draws.
+        UINT keptAlign = SetTextAlign(dc, TA_CENTER | TA_TOP | TA_NOUPDATECP);
+        ExtTextOutW(dc, x + halfDown(width), at.y, scriptTextOptions(), nullptr, word, (UINT)length, nullptr);
+        SetTextAlign(dc, keptAlign);
+    } else {
+        drawString(dc, at.x, at.y, word);
+    }
+    SetBkMode(dc, keptMode);
+}
+
 // In the skin's button font, over the picture drawn at (x, y).
 void BitmapButton::drawWord(HDC dc, const SkinBitmap *image, int x, int y)
 {
     if (!word[0] || !buttonFont)
         return;
     HGDIOBJ kept = SelectObject(dc, buttonFont);
-    int length = lstrlenW(word);
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, word, length, &size);
-    POINT at = centredWordOrigin(x, y, image->width, image->height, size);
     COLORREF keptColor = SetTextColor(dc, wordColor);
-    int keptMode = SetBkMode(dc, TRANSPARENT);
-    drawString(dc, at.x, at.y, word);
-    SetBkMode(dc, keptMode);
+    drawCentredWord(dc, x, y, image->width, image->height, word);
     SetTextColor(dc, keptColor);
     SelectObject(dc, kept);
 }

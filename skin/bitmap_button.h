@@ -53,3 +53,6 @@ private:
 // Where a word of `size` stands on a picture of `width` x `height` drawn at
 // (x, y): centred, halves to the left and up.
 POINT centredWordOrigin(int x, int y, int width, int height, SIZE size);
+// A button's word in dc's font and colour, centred on the picture of that
+// size drawn at (x, y).
+void drawCentredWord(HDC dc, int x, int y, int width, int height, const wchar_t *word);

@@ -27,12 +27,8 @@ void drawButtonWord(HDC dc, int width, int height, int button, const std::wstrin
 {
     HFONT font = SkinWindow::createSkinFont(L"MS Sans Serif", scaleLength(buttonWordHeight, percent), 0);
     HGDIOBJ kept = SelectObject(dc, font);
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, word.c_str(), (int)word.size(), &size);
-    POINT at = centredWordOrigin(0, 0, width, height, size);
-    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, buttonWordColor(button));
-    drawString(dc, at.x, at.y, word.c_str());
+    drawCentredWord(dc, 0, 0, width, height, word.c_str());
     SelectObject(dc, kept);
     DeleteObject(font);
 }
