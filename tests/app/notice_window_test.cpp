@@ -27,7 +27,9 @@ TEST(DelayedNotice, ShownWhileLongWorkRunsAndGoneAfter)
     notice.start(L"Фото Setup", L"Looking for image editors...");
     // The work: this thread answers nothing meanwhile, as discovery doesn't.
     HWND window = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (window = noticeOfThisProcess()) != nullptr; }, 30000));
+    // Its line is made just after it.
+    ASSERT_TRUE(waitUntil([&] { return (window = noticeOfThisProcess()) != nullptr && GetWindow(window, GW_CHILD); },
+                          30000));
     wchar_t title[100] = L"", text[100] = L"";
     GetWindowTextW(window, title, 100);
     GetWindowTextW(GetWindow(window, GW_CHILD), text, 100);
@@ -51,7 +53,8 @@ TEST(DelayedNotice, LineReadsInTheLanguagesDirection)
         notice.rightToLeft = rightToLeft;
         notice.start(L"Setup", L"\x05DE\x05D7\x05E4\x05E9...");
         HWND window = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (window = noticeOfThisProcess()) != nullptr; }, 30000));
+        ASSERT_TRUE(waitUntil(
+            [&] { return (window = noticeOfThisProcess()) != nullptr && GetWindow(window, GW_CHILD); }, 30000));
         LONG_PTR style = GetWindowLongPtrW(GetWindow(window, GW_CHILD), GWL_EXSTYLE);
         EXPECT_EQ(rightToLeft ? WS_EX_RTLREADING : 0, style & WS_EX_RTLREADING) << rightToLeft;
         notice.stop();
