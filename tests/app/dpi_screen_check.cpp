@@ -218,12 +218,14 @@ ChooserFigures chooserFigures(HWND window)
     Pixels shown = readWindow(window);
     POINT corner = {0, 0};
     MapWindowPoints(chooser, window, &corner, 1);
-    COLORREF field = GetSysColor(COLOR_WINDOW);
+    // The field is filled plain, or with the selection's colour while the
+    // chooser has the focus: a run of either ends the button.
+    COLORREF field = GetSysColor(COLOR_WINDOW), selected = GetSysColor(COLOR_HIGHLIGHT);
     int right = corner.x + client.right - 1, y = corner.y + client.bottom / 2, plain = 0;
     if (right < shown.width && y < shown.height) {
         COLORREF frameColour = shown(right, y);
         for (int x = right - 1; x >= corner.x && plain < client.bottom; x--) {
-            plain = shown(x, y) == field ? plain + 1 : 0;
+            plain = shown(x, y) == field || shown(x, y) == selected ? plain + 1 : 0;
             if (shown(x, y) == frameColour)
                 f.button = right - x;
         }
