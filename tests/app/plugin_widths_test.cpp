@@ -489,21 +489,6 @@ static INT_PTR CALLBACK quietDialog(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
-// The pointer to a point of the screen, as a mouse moves it.
-static void pointTo(POINT at)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (at.x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
-    input.mi.dy = (at.y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-    waitUntil([&] {
-        POINT now;
-        return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
-    }, 5000);
-}
-
 // A labelled entry of 200 characters, too wide for the field and for the
 // widest list the work area holds: both show its host's name and its end,
 // the maker's subfolder, with the middle of its path left out; readers are

@@ -54,16 +54,7 @@ struct Window : ::testing::Test {
     // The pointer to a point of the screen, as a mouse moves it.
     void pointTo(POINT at)
     {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = (at.x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
-        input.mi.dy = (at.y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &input, sizeof input);
-        waitUntil([&] {
-            POINT now;
-            return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
-        }, 5000);
+        ::pointTo(at);
         settle();
     }
     void button(bool up)

@@ -120,6 +120,9 @@ void runWaitingMessages();
 // One key pressed or released, as the keyboard sends it, into whatever
 // window has the foreground.
 void sendKey(WORD code, bool up);
+// The real pointer to a point of the screen, as a mouse moves it; back
+// once it is there.
+void pointTo(POINT at);
 
 // An installer image, loaded as data for its resources.
 struct ImageData {
