@@ -601,6 +601,22 @@ foreach(line IN LISTS id_lines)
     set(TARNWICK_PICTURE_ID_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
 endforeach()
 
+# The picture `file` packed into `packed` by the build, once per build
+# folder however many installers carry it; out_var: the packed file.
+function(tarnwick_packed_picture out_var file packed)
+    get_property(known GLOBAL PROPERTY "tarnwick_packed:${packed}" SET)
+    if(NOT known)
+        set_property(GLOBAL PROPERTY "tarnwick_packed:${packed}" TRUE)
+        get_filename_component(name "${file}" NAME)
+        add_custom_command(OUTPUT ${packed}
+            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py picture ${file} ${packed}
+            DEPENDS ${file} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py
+            COMMENT "Packing ${name}"
+            VERBATIM)
+    endif()
+    set(${out_var} ${packed} PARENT_SCOPE)
+endfunction()
+
 # tarnwick_screen_rc(RC_FILE ARTWORK dir COMPONENTS entry...): writes the
 # resource script of the screen's pictures (from dir, or resources/ when dir
 # is empty) and its component table, and makes its object depend on them.
@@ -667,17 +683,7 @@ function(tarnwick_screen_rc rc_file)
             elseif(TARNWICK_COMPRESSION STREQUAL "lzma")
                 set(type PICTURE_PACKED_TYPE)
                 string(MD5 key "${dir}")
-                set(packed ${CMAKE_CURRENT_BINARY_DIR}/packed-artwork/${key}/${name}.lzma)
-                get_property(known GLOBAL PROPERTY "tarnwick_packed:${packed}" SET)
-                if(NOT known)
-                    set_property(GLOBAL PROPERTY "tarnwick_packed:${packed}" TRUE)
-                    add_custom_command(OUTPUT ${packed}
-                        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py picture ${file} ${packed}
-                        DEPENDS ${file} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py
-                        COMMENT "Packing ${name}"
-                        VERBATIM)
-                endif()
-                set(file ${packed})
+                tarnwick_packed_picture(file ${file} ${CMAKE_CURRENT_BINARY_DIR}/packed-artwork/${key}/${name}.lzma)
                 list(APPEND files ${packed})
             endif()
             string(APPEND pictures "${res_id} ${type} \"${file}\"\n")
@@ -714,17 +720,7 @@ function(tarnwick_screen_rc rc_file)
             if(TARNWICK_COMPRESSION STREQUAL "lzma")
                 set(type PICTURE_PACKED_TYPE)
                 get_filename_component(packed_name "${file}" NAME)
-                set(packed ${CMAKE_CURRENT_BINARY_DIR}/packed-artwork/kit-worded/${packed_name}.lzma)
-                get_property(known GLOBAL PROPERTY "tarnwick_packed:${packed}" SET)
-                if(NOT known)
-                    set_property(GLOBAL PROPERTY "tarnwick_packed:${packed}" TRUE)
-                    add_custom_command(OUTPUT ${packed}
-                        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py picture ${file} ${packed}
-                        DEPENDS ${file} ${CMAKE_SOURCE_DIR}/tools/pack_resources.py
-                        COMMENT "Packing ${packed_name}"
-                        VERBATIM)
-                endif()
-                set(file ${packed})
+                tarnwick_packed_picture(file ${file} ${CMAKE_CURRENT_BINARY_DIR}/packed-artwork/kit-worded/${packed_name}.lzma)
                 list(APPEND files ${packed})
             endif()
             string(APPEND pictures "${id} ${type} \"${file}\"\n")
