@@ -573,7 +573,11 @@ static void paintSubtitle(HDC dc)
     const COLORREF subtitleColor = RGB(150, 178, 222);
     HGDIOBJ kept = SelectObject(dc, buttonFont);
     COLORREF keptColor = SetTextColor(dc, subtitleColor);
-    drawString(dc, screen.layout.subtitle.x, screen.layout.subtitle.y, subtitle);
+    // Right to left it ends where its room does, as the screen's other texts.
+    if (screen.layout.rightToLeft)
+        drawStringEndingAt(dc, scaleLength(subtitleRight, screen.layout.percent), screen.layout.subtitle.y, subtitle);
+    else
+        drawString(dc, screen.layout.subtitle.x, screen.layout.subtitle.y, subtitle);
     SetTextColor(dc, keptColor);
     SelectObject(dc, kept);
 }

@@ -3,6 +3,7 @@
 #include "app/screen_layout.h"
 #include "resources/resource_ids.h"
 #include "skin/bitmap_button.h"
+#include "skin/script_font.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_scale.h"
 #include "skin/skin_window.h"
@@ -89,7 +90,10 @@ void drawSubtitleAsShown(HDC dc, HMODULE image, int set, int percent, const std:
     HGDIOBJ kept = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(150, 178, 222));
-    drawString(dc, l.subtitle.x, l.subtitle.y, shown.c_str());
+    if (screenScriptFont.rightToLeft)
+        drawStringEndingAt(dc, scaleLength(subtitleRight, percent), l.subtitle.y, shown.c_str());
+    else
+        drawString(dc, l.subtitle.x, l.subtitle.y, shown.c_str());
     SelectObject(dc, kept);
     DeleteObject(font);
 }
